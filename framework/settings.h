@@ -1,0 +1,35 @@
+// Settings blocks and host suites as a transition reaches them through its record.
+#pragma once
+#include <cstdint>
+#include <cstring>
+
+#include "framework/record.h"
+
+// The settings bytes, or null when the transition was never set up (defaults apply).
+inline uint8_t* SettingsBytes(const TransitionRecord& r) {
+    return r.settings ? reinterpret_cast<uint8_t*>(*r.settings) : nullptr;
+}
+// The 16-bit field at byte offset `offset` of the block, read in place (host byte order).
+inline int16_t SettingsI16(const uint8_t* bytes, int offset) {
+    int16_t v;
+    std::memcpy(&v, bytes + offset, 2);
+    return v;
+}
+inline void SetSettingsI16(uint8_t* bytes, int offset, int16_t v) { std::memcpy(bytes + offset, &v, 2); }
+
+// Acquires a suite through the record's broker, keeping it in the unit's own static `cache`.
+// A failed acquisition leaves the cache null and is retried on the next call; no lock is taken
+// (a race only repeats the acquisition).
+template <class Suite>
+const Suite* CachedSuite(const TransitionRecord& r, const char* name, int32_t version,
+                         const Suite*& cache) {
+    if (cache) return cache;
+    if (!r.hostFuncs || !r.hostFuncs->utilityFuncs || !r.hostFuncs->utilityFuncs->getSuiteBroker)
+        return nullptr;
+    SuiteBroker* broker = r.hostFuncs->utilityFuncs->getSuiteBroker();
+    if (!broker || !broker->acquireSuite) return nullptr;
+    const void* suite = nullptr;
+    if (broker->acquireSuite(name, version, &suite) == 0 && suite)
+        cache = static_cast<const Suite*>(suite);
+    return cache;
+}
