@@ -1,0 +1,559 @@
+// The stand-in host's image renderer: pixel rows converted between every layout of
+// renderer_formats.h and cross-faded in any of them. Conversions go through rows of float RGBA
+// (the encoded, non-linear colour with straight alpha, never clamped); the exact fast rows of
+// renderer_kernels.h take over where the two layouts allow it.
+#include "framework/host/image_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "host/renderer_formats.h"
+#include "host/renderer_kernels.h"
+
+using renderer::Alpha;
+using renderer::Layout;
+using renderer::Storage;
+
+namespace {
+
+struct Rgba {
+    float r, g, b, a;
+};
+
+// Pixels per conversion chunk: a multiple of 6 so that v210 groups never straddle two chunks.
+constexpr int32_t kChunk = 384;
+
+// ---- sample access (memcpy keeps unaligned rows well-defined) ----
+
+inline float LoadF(const uint8_t* p) {
+    float v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+inline void StoreF(uint8_t* p, float v) {
+    std::memcpy(p, &v, 4);
+}
+inline uint32_t LoadU16(const uint8_t* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8;
+}
+inline void StoreU16(uint8_t* p, uint32_t v) {
+    p[0] = uint8_t(v);
+    p[1] = uint8_t(v >> 8);
+}
+inline uint32_t LoadU32(const uint8_t* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+inline void StoreU32(uint8_t* p, uint32_t v) {
+    for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i));
+}
+
+// ---- colour ----
+
+// linear = encoded^2, mirrored for negative values so that every float survives a round trip.
+inline float ToLinear(float e) {
+    return e * std::fabs(e);
+}
+inline float FromLinear(float l) {
+    return l >= 0.f ? std::sqrt(l) : -std::sqrt(-l);
+}
+
+// Colour matrices, worked in double so that white lands on Y = 1 exactly.
+struct Matrix {
+    double kr, kg, kb;
+};
+constexpr Matrix kBt601{0.299, 0.587, 0.114};
+constexpr Matrix kBt709{0.2126, 0.7152, 0.0722};
+inline const Matrix& MatrixOf(const Layout& l) {
+    return l.bt709 ? kBt709 : kBt601;
+}
+
+struct Yuv {
+    float y, u, v;  // Y 0..1, U and V -0.5..0.5
+};
+inline Yuv ToYuv(const Matrix& m, float r, float g, float b) {
+    const double y = m.kr * r + m.kg * g + m.kb * b;
+    return {float(y), float(0.5 * (b - y) / (1.0 - m.kb)), float(0.5 * (r - y) / (1.0 - m.kr))};
+}
+inline Rgba FromYuv(const Matrix& m, const Yuv& c, float a) {
+    const double r = c.y + 2.0 * (1.0 - m.kr) * c.v;
+    const double b = c.y + 2.0 * (1.0 - m.kb) * c.u;
+    const double g = (c.y - m.kr * r - m.kb * b) / m.kg;
+    return {float(r), float(g), float(b), a};
+}
+
+// Scales of the integer YUV encodings: code = offset + scale * value.
+struct YuvScale {
+    float yOffset, yScale, cOffset, cScale, max;
+};
+constexpr YuvScale kVideo8{16.f, 219.f, 128.f, 224.f, 255.f};
+constexpr YuvScale kVideo10{64.f, 876.f, 512.f, 896.f, 1023.f};
+constexpr YuvScale kFull16{0.f, 32768.f, 16384.f, 32768.f, 32768.f};
+
+inline Yuv DecodeYuv(const YuvScale& s, uint32_t y, uint32_t u, uint32_t v) {
+    return {(float(y) - s.yOffset) / s.yScale, (float(u) - s.cOffset) / s.cScale,
+            (float(v) - s.cOffset) / s.cScale};
+}
+inline uint32_t EncodeY(const YuvScale& s, float y) {
+    return renderer::Quantize(s.yOffset + s.yScale * y, s.max);
+}
+inline uint32_t EncodeC(const YuvScale& s, float c) {
+    return renderer::Quantize(s.cOffset + s.cScale * c, s.max);
+}
+
+// After reading: premultiplied colour back to straight, linear back to encoded.
+inline void FinishRead(const Layout& l, Rgba& p) {
+    if (l.alpha == Alpha::kPremultiplied && p.a != 0.f) {
+        p.r /= p.a;
+        p.g /= p.a;
+        p.b /= p.a;
+    }
+    if (l.linear) {
+        p.r = FromLinear(p.r);
+        p.g = FromLinear(p.g);
+        p.b = FromLinear(p.b);
+    }
+}
+// Before writing: the reverse of FinishRead.
+inline Rgba PrepareWrite(const Layout& l, Rgba p) {
+    if (l.linear) {
+        p.r = ToLinear(p.r);
+        p.g = ToLinear(p.g);
+        p.b = ToLinear(p.b);
+    }
+    if (l.alpha == Alpha::kPremultiplied) {
+        p.r *= p.a;
+        p.g *= p.a;
+        p.b *= p.a;
+    }
+    if (l.alpha == Alpha::kNone) p.a = 1.f;
+    return p;
+}
+
+// ---- per-storage readers and writers ----
+// Read<S> fills out[0..n) from pixels x0.. of the row; Write<S> stores them. x0 is a multiple of
+// kChunk; `width` is the row's width, so that the packed writers know where the row ends.
+
+template <Storage S>
+constexpr int kSampleBytes = (S == Storage::kRgb16 || S == Storage::kYuv16) ? 2
+                             : (S == Storage::kRgbF || S == Storage::kYuvF) ? 4
+                                                                            : 1;
+template <Storage S>
+constexpr float kUnit = kSampleBytes<S> == 2 ? 32768.f : 255.f;
+
+template <Storage S>
+inline float ReadSample(const uint8_t* p) {
+    if constexpr (kSampleBytes<S> == 4) return LoadF(p);
+    if constexpr (kSampleBytes<S> == 2) return float(LoadU16(p));
+    return float(*p);
+}
+template <Storage S>
+inline void WriteSample(uint8_t* p, float v) {
+    if constexpr (kSampleBytes<S> == 4) {
+        StoreF(p, v);
+    } else if constexpr (kSampleBytes<S> == 2) {
+        StoreU16(p, renderer::Quantize(v * 32768.f, 32768.f));
+    } else {
+        *p = uint8_t(renderer::Quantize(v * 255.f, 255.f));
+    }
+}
+
+// Four-channel RGB: B G R A or A R G B.
+template <Storage S>
+void ReadRgb(const Layout& l, const uint8_t* row, int32_t x0, int32_t n, Rgba* out) {
+    constexpr int sb = kSampleBytes<S>;
+    const int ia = l.argbOrder ? 0 : 3, ir = l.argbOrder ? 1 : 2, ig = l.argbOrder ? 2 : 1,
+              ib = l.argbOrder ? 3 : 0;
+    // Integer samples are normalised by multiplying with the reciprocal, as the fast rows do.
+    const float scale = sb == 4 ? 1.f : 1.f / kUnit<S>;
+    for (int32_t i = 0; i < n; ++i) {
+        const uint8_t* p = row + size_t(x0 + i) * 4 * sb;
+        Rgba& o = out[i];
+        o.r = ReadSample<S>(p + ir * sb) * scale;
+        o.g = ReadSample<S>(p + ig * sb) * scale;
+        o.b = ReadSample<S>(p + ib * sb) * scale;
+        o.a = l.alpha == Alpha::kNone ? 1.f : ReadSample<S>(p + ia * sb) * scale;
+        FinishRead(l, o);
+    }
+}
+template <Storage S>
+void WriteRgb(const Layout& l, const Rgba* in, uint8_t* row, int32_t x0, int32_t n) {
+    constexpr int sb = kSampleBytes<S>;
+    const int ia = l.argbOrder ? 0 : 3, ir = l.argbOrder ? 1 : 2, ig = l.argbOrder ? 2 : 1,
+              ib = l.argbOrder ? 3 : 0;
+    for (int32_t i = 0; i < n; ++i) {
+        uint8_t* p = row + size_t(x0 + i) * 4 * sb;
+        const Rgba c = PrepareWrite(l, in[i]);
+        WriteSample<S>(p + ir * sb, c.r);
+        WriteSample<S>(p + ig * sb, c.g);
+        WriteSample<S>(p + ib * sb, c.b);
+        WriteSample<S>(p + ia * sb, c.a);
+    }
+}
+
+// Four-channel YUV: V U Y A.
+template <Storage S>
+void ReadYuv(const Layout& l, const uint8_t* row, int32_t x0, int32_t n, Rgba* out) {
+    constexpr int sb = kSampleBytes<S>;
+    const Matrix& m = MatrixOf(l);
+    for (int32_t i = 0; i < n; ++i) {
+        const uint8_t* p = row + size_t(x0 + i) * 4 * sb;
+        Yuv c;
+        float a;
+        if constexpr (S == Storage::kYuvF) {
+            c = {LoadF(p + 8), LoadF(p + 4), LoadF(p)};
+            a = LoadF(p + 12);
+        } else if constexpr (S == Storage::kYuv16) {
+            c = DecodeYuv(kFull16, LoadU16(p + 4), LoadU16(p + 2), LoadU16(p));
+            a = float(LoadU16(p + 6)) * (1.f / 32768.f);
+        } else {
+            c = DecodeYuv(kVideo8, p[2], p[1], p[0]);
+            a = float(p[3]) * (1.f / 255.f);
+        }
+        out[i] = FromYuv(m, c, l.alpha == Alpha::kNone ? 1.f : a);
+        FinishRead(l, out[i]);
+    }
+}
+template <Storage S>
+void WriteYuv(const Layout& l, const Rgba* in, uint8_t* row, int32_t x0, int32_t n) {
+    constexpr int sb = kSampleBytes<S>;
+    const Matrix& m = MatrixOf(l);
+    for (int32_t i = 0; i < n; ++i) {
+        uint8_t* p = row + size_t(x0 + i) * 4 * sb;
+        const Rgba q = PrepareWrite(l, in[i]);
+        const Yuv c = ToYuv(m, q.r, q.g, q.b);
+        if constexpr (S == Storage::kYuvF) {
+            StoreF(p, c.v);
+            StoreF(p + 4, c.u);
+            StoreF(p + 8, c.y);
+            StoreF(p + 12, q.a);
+        } else if constexpr (S == Storage::kYuv16) {
+            StoreU16(p, EncodeC(kFull16, c.v));
+            StoreU16(p + 2, EncodeC(kFull16, c.u));
+            StoreU16(p + 4, EncodeY(kFull16, c.y));
+            StoreU16(p + 6, renderer::Quantize(q.a * 32768.f, 32768.f));
+        } else {
+            p[0] = uint8_t(EncodeC(kVideo8, c.v));
+            p[1] = uint8_t(EncodeC(kVideo8, c.u));
+            p[2] = uint8_t(EncodeY(kVideo8, c.y));
+            p[3] = uint8_t(renderer::Quantize(q.a * 255.f, 255.f));
+        }
+    }
+}
+
+// 4:2:2 rows: each pair of pixels shares one chroma sample. Reading gives both pixels of a pair
+// that chroma; writing stores the pair's mean chroma, so a read-write round trip is exact.
+struct Sample422 {
+    uint32_t y0, y1, u, v;
+};
+inline void Read422Pair(const Layout& l, const YuvScale& s, const Sample422& q, Rgba* out,
+                        int count) {
+    const Matrix& m = MatrixOf(l);
+    out[0] = FromYuv(m, DecodeYuv(s, q.y0, q.u, q.v), 1.f);
+    if (count > 1) out[1] = FromYuv(m, DecodeYuv(s, q.y1, q.u, q.v), 1.f);
+}
+inline Sample422 Write422Pair(const Layout& l, const YuvScale& s, const Rgba* in, int count) {
+    const Matrix& m = MatrixOf(l);
+    const Yuv c0 = ToYuv(m, in[0].r, in[0].g, in[0].b);
+    const Yuv c1 = count > 1 ? ToYuv(m, in[1].r, in[1].g, in[1].b) : c0;
+    return {EncodeY(s, c0.y), EncodeY(s, c1.y), EncodeC(s, 0.5f * (c0.u + c1.u)),
+            EncodeC(s, 0.5f * (c0.v + c1.v))};
+}
+
+void ReadPacked8(const Layout& l, const uint8_t* row, int32_t x0, int32_t n, Rgba* out) {
+    for (int32_t i = 0; i < n; i += 2) {
+        const uint8_t* p = row + size_t(x0 + i) * 2;
+        const Sample422 q =
+            l.argbOrder ? Sample422{p[0], p[2], p[1], p[3]} : Sample422{p[1], p[3], p[0], p[2]};
+        Read422Pair(l, kVideo8, q, out + i, std::min(2, n - i));
+    }
+}
+void WritePacked8(const Layout& l, const Rgba* in, uint8_t* row, int32_t x0, int32_t n) {
+    for (int32_t i = 0; i < n; i += 2) {
+        uint8_t* p = row + size_t(x0 + i) * 2;
+        const Sample422 q = Write422Pair(l, kVideo8, in + i, std::min(2, n - i));
+        const uint8_t bytes[4] = {uint8_t(q.u), uint8_t(q.y0), uint8_t(q.v), uint8_t(q.y1)};
+        const uint8_t swapped[4] = {uint8_t(q.y0), uint8_t(q.u), uint8_t(q.y1), uint8_t(q.v)};
+        std::memcpy(p, l.argbOrder ? swapped : bytes, 4);
+    }
+}
+
+// v210: six pixels in four little-endian words, fields of 10 bits from the low end:
+// (U0 Y0 V0) (Y1 U1 Y2) (V1 Y3 U2) (Y4 V2 Y5).
+void ReadV210(const Layout& l, const uint8_t* row, int32_t x0, int32_t n, Rgba* out) {
+    for (int32_t i = 0; i < n; i += 6) {
+        const uint8_t* p = row + size_t(x0 + i) / 6 * 16;
+        uint32_t f[12];
+        for (int w = 0; w < 4; ++w) {
+            const uint32_t word = LoadU32(p + 4 * w);
+            for (int k = 0; k < 3; ++k) f[3 * w + k] = (word >> (10 * k)) & 0x3FF;
+        }
+        const Sample422 pairs[3] = {
+            {f[1], f[3], f[0], f[2]}, {f[5], f[7], f[4], f[6]}, {f[9], f[11], f[8], f[10]}};
+        for (int k = 0; k < 3 && i + 2 * k < n; ++k)
+            Read422Pair(l, kVideo10, pairs[k], out + i + 2 * k, std::min(2, n - i - 2 * k));
+    }
+}
+void WriteV210(const Layout& l, const Rgba* in, uint8_t* row, int32_t x0, int32_t n) {
+    for (int32_t i = 0; i < n; i += 6) {
+        uint8_t* p = row + size_t(x0 + i) / 6 * 16;
+        Sample422 s[3];
+        for (int k = 0; k < 3; ++k) {
+            const int32_t first = i + 2 * k;
+            if (first < n) {
+                s[k] = Write422Pair(l, kVideo10, in + first, std::min(2, n - first));
+            } else {  // slots past the end of the row repeat the last pixel's samples
+                s[k] = {s[k - 1].y1, s[k - 1].y1, s[k - 1].u, s[k - 1].v};
+            }
+        }
+        const uint32_t f[12] = {s[0].u, s[0].y0, s[0].v, s[0].y1, s[1].u, s[1].y0,
+                                s[1].v, s[1].y1, s[2].u, s[2].y0, s[2].v, s[2].y1};
+        for (int w = 0; w < 4; ++w)
+            StoreU32(p + 4 * w, f[3 * w] | f[3 * w + 1] << 10 | f[3 * w + 2] << 20);
+    }
+}
+
+void ReadRow(const Layout& l, const uint8_t* row, int32_t x0, int32_t n, Rgba* out) {
+    switch (l.storage) {
+        case Storage::kRgb8:
+            return ReadRgb<Storage::kRgb8>(l, row, x0, n, out);
+        case Storage::kRgb16:
+            return ReadRgb<Storage::kRgb16>(l, row, x0, n, out);
+        case Storage::kRgbF:
+            return ReadRgb<Storage::kRgbF>(l, row, x0, n, out);
+        case Storage::kYuv8:
+            return ReadYuv<Storage::kYuv8>(l, row, x0, n, out);
+        case Storage::kYuv16:
+            return ReadYuv<Storage::kYuv16>(l, row, x0, n, out);
+        case Storage::kYuvF:
+            return ReadYuv<Storage::kYuvF>(l, row, x0, n, out);
+        case Storage::kPacked8:
+            return ReadPacked8(l, row, x0, n, out);
+        case Storage::kV210:
+            return ReadV210(l, row, x0, n, out);
+    }
+}
+void WriteRow(const Layout& l, const Rgba* in, uint8_t* row, int32_t x0, int32_t n) {
+    switch (l.storage) {
+        case Storage::kRgb8:
+            return WriteRgb<Storage::kRgb8>(l, in, row, x0, n);
+        case Storage::kRgb16:
+            return WriteRgb<Storage::kRgb16>(l, in, row, x0, n);
+        case Storage::kRgbF:
+            return WriteRgb<Storage::kRgbF>(l, in, row, x0, n);
+        case Storage::kYuv8:
+            return WriteYuv<Storage::kYuv8>(l, in, row, x0, n);
+        case Storage::kYuv16:
+            return WriteYuv<Storage::kYuv16>(l, in, row, x0, n);
+        case Storage::kYuvF:
+            return WriteYuv<Storage::kYuvF>(l, in, row, x0, n);
+        case Storage::kPacked8:
+            return WritePacked8(l, in, row, x0, n);
+        case Storage::kV210:
+            return WriteV210(l, in, row, x0, n);
+    }
+}
+
+// ---- rows ----
+
+inline const uint8_t* RowAt(const void* pixels, int32_t rowBytes, int32_t y) {
+    return static_cast<const uint8_t*>(pixels) + ptrdiff_t(rowBytes) * y;
+}
+inline uint8_t* RowAt(void* pixels, int32_t rowBytes, int32_t y) {
+    return static_cast<uint8_t*>(pixels) + ptrdiff_t(rowBytes) * y;
+}
+
+// The fast rows: 8-bit straight RGB to and from float linear straight RGB of the same order.
+enum class FastRow { kNone, kCopy, kRgb8ToLinear, kLinearToRgb8 };
+FastRow FindFastRow(uint32_t from, uint32_t to, const Layout& a, const Layout& b) {
+    if (from == to) return FastRow::kCopy;
+    const bool sameOrder = a.argbOrder == b.argbOrder;
+    auto straight8 = [](const Layout& l) {
+        return l.storage == Storage::kRgb8 && l.alpha == Alpha::kStraight;
+    };
+    auto linearF = [](const Layout& l) {
+        return l.storage == Storage::kRgbF && l.alpha == Alpha::kStraight && l.linear;
+    };
+    if (sameOrder && straight8(a) && linearF(b)) return FastRow::kRgb8ToLinear;
+    if (sameOrder && linearF(a) && straight8(b)) return FastRow::kLinearToRgb8;
+    return FastRow::kNone;
+}
+
+bool ValidFrame(const void* pixels, int32_t width, int32_t height) {
+    return width >= 0 && height >= 0 && (pixels != nullptr || width == 0 || height == 0);
+}
+
+bool Aligned(const void* p, size_t a) {
+    return reinterpret_cast<uintptr_t>(p) % a == 0;
+}
+
+}  // namespace
+
+// ---- the generic conversion, kept reachable for the tests of the fast rows ----
+
+namespace renderer {
+
+int32_t ConvertGeneric(const void* sourcePixels, int32_t sourceRowBytes, uint32_t sourceFormat,
+                       void* destPixels, int32_t destRowBytes, uint32_t destFormat, int32_t width,
+                       int32_t height) {
+    Layout from, to;
+    if (!DecodeFormat(sourceFormat, &from) || !DecodeFormat(destFormat, &to)) return -1;
+    if (!ValidFrame(sourcePixels, width, height) || !ValidFrame(destPixels, width, height))
+        return -1;
+    Rgba chunk[kChunk];
+    for (int32_t y = 0; y < height; ++y) {
+        const uint8_t* s = RowAt(sourcePixels, sourceRowBytes, y);
+        uint8_t* d = RowAt(destPixels, destRowBytes, y);
+        for (int32_t x = 0; x < width; x += kChunk) {
+            const int32_t n = std::min(kChunk, width - x);
+            ReadRow(from, s, x, n, chunk);
+            WriteRow(to, chunk, d, x, n);
+        }
+    }
+    return 0;
+}
+
+}  // namespace renderer
+
+int32_t IR_Convert(const void* sourcePixels, int32_t sourceRowBytes, uint32_t sourceFormat,
+                   void* destPixels, int32_t destRowBytes, uint32_t destFormat, int32_t width,
+                   int32_t height, int32_t /*quality: every quality is exact here*/) {
+    Layout from, to;
+    if (!renderer::DecodeFormat(sourceFormat, &from) || !renderer::DecodeFormat(destFormat, &to))
+        return -1;
+    if (!ValidFrame(sourcePixels, width, height) || !ValidFrame(destPixels, width, height))
+        return -1;
+    const FastRow fast = FindFastRow(sourceFormat, destFormat, from, to);
+    const bool floatsAligned = Aligned(sourcePixels, 4) && Aligned(destPixels, 4) &&
+                               sourceRowBytes % 4 == 0 && destRowBytes % 4 == 0;
+    if (fast == FastRow::kNone || (fast != FastRow::kCopy && !floatsAligned))
+        return renderer::ConvertGeneric(sourcePixels, sourceRowBytes, sourceFormat, destPixels,
+                                        destRowBytes, destFormat, width, height);
+    const size_t rowSize = size_t(renderer::MinRowBytes(from, width));
+    const int alphaIndex = from.argbOrder ? 0 : 3;
+    for (int32_t y = 0; y < height; ++y) {
+        const uint8_t* s = RowAt(sourcePixels, sourceRowBytes, y);
+        uint8_t* d = RowAt(destPixels, destRowBytes, y);
+        switch (fast) {
+            case FastRow::kCopy:
+                std::memmove(d, s, rowSize);
+                break;
+            case FastRow::kRgb8ToLinear:
+                renderer::Rgb8ToLinearFloat(s, reinterpret_cast<float*>(d), size_t(width),
+                                            alphaIndex);
+                break;
+            case FastRow::kLinearToRgb8:
+                renderer::LinearFloatToRgb8(reinterpret_cast<const float*>(s), d, size_t(width),
+                                            alphaIndex);
+                break;
+            case FastRow::kNone:
+                break;
+        }
+    }
+    return 0;
+}
+
+// ---- cross-fade ----
+
+namespace {
+
+// Blends one row of samples stored in layout l.
+void BlendRow(const Layout& l, const uint8_t* a, const uint8_t* b, uint8_t* d, int32_t width,
+              float f) {
+    const size_t bytes = size_t(renderer::MinRowBytes(l, width));
+    if (f <= 0.f || f != f) {  // exactly A at 0 (NaN counts as 0)
+        std::memmove(d, a, bytes);
+        return;
+    }
+    if (f >= 1.f) {  // exactly B at 1
+        std::memmove(d, b, bytes);
+        return;
+    }
+    switch (l.storage) {
+        case Storage::kRgb8:
+        case Storage::kYuv8:
+        case Storage::kPacked8:
+            renderer::BlendBytes(a, b, d, bytes, uint32_t(std::lround(f * 256.f)));
+            break;
+        case Storage::kRgb16:
+        case Storage::kYuv16:
+            if (Aligned(a, 2) && Aligned(b, 2) && Aligned(d, 2)) {
+                renderer::BlendU16(
+                    reinterpret_cast<const uint16_t*>(a), reinterpret_cast<const uint16_t*>(b),
+                    reinterpret_cast<uint16_t*>(d), bytes / 2, uint32_t(std::lround(f * 32768.f)));
+            } else {
+                const uint32_t w = uint32_t(std::lround(f * 32768.f));
+                for (size_t i = 0; i < bytes; i += 2)
+                    StoreU16(d + i,
+                             (LoadU16(a + i) * (32768 - w) + LoadU16(b + i) * w + 16384) >> 15);
+            }
+            break;
+        case Storage::kRgbF:
+        case Storage::kYuvF:
+            if (Aligned(a, 4) && Aligned(b, 4) && Aligned(d, 4)) {
+                renderer::BlendFloats(reinterpret_cast<const float*>(a),
+                                      reinterpret_cast<const float*>(b),
+                                      reinterpret_cast<float*>(d), bytes / 4, f);
+            } else {
+                for (size_t i = 0; i < bytes; i += 4)
+                    StoreF(d + i, (1.f - f) * LoadF(a + i) + f * LoadF(b + i));
+            }
+            break;
+        case Storage::kV210:
+            renderer::BlendPacked10(a, b, d, bytes / 4, uint32_t(std::lround(f * 32768.f)));
+            break;
+    }
+}
+
+}  // namespace
+
+int32_t IR_CrossDissolve(const void* pixels1, int32_t rowBytes1, uint32_t format1,
+                         const void* pixels2, int32_t rowBytes2, uint32_t format2, void* destPixels,
+                         int32_t destRowBytes, uint32_t destFormat, int32_t width, int32_t height,
+                         float fraction, int32_t /*quality: every quality is exact here*/) {
+    Layout l1, l2, ld;
+    if (!renderer::DecodeFormat(format1, &l1) || !renderer::DecodeFormat(format2, &l2) ||
+        !renderer::DecodeFormat(destFormat, &ld))
+        return -1;
+    if (!ValidFrame(pixels1, width, height) || !ValidFrame(pixels2, width, height) ||
+        !ValidFrame(destPixels, width, height))
+        return -1;
+    if (width == 0 || height == 0) return 0;
+    const int64_t rowSize = renderer::MinRowBytes(ld, width);
+    if (format1 == destFormat && format2 == destFormat) {
+        // Rows that follow each other without a gap blend as one long row.
+        if (rowBytes1 == rowSize && rowBytes2 == rowSize && destRowBytes == rowSize &&
+            ld.storage != Storage::kV210 && ld.storage != Storage::kPacked8) {
+            const int64_t pixels = int64_t(width) * height;
+            if (pixels <= INT32_MAX) {
+                BlendRow(ld, static_cast<const uint8_t*>(pixels1),
+                         static_cast<const uint8_t*>(pixels2), static_cast<uint8_t*>(destPixels),
+                         int32_t(pixels), fraction);
+                return 0;
+            }
+        }
+        for (int32_t y = 0; y < height; ++y)
+            BlendRow(ld, RowAt(pixels1, rowBytes1, y), RowAt(pixels2, rowBytes2, y),
+                     RowAt(destPixels, destRowBytes, y), width, fraction);
+        return 0;
+    }
+    // Sources in other layouts are first converted, row by row, into the destination's layout.
+    std::vector<uint8_t> rowA(size_t(rowSize) + 16), rowB(size_t(rowSize) + 16);
+    uint8_t* a = rowA.data() + (16 - reinterpret_cast<uintptr_t>(rowA.data()) % 16) % 16;
+    uint8_t* b = rowB.data() + (16 - reinterpret_cast<uintptr_t>(rowB.data()) % 16) % 16;
+    for (int32_t y = 0; y < height; ++y) {
+        const uint8_t* sa = RowAt(pixels1, rowBytes1, y);
+        const uint8_t* sb = RowAt(pixels2, rowBytes2, y);
+        if (format1 != destFormat) {
+            IR_Convert(sa, 0, format1, a, 0, destFormat, width, 1, 4);
+            sa = a;
+        }
+        if (format2 != destFormat) {
+            IR_Convert(sb, 0, format2, b, 0, destFormat, width, 1, 4);
+            sb = b;
+        }
+        BlendRow(ld, sa, sb, RowAt(destPixels, destRowBytes, y), width, fraction);
+    }
+    return 0;
+}

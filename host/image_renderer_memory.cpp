@@ -1,0 +1,57 @@
+// The image renderer's pixel buffers and transient scratch blocks.
+#include <cstdlib>
+#include <new>
+
+#include "framework/host/image_renderer.h"
+#include "host/renderer_formats.h"
+#include "host/renderer_memory.h"
+
+namespace {
+
+constexpr int64_t kAlign = 16;  // rows and blocks start on 16-byte boundaries (float vectors)
+constexpr int64_t kMaxBlock = INT32_MAX - kAlign;
+
+}  // namespace
+
+int32_t IR_AllocatePixelBuffer(uint32_t format, int32_t width, int32_t height, void** block,
+                               void** pixels, int32_t* rowBytes, int32_t* size) {
+    if (block) *block = nullptr;
+    if (pixels) *pixels = nullptr;
+    if (rowBytes) *rowBytes = 0;
+    if (size) *size = 0;
+    renderer::Layout l;
+    if (!block || !pixels || !rowBytes || !size || !renderer::DecodeFormat(format, &l)) return -1;
+    if (width < 1 || height < 1) return -1;
+    const int64_t stride = (renderer::MinRowBytes(l, width) + kAlign - 1) / kAlign * kAlign;
+    if (stride > kMaxBlock / height) return -1;
+    const int64_t bytes = stride * height;
+    void* p = renderer::AllocateBlock(size_t(bytes));
+    if (!p) return -1;
+    *block = p;
+    *pixels = p;
+    *rowBytes = int32_t(stride);
+    *size = int32_t(bytes);
+    return 0;
+}
+
+int32_t IR_FreePixelBuffer(uint32_t /*format*/, void* block, int32_t /*size*/) {
+    renderer::FreeBlock(block);
+    return 0;
+}
+
+void* IR_AllocateTransientMemoryBlock(int32_t size, void** block, int32_t* actualSize) {
+    if (block) *block = nullptr;
+    if (actualSize) *actualSize = 0;
+    if (size < 1 || size > kMaxBlock || !block) return nullptr;
+    const int64_t rounded = (int64_t(size) + kAlign - 1) / kAlign * kAlign;
+    void* p = renderer::AllocateBlock(size_t(rounded));
+    if (!p) return nullptr;
+    *block = p;
+    if (actualSize) *actualSize = int32_t(rounded);
+    return p;
+}
+
+int32_t IR_FreeTransientMemoryBlock(void* block, int32_t /*size*/) {
+    renderer::FreeBlock(block);
+    return 0;
+}
