@@ -6,15 +6,24 @@
 
 #include "framework/host/hvn.h"
 #include "framework/record.h"
+#include "framework/registry.h"
 
 struct RegistryEntry {
-    uint32_t kind;  // always 8
-    uint32_t index;
+    uint32_t kind;   // always 8
+    uint32_t index;  // position in the registry when the entry was added
     TransitionEntry entry;
     uint16_t descriptorId;
 };
 
+// The registry list, in insertion order; it is not locked, so requests must not overlap.
 std::vector<RegistryEntry>& RegistryList();
+
+// Made on the stack for one registration pass; it holds nothing of its own.
+class TransitionRegistry : public Ykt::PluginRegistry {
+public:
+    // Appends {8, index, entry, descriptorId}; a list that cannot grow throws std::bad_alloc.
+    int32_t AddEntry(uint32_t index, TransitionEntry entry, uint16_t descriptorId) override;
+};
 
 // The registry's handle (descriptor loading) and the resource loaders' handle; both refer to the
 // same object while the library is attached.
