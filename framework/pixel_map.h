@@ -1,0 +1,79 @@
+// The per-pixel transitions (pixel-choosing dissolves, channel and luminance maps) walk A, B and
+// the destination together as 4-byte pixels, blue, green, red and alpha in bytes 0 to 3.
+//
+// The host hands over three frames of one size and one row length. Each frame is nevertheless
+// walked with its own row bytes, over the area the three have in common, so that frames that do
+// not match can never be read or written past their rows; for matching frames this is the walk
+// with one shared row length.
+#pragma once
+#include <algorithm>
+#include <cstdint>
+
+#include "framework/arith.h"
+#include "framework/host/tavl.h"
+#include "framework/record.h"
+
+struct PixelMapFrame {
+    uint8_t* pixels;   // first row in memory (the bottom picture row)
+    int32_t rowBytes;  // signed distance between rows
+    int32_t height;    // the frame's own height
+
+    // Row n in memory order, n from 0.
+    uint8_t* MemoryRow(int32_t n) const { return pixels + intptr_t(n) * rowBytes; }
+    // Picture row y, counted from the top.
+    uint8_t* PictureRow(int32_t y) const { return MemoryRow(height - 1 - y); }
+};
+
+enum class RowBytesRule {
+    kHeld16,       // the row bytes taken as a signed 16-bit value
+    kMultipleOf4,  // the row bytes rounded toward zero to a multiple of 4
+};
+
+struct PixelMap {
+    PixelMapFrame a, b, destination;
+    int32_t width = 0;  // the common area; 0 when a frame has no pixels
+    int32_t height = 0;
+};
+
+inline PixelMapFrame MapFrame(TavlHand frame, RowBytesRule rule) {
+    Rect bounds;
+    tavlGetBounds(frame, &bounds);
+    const int32_t rowBytes = tavlGetRowbytes(frame);
+    return {static_cast<uint8_t*>(tavlGetPixels(frame)),
+            rule == RowBytesRule::kHeld16 ? int32_t(hold16(int64_t(rowBytes))) : rowBytes / 4 * 4,
+            hold16(int64_t(bounds.bottom) - bounds.top)};
+}
+
+inline int32_t FrameWidth16(TavlHand frame) {
+    Rect bounds;
+    tavlGetBounds(frame, &bounds);
+    return hold16(int64_t(bounds.right) - bounds.left);
+}
+
+inline PixelMap MakePixelMap(const TransitionRecord& r, RowBytesRule rule) {
+    PixelMap m;
+    if (!r.sourceA || !r.sourceB || !r.destination) return m;
+    m.a = MapFrame(r.sourceA, rule);
+    m.b = MapFrame(r.sourceB, rule);
+    m.destination = MapFrame(r.destination, rule);
+    if (!m.a.pixels || !m.b.pixels || !m.destination.pixels) return m;
+    const int32_t width = std::min({FrameWidth16(r.sourceA), FrameWidth16(r.sourceB),
+                                    FrameWidth16(r.destination)});
+    const int32_t height = std::min({m.a.height, m.b.height, m.destination.height});
+    if (width > 0 && height > 0) {
+        m.width = width;
+        m.height = height;
+    }
+    return m;
+}
+
+// fn(out, a, b, x, n) for every pixel, rows in memory order (n from 0), x from 0.
+template <class Fn>
+void ForEachPixel(const PixelMap& m, Fn&& fn) {
+    for (int32_t n = 0; n < m.height; ++n) {
+        const uint8_t* a = m.a.MemoryRow(n);
+        const uint8_t* b = m.b.MemoryRow(n);
+        uint8_t* out = m.destination.MemoryRow(n);
+        for (int32_t x = 0; x < m.width; ++x, a += 4, b += 4, out += 4) fn(out, a, b, x, n);
+    }
+}

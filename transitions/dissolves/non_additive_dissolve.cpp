@@ -1,0 +1,66 @@
+// Non-Additive Dissolve: every output pixel is A's or B's. A pixel of A stays while its gray
+// value beats B's gray value scaled by the progress, so B takes over the darker parts of A first.
+#include "framework/arith.h"
+#include "framework/host/memory.h"
+#include "framework/lookup.h"
+#include "framework/pixel_map.h"
+#include "framework/protocol.h"
+#include "framework/registry.h"
+#include "framework/shapes/host_block.h"
+
+namespace {
+
+constexpr uint16_t kGrayTableId = 2950;
+LookupTableSlot g_tables(kGrayTableId);
+
+constexpr int32_t kGrayBytes = 768;
+constexpr int32_t kScratchBytes = 1280;  // the gray table, then 256 level pairs
+
+// Level pairs (first, second) for v = trunc(p * 512): A survives where
+// first[gray(a)] > second[gray(b)].
+void FillLevelPairs(uint8_t* pairs, int16_t v) {
+    for (int32_t i = 0; i < 256; ++i) {
+        int32_t first, second;
+        if (v < 256) {
+            first = i;
+            second = i * v / 256;
+        } else {
+            const int16_t w = hold16(int64_t(511) - v);  // -1 at the last frame: all firsts 0
+            first = i * w / 256;
+            second = i;
+        }
+        pairs[2 * i] = uint8_t(first);
+        pairs[2 * i + 1] = uint8_t(second);
+    }
+}
+
+int32_t Render(RecordHandle record) {
+    const TransitionRecord& r = **record;
+    const void* table = LoadLookupTable(g_tables, kGrayTableId);
+    if (!table) return 0;
+    HostBlock scratch = AllocateHostBlock(r, kScratchBytes);
+    if (scratch.IsNull()) return 0;
+    uint8_t* gray = scratch.As<uint8_t>();
+    QkBlockMove(table, gray, kGrayBytes);
+    uint8_t* pairs = gray + kGrayBytes;
+    FillLevelPairs(pairs, hold16(ProgressD(r) * 512.0));
+
+    const PixelMap map = MakePixelMap(r, RowBytesRule::kMultipleOf4);
+    ForEachPixel(map, [&](uint8_t* out, const uint8_t* a, const uint8_t* b, int32_t, int32_t) {
+        const uint8_t first = pairs[2 * GrayOf(gray, a[2], a[1], a[0])];
+        const uint8_t second = pairs[2 * GrayOf(gray, b[2], b[1], b[0]) + 1];
+        const uint8_t* chosen = first > second ? a : b;
+        for (int c = 0; c < 4; ++c) out[c] = chosen[c];
+    });
+    return 0;
+}
+
+int32_t Entry(int32_t, int32_t selector, RecordHandle record) {
+    return DispatchSelector(selector, record, Render, nullptr, nullptr);
+}
+
+}  // namespace
+
+void RegisterNonAdditiveDissolve(Ykt::PluginRegistry* registry, uint32_t index) {
+    registry->AddEntry(index, Entry, 16037);
+}

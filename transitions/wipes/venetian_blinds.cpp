@@ -1,0 +1,62 @@
+// Venetian Blinds: N slats, B growing across every slat from the same side.
+#include "framework/arith.h"
+#include "framework/host/tavl.h"
+#include "framework/protocol.h"
+#include "framework/registry.h"
+#include "framework/settings.h"
+
+namespace {
+
+// ---- settings: one signed 16-bit field, 2 bytes ----
+constexpr int16_t kDefaultBands = 8;
+constexpr int16_t kMinBands = 2, kMaxBands = 50;
+
+int16_t NumberOfBands(const TransitionRecord& r) {
+    const uint8_t* bytes = SettingsBytes(r);
+    return bytes ? SettingsI16(bytes, 0) : kDefaultBands;
+}
+
+void CopyRect(TavlHand source, TavlHand destination, const Rect& rect) {
+    tavlStraightCopyRect(source, rect.left, rect.top, destination, rect.left, rect.top, rect.right,
+                         rect.bottom);
+}
+
+int32_t Render(RecordHandle record) {
+    const TransitionRecord& r = **record;
+    const int16_t N = NumberOfBands(r);
+    if (N <= 0) return 0;
+    Rect f;
+    tavlGetBounds(r.destination, &f);
+    const int32_t W = hold16(int64_t(f.right) - f.left);
+    const int32_t H = hold16(int64_t(f.bottom) - f.top);
+    const double p = ProgressD(r);
+    const bool rows = (r.direction & kTop) != 0;
+    // The slats tile the frame: every one copies its A part, then its B part (even when empty).
+    for (int32_t i = 0; i < N; ++i) {
+        Rect a, b;
+        if (rows) {
+            const int32_t y0 = hold16(int64_t(i) * H / N), y1 = hold16(int64_t(i + 1) * H / N);
+            const int32_t g = hold16((y1 - y0) * p);
+            b = {f.left, y0, f.right, y0 + g};
+            a = {f.left, y0 + g, f.right, y1};
+        } else {
+            const int32_t x0 = hold16(int64_t(i) * W / N), x1 = hold16(int64_t(i + 1) * W / N);
+            const int32_t g = hold16((x1 - x0) * p);
+            b = {x0, f.top, x0 + g, f.bottom};
+            a = {x0 + g, f.top, x1, f.bottom};
+        }
+        CopyRect(r.sourceA, r.destination, a);
+        CopyRect(r.sourceB, r.destination, b);
+    }
+    return 0;
+}
+
+int32_t Entry(int32_t, int32_t selector, RecordHandle record) {
+    return DispatchSelector(selector, record, Render, nullptr, &kTwelveFormats);
+}
+
+}  // namespace
+
+void RegisterVenetianBlinds(Ykt::PluginRegistry* registry, uint32_t index) {
+    registry->AddEntry(index, Entry, 16068);
+}
