@@ -1,0 +1,109 @@
+// The host's two-source composites: a one-bit mask or a region chooses, pixel by pixel, between
+// an inside and an outside source. Both work on runs: a run of equal mask bits, or a region span,
+// is one row copy.
+#include <algorithm>
+#include <cstring>
+
+#include "framework/host/tavl.h"
+#include "framework/shapes/mask_raster.h"
+#include "framework/shapes/shape_region.h"
+#include "host/composite_rows.h"
+
+namespace {
+
+using composite_rows::FrameView;
+using composite_rows::SourceRows;
+
+struct TwoSources {
+    FrameView dst, in, out;
+    int32_t width = 0, height = 0;  // the part all three frames hold
+    bool ok = false;
+
+    TwoSources(TavlHand inside, TavlHand outside, TavlHand destination)
+        : dst(composite_rows::ViewOf(destination)),
+          in(composite_rows::ViewOf(inside)),
+          out(composite_rows::ViewOf(outside)) {
+        ok = dst.Valid() && in.Valid() && out.Valid();
+        width = std::min({dst.width, in.width, out.width});
+        height = std::min({dst.height, in.height, out.height});
+    }
+};
+
+// Pixels [x0, x1) of row y from the source onto the destination.
+void CopyRun(const FrameView& dst, SourceRows& src, int32_t y, int32_t x0, int32_t x1) {
+    if (x1 <= x0) return;
+    const uint8_t* from = src.Row(y, x0, x1);
+    if (!from) return;
+    const int32_t bpp = dst.info.bytesPerPixel;
+    std::memmove(dst.Row(y) + int64_t(x0) * bpp, from, size_t(x1 - x0) * size_t(bpp));
+}
+
+// Length of the run of equal bits starting at x, bits at or past `limit` read as 0.
+int32_t RunEnd(const uint8_t* row, int32_t x, int32_t width, int32_t limit, bool bit) {
+    auto get = [&](int32_t i) { return i < limit && ((row[i >> 3] >> (7 - (i & 7))) & 1); };
+    const uint8_t whole = bit ? 0xFF : 0x00;
+    int32_t i = x + 1;
+    while (i < width) {
+        if ((i & 7) == 0 && i + 8 <= limit && i + 8 <= width && row[i >> 3] == whole) {
+            i += 8;
+            continue;
+        }
+        if (get(i) != bit) break;
+        ++i;
+    }
+    return std::min(i, width);
+}
+
+}  // namespace
+
+int32_t tavlOneBitMaskComposite(TavlHand inside, TavlHand outside, TavlHand destination,
+                                const uint8_t* mask) {
+    TwoSources f(inside, outside, destination);
+    if (!f.ok || !mask) return -1;
+    // The mask describes the destination: its stride comes from the destination's width.
+    const int32_t stride = MaskStride(f.dst.width);
+    if (stride <= 0) return -1;
+    const int32_t limit = std::min(f.dst.width, stride * 8);
+    SourceRows in(f.in, f.dst), out(f.out, f.dst);
+    for (int32_t y = 0; y < f.height; ++y) {
+        const uint8_t* row = mask + int64_t(y) * stride;
+        int32_t x = 0;
+        while (x < f.width) {
+            const bool bit = x < limit && ((row[x >> 3] >> (7 - (x & 7))) & 1);
+            const int32_t end = RunEnd(row, x, f.width, limit, bit);
+            CopyRun(f.dst, bit ? in : out, y, x, end);
+            x = end;
+        }
+    }
+    return 0;
+}
+
+int32_t tavlOneBitMaskRegionComposite(TavlHand inside, TavlHand outside, TavlHand destination,
+                                      const ShapeRegion* region) {
+    TwoSources f(inside, outside, destination);
+    if (!f.ok) return -1;
+    SourceRows in(f.in, f.dst), out(f.out, f.dst);
+    const int64_t left = f.dst.bounds.left, top = f.dst.bounds.top;
+    size_t band = 0;
+    for (int32_t y = 0; y < f.height; ++y) {
+        // Region coordinates are those of the destination's bounds.
+        const int64_t regionY = top + y;
+        while (region && band < region->bands.size() && region->bands[band].bottom <= regionY)
+            ++band;
+        int32_t x = 0;
+        if (region && band < region->bands.size() && region->bands[band].top <= regionY) {
+            const RegionBand& b = region->bands[band];
+            const PixelSpan* spans = region->SpansOf(b);
+            for (uint32_t i = 0; i < b.count && x < f.width; ++i) {
+                const int32_t s0 = int32_t(std::clamp<int64_t>(spans[i].left - left, 0, f.width));
+                const int32_t s1 = int32_t(std::clamp<int64_t>(spans[i].right - left, 0, f.width));
+                if (s1 <= s0) continue;
+                CopyRun(f.dst, out, y, x, s0);
+                CopyRun(f.dst, in, y, s0, s1);
+                x = s1;
+            }
+        }
+        CopyRun(f.dst, out, y, x, f.width);
+    }
+    return 0;
+}
