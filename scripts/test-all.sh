@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Builds and runs every test in the three configurations CI checks, warnings as errors:
+#   build/       Release (with the command and the benchmarks)
+#   build-asan/  AddressSanitizer + UndefinedBehaviorSanitizer
+#   build-m32/   32-bit (-m32), where the host's binding offsets hold exactly
+# Stops at the first failure with a non-zero exit. Give configuration names (release, asan, m32)
+# to run only those; WERROR=OFF in the environment keeps warnings from stopping a local build.
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+jobs=$(nproc)
+configs=("$@")
+if [ ${#configs[@]} -eq 0 ]; then configs=(release asan m32); fi
+
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+
+run() {
+    local dir=$1
+    shift
+    echo "==== $dir: configure $*"
+    cmake -S "$root" -B "$root/$dir" -DCMAKE_BUILD_TYPE=Release -DTRANSITIONS_WERROR="${WERROR:-ON}" "$@"
+    echo "==== $dir: build"
+    cmake --build "$root/$dir" -j "$jobs"
+    echo "==== $dir: test"
+    (cd "$root/$dir" && ctest --output-on-failure -j "$jobs" --timeout 900)
+}
+
+for config in "${configs[@]}"; do
+    case $config in
+        release) run build -DTRANSITIONS_SANITIZE=OFF -DTRANSITIONS_TOOLS=ON -DTRANSITIONS_BENCH=ON ;;
+        asan) run build-asan -DTRANSITIONS_SANITIZE=ON -DTRANSITIONS_TOOLS=ON -DTRANSITIONS_BENCH=OFF ;;
+        m32)
+            run build-m32 -DCMAKE_C_FLAGS=-m32 -DCMAKE_CXX_FLAGS=-m32 -DTRANSITIONS_SANITIZE=OFF \
+                -DTRANSITIONS_TOOLS=OFF -DTRANSITIONS_BENCH=OFF
+            ;;
+        *)
+            echo "test-all.sh: unknown configuration '$config' (release, asan, m32)" >&2
+            exit 2
+            ;;
+    esac
+done
+echo "==== all configurations passed: ${configs[*]}"
