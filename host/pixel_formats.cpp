@@ -1,0 +1,123 @@
+#include "host/pixel_formats.h"
+
+#include <iterator>
+
+#include "framework/host/types.h"
+
+namespace {
+
+using CT = ChannelType;
+using CM = ColourModel;
+using AK = AlphaKind;
+
+constexpr uint8_t kBgra[4] = {0, 1, 2, 3};  // canonical order as stored
+constexpr uint8_t kArgb[4] = {3, 2, 1, 0};  // A R G B: B last, alpha first
+
+struct Row {
+    const char code[5];
+    CT type;
+    CM model;
+    AK alpha;
+    bool argbOrder;  // packed 4:2:2: luma first
+    bool bt709;
+    bool linear;
+};
+
+constexpr Row kRows[] = {
+    // 8-bit
+    {"bgra", CT::kU8, CM::kRgb, AK::kStraight, false, false, false},
+    {"argb", CT::kU8, CM::kRgb, AK::kStraight, true, false, false},
+    {"vuya", CT::kU8, CM::kYuv, AK::kStraight, false, false, false},
+    {"VUYA", CT::kU8, CM::kYuv, AK::kStraight, false, true, false},
+    {"bgrp", CT::kU8, CM::kRgb, AK::kPremultiplied, false, false, false},
+    {"vuyp", CT::kU8, CM::kYuv, AK::kPremultiplied, false, false, false},
+    {"vup7", CT::kU8, CM::kYuv, AK::kPremultiplied, false, true, false},
+    {"prgb", CT::kU8, CM::kRgb, AK::kPremultiplied, true, false, false},
+    {"bgrx", CT::kU8, CM::kRgb, AK::kNone, false, false, false},
+    {"vuyx", CT::kU8, CM::kYuv, AK::kNone, false, false, false},
+    {"vux7", CT::kU8, CM::kYuv, AK::kNone, false, true, false},
+    {"xrgb", CT::kU8, CM::kRgb, AK::kNone, true, false, false},
+    // 16-bit
+    {"Bgra", CT::kU16, CM::kRgb, AK::kStraight, false, false, false},
+    {"Argb", CT::kU16, CM::kRgb, AK::kStraight, true, false, false},
+    {"Vuya", CT::kU16, CM::kYuv, AK::kStraight, false, false, false},
+    // 32-bit float
+    {"BGra", CT::kF32, CM::kRgb, AK::kStraight, false, false, false},
+    {"BGaL", CT::kF32, CM::kRgb, AK::kStraight, false, false, true},
+    {"VUya", CT::kF32, CM::kYuv, AK::kStraight, false, false, false},
+    {"vUYa", CT::kF32, CM::kYuv, AK::kStraight, false, true, false},
+    {"ARgb", CT::kF32, CM::kRgb, AK::kStraight, true, false, false},
+    {"ARgL", CT::kF32, CM::kRgb, AK::kStraight, true, false, true},
+    {"BGrp", CT::kF32, CM::kRgb, AK::kPremultiplied, false, false, false},
+    {"BGpL", CT::kF32, CM::kRgb, AK::kPremultiplied, false, false, true},
+    {"VUyp", CT::kF32, CM::kYuv, AK::kPremultiplied, false, false, false},
+    {"VUp7", CT::kF32, CM::kYuv, AK::kPremultiplied, false, true, false},
+    {"PRgb", CT::kF32, CM::kRgb, AK::kPremultiplied, true, false, false},
+    {"PRgL", CT::kF32, CM::kRgb, AK::kPremultiplied, true, false, true},
+    {"BGrx", CT::kF32, CM::kRgb, AK::kNone, false, false, false},
+    {"BGxL", CT::kF32, CM::kRgb, AK::kNone, false, false, true},
+    {"VUyx", CT::kF32, CM::kYuv, AK::kNone, false, false, false},
+    {"VUx7", CT::kF32, CM::kYuv, AK::kNone, false, true, false},
+    {"XRgb", CT::kF32, CM::kRgb, AK::kNone, true, false, false},
+    {"XRgL", CT::kF32, CM::kRgb, AK::kNone, true, false, true},
+    // packed 4:2:2
+    {"yuy2", CT::kPacked422, CM::kYuv, AK::kNone, true, false, false},
+    {"uyvy", CT::kPacked422, CM::kYuv, AK::kNone, false, false, false},
+    {"yuy3", CT::kPacked422, CM::kYuv, AK::kNone, true, true, false},
+    {"uyv7", CT::kPacked422, CM::kYuv, AK::kNone, false, true, false},
+    {"v210", CT::kPacked10Bit, CM::kYuv, AK::kNone, false, false, false},
+    {"v211", CT::kPacked10Bit, CM::kYuv, AK::kNone, false, true, false},
+};
+constexpr int32_t kCount = int32_t(std::size(kRows));
+
+constexpr uint8_t BytesPerPixel(CT t) {
+    switch (t) {
+        case CT::kU8: return 4;
+        case CT::kU16: return 8;
+        case CT::kF32: return 16;
+        default: return 0;
+    }
+}
+
+struct Table {
+    PixelFormatInfo info[kCount];
+    constexpr Table() : info{} {
+        for (int32_t i = 0; i < kCount; ++i) {
+            const Row& r = kRows[i];
+            PixelFormatInfo& f = info[i];
+            f.code = FourCC(r.code);
+            f.type = r.type;
+            f.model = r.model;
+            f.alpha = r.alpha;
+            f.bytesPerPixel = BytesPerPixel(r.type);
+            const bool packed = f.bytesPerPixel == 0;
+            for (int k = 0; k < 4; ++k) f.order[k] = packed ? 0 : (r.argbOrder ? kArgb : kBgra)[k];
+            if (packed) f.order[0] = r.argbOrder ? 1 : 0;
+            f.bt709 = r.bt709;
+            f.linear = r.linear;
+        }
+    }
+};
+constexpr Table kTable;
+
+}  // namespace
+
+const PixelFormatInfo* FindPixelFormat(uint32_t code) {
+    for (const PixelFormatInfo& f : kTable.info)
+        if (f.code == code) return &f;
+    return nullptr;
+}
+
+const PixelFormatInfo* PixelFormatTable(int32_t* count) {
+    if (count) *count = kCount;
+    return kTable.info;
+}
+
+int64_t PixelFormatRowBytes(const PixelFormatInfo& f, int64_t width) {
+    if (width <= 0) return 0;
+    switch (f.type) {
+        case CT::kPacked422: return (width + 1) / 2 * 4;
+        case CT::kPacked10Bit: return (width + 47) / 48 * 128;
+        default: return width * f.bytesPerPixel;
+    }
+}
