@@ -1,0 +1,304 @@
+// Copies, fills and scaling between frames. Every operation clips to every frame it touches; rows
+// are addressed through FrameView so nothing outside a frame's pixels is ever read or written.
+//
+// The destination row an operation edits is held in the "edit format": the destination's own
+// format when it has four channels, else (packed 4:2:2) the float working layout, converted back
+// after the edit. The source content is produced in the edit format and then either replaces the
+// destination pixels or is blended over them.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "framework/host/image_renderer.h"
+#include "framework/host/tavl.h"
+#include "host/copy_rows.h"
+#include "host/copy_scale.h"
+
+namespace {
+
+Rect Intersect(const Rect& a, const Rect& b) {
+    return Rect{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+                std::min(a.bottom, b.bottom)};
+}
+bool IsEmpty(const Rect& r) { return r.right <= r.left || r.bottom <= r.top; }
+
+int32_t Clamp32(int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
+Rect Offset(const Rect& r, int64_t dx, int64_t dy) {
+    return Rect{Clamp32(r.left + dx), Clamp32(r.top + dy), Clamp32(r.right + dx),
+                Clamp32(r.bottom + dy)};
+}
+
+// ---- blending, per channel type ----
+
+// Colour channels: source over destination at opacity / 255; alpha: the source's.
+template <class T>
+void BlendRow(T* d, const T* s, int32_t pixels, int alphaAt, int32_t opacity) {
+    if constexpr (sizeof(T) == 1) {
+        const int32_t o = opacity, r = 255 - opacity;
+        for (int32_t i = 0; i < pixels * 4; ++i)
+            d[i] = (i & 3) == alphaAt ? s[i] : T((s[i] * o + d[i] * r + 127) / 255);
+    } else {
+        const float o = float(opacity) / 255.0f;
+        for (int32_t i = 0; i < pixels * 4; ++i) {
+            if ((i & 3) == alphaAt) {
+                d[i] = s[i];
+            } else if constexpr (sizeof(T) == 2) {
+                d[i] = T(std::lround(float(s[i]) * o + float(d[i]) * (1.0f - o)));
+            } else {
+                d[i] = s[i] * o + d[i] * (1.0f - o);
+            }
+        }
+    }
+}
+
+void BlendAny(const PixelFormatInfo& edit, bool packedDest, uint8_t* d, const uint8_t* s,
+              int32_t pixels, int32_t opacity) {
+    // The float working layout keeps alpha last.
+    const int alphaAt = packedDest ? 3 : edit.order[3];
+    switch (packedDest ? ChannelType::kF32 : edit.type) {
+        case ChannelType::kU8: BlendRow(d, s, pixels, alphaAt, opacity); break;
+        case ChannelType::kU16:
+            BlendRow(reinterpret_cast<uint16_t*>(d), reinterpret_cast<const uint16_t*>(s), pixels,
+                     alphaAt, opacity);
+            break;
+        default:
+            BlendRow(reinterpret_cast<float*>(d), reinterpret_cast<const float*>(s), pixels,
+                     alphaAt, opacity);
+            break;
+    }
+}
+
+// ---- the destination side ----
+
+// One destination row being edited: four-channel rows in place, packed rows through the float
+// working row.
+struct DestRows {
+    FrameView view;
+    bool packed = false;
+    uint32_t id = 0, editId = 0;
+    size_t editPixelBytes = 0;
+    ScratchBuffer working;
+
+    bool Init(const FrameView& v) {
+        view = v;
+        packed = !IsFourChannel(*v.format);
+        id = RendererId(v.format->code);
+        editId = packed ? WorkingId(*v.format) : id;
+        editPixelBytes = packed ? kWorkingPixelBytes : v.format->bytesPerPixel;
+        if (packed && (id == 0 || !working.Reserve(size_t(v.width) * kWorkingPixelBytes)))
+            return false;
+        return true;
+    }
+    // The edit-format address of pixel column x of picture row y.
+    uint8_t* Begin(int32_t y, int32_t x) {
+        if (!packed) return view.Row(y) + size_t(x) * editPixelBytes;
+        IR_Convert(view.Row(y), 0, id, working.As<uint8_t>(), 0, editId, view.width, 1, 4);
+        return working.As<uint8_t>() + size_t(x) * editPixelBytes;
+    }
+    void End(int32_t y) {
+        if (packed)
+            IR_Convert(working.As<uint8_t>(), 0, editId, view.Row(y), 0, id, view.width, 1, 4);
+    }
+};
+
+bool IsBlend(int32_t mode) { return (mode & 0x8000) != 0; }
+int32_t Opacity(int32_t mode) { return mode & 0xff; }
+
+// ---- translation ----
+
+// Same-size copy: destination pixel (X, Y) takes source pixel (X - dx, Y - dy).
+int32_t Translate(const FrameView& src, const FrameView& dst, const Rect& sr, const Rect& dr,
+                  int32_t mode) {
+    const int64_t dx = int64_t(dr.left) - sr.left, dy = int64_t(dr.top) - sr.top;
+    const Rect area = Intersect(Intersect(dr, dst.bounds), Offset(Intersect(sr, src.bounds), dx, dy));
+    if (IsEmpty(area)) return 0;
+    DestRows out;
+    if (!out.Init(dst)) return -1;
+    const int32_t n = area.right - area.left;
+    const bool direct = out.editId == RendererId(src.format->code) && !out.packed;
+    ScratchBuffer row;
+    SourceRows in;
+    if (!direct && (!in.Init(src) || !row.Reserve(size_t(n) * out.editPixelBytes)))
+        return -1;
+    const int32_t x0 = area.left - dst.bounds.left;
+    const int32_t sx0 = int32_t(area.left - dx - src.bounds.left);
+    for (int32_t Y = area.top; Y < area.bottom; ++Y) {
+        const int32_t y = Y - dst.bounds.top, sy = int32_t(Y - dy - src.bounds.top);
+        const uint8_t* from;
+        if (direct) {
+            from = src.Row(sy) + size_t(sx0) * out.editPixelBytes;
+        } else {
+            if (in.Convert(sy, sx0, n, out.editId, out.editPixelBytes, row.As<uint8_t>()) != 0)
+                return -1;
+            from = row.As<uint8_t>();
+        }
+        uint8_t* to = out.Begin(y, x0);
+        if (IsBlend(mode))
+            BlendAny(*dst.format, out.packed, to, from, n, Opacity(mode));
+        else
+            std::memmove(to, from, size_t(n) * out.editPixelBytes);
+        out.End(y);
+    }
+    return 0;
+}
+
+// ---- scaling ----
+
+int32_t Scale(const FrameView& src, const FrameView& dst, const Rect& sr, const Rect& dr,
+              int32_t mode) {
+    const Rect valid = Intersect(sr, src.bounds);
+    const Rect clip = Intersect(dr, dst.bounds);
+    if (IsEmpty(valid) || IsEmpty(clip)) return 0;
+    const ScaleFilter filter = (mode & 0x4000) ? ScaleFilter::kCubic : ScaleFilter::kLinear;
+    AxisWeights across, down;
+    if (!across.Build(sr.left, sr.right, valid.left, valid.right, dr.left, dr.right, clip.left,
+                      clip.right, filter) ||
+        !down.Build(sr.top, sr.bottom, valid.top, valid.bottom, dr.top, dr.bottom, clip.top,
+                    clip.bottom, filter))
+        return -1;
+    if (across.Empty() || down.Empty()) return 0;
+    DestRows out;
+    if (!out.Init(dst)) return -1;
+    const int32_t n = across.outEnd - across.outBegin;
+    const int32_t x0 = across.outBegin - dst.bounds.left;
+    ScratchBuffer row, edit;
+    if (!row.Reserve(size_t(n) * kWorkingPixelBytes) ||
+        !edit.Reserve(size_t(n) * out.editPixelBytes))
+        return -1;
+
+    const bool bytePath = !out.packed && src.format->code == dst.format->code &&
+                          src.format->type == ChannelType::kU8;
+    ByteScaler bytes;
+    FloatScaler floats;
+    SourceRows in;
+    if (bytePath) {
+        if (!bytes.Init(src, across, down)) return -1;
+    } else {
+        const uint32_t working = WorkingId(*dst.format);
+        if (!in.Init(src) || !floats.Init(&in, working, across, down)) return -1;
+    }
+    for (int32_t Y = down.outBegin; Y < down.outEnd; ++Y) {
+        const int32_t y = Y - dst.bounds.top;
+        uint8_t* produced = row.As<uint8_t>();
+        if (bytePath) {
+            if (!bytes.Row(Y, produced)) return -1;
+        } else {
+            if (!floats.Row(Y, reinterpret_cast<float*>(produced))) return -1;
+            // Into the edit format (the float working layout itself for packed destinations).
+            if (!out.packed) {
+                if (IR_Convert(produced, 0, WorkingId(*dst.format), edit.As<uint8_t>(), 0,
+                               out.editId, n, 1, 4) != 0)
+                    return -1;
+                produced = edit.As<uint8_t>();
+            }
+        }
+        uint8_t* to = out.Begin(y, x0);
+        if (IsBlend(mode))
+            BlendAny(*dst.format, out.packed, to, produced, n, Opacity(mode));
+        else
+            std::memmove(to, produced, size_t(n) * out.editPixelBytes);
+        out.End(y);
+    }
+    return 0;
+}
+
+// A copy of a frame's pixels, for copies whose source and destination are the same frame.
+struct FrameSnapshot {
+    ScratchBuffer pixels;
+    FrameView view;
+    bool Take(const FrameView& v) {
+        view = v;
+        const size_t bytes = size_t(v.rowBytes) * size_t(v.height);
+        if (!pixels.Reserve(bytes ? bytes : 16)) return false;
+        std::memcpy(pixels.As<uint8_t>(), v.bottomRow, bytes);
+        view.bottomRow = pixels.As<uint8_t>();
+        return true;
+    }
+};
+
+int32_t CopyViews(FrameView src, const FrameView& dst, const Rect& sr, const Rect& dr,
+                  int32_t mode) {
+    if (!src || !dst) return -1;
+    if (IsEmpty(sr) || IsEmpty(dr)) return 0;
+    FrameSnapshot snapshot;
+    if (src.bottomRow == dst.bottomRow) {
+        if (!snapshot.Take(src)) return -1;
+        src = snapshot.view;
+    }
+    const bool sameSize = int64_t(sr.right) - sr.left == int64_t(dr.right) - dr.left &&
+                          int64_t(sr.bottom) - sr.top == int64_t(dr.bottom) - dr.top;
+    return sameSize ? Translate(src, dst, sr, dr, mode) : Scale(src, dst, sr, dr, mode);
+}
+
+}  // namespace
+
+uint32_t RendererId(uint32_t code) { return VF::BEToIRPixelFormat(MF::SDKToBEPixelFormat(code)); }
+
+uint32_t WorkingId(const PixelFormatInfo& format) {
+    if (format.model == ColourModel::kRgb) return RendererId(FourCC("BGra"));
+    return RendererId(format.bt709 ? FourCC("vUYa") : FourCC("VUya"));
+}
+
+int32_t tavlCopy(TavlHand source, TavlHand destination, const Rect* sourceRect, const Rect* destRect,
+                 int32_t mode) {
+    if (!sourceRect || !destRect) return -1;
+    return CopyViews(ViewFrame(source), ViewFrame(destination), *sourceRect, *destRect, mode);
+}
+
+// Whole frame onto whole frame, top-left corners together; frames of different sizes share
+// only their overlap (no scaling: that is tavlStraightScale).
+int32_t tavlStraightCopy(TavlHand source, TavlHand destination) {
+    const FrameView src = ViewFrame(source), dst = ViewFrame(destination);
+    if (!src || !dst) return -1;
+    const int32_t w = std::min(src.width, dst.width), h = std::min(src.height, dst.height);
+    const Rect sr{src.bounds.left, src.bounds.top, src.bounds.left + w, src.bounds.top + h};
+    const Rect dr{dst.bounds.left, dst.bounds.top, dst.bounds.left + w, dst.bounds.top + h};
+    return CopyViews(src, dst, sr, dr, 0);
+}
+
+int32_t tavlStraightCopyRect(TavlHand source, int32_t sourceLeft, int32_t sourceTop,
+                             TavlHand destination, int32_t left, int32_t top, int32_t right,
+                             int32_t bottom) {
+    const Rect dr{left, top, right, bottom};
+    if (IsEmpty(dr)) return 0;
+    const Rect sr{sourceLeft, sourceTop, Clamp32(int64_t(sourceLeft) + (int64_t(right) - left)),
+                  Clamp32(int64_t(sourceTop) + (int64_t(bottom) - top))};
+    const Rect fitted{left, top, Clamp32(int64_t(left) + (int64_t(sr.right) - sr.left)),
+                      Clamp32(int64_t(top) + (int64_t(sr.bottom) - sr.top))};
+    return CopyViews(ViewFrame(source), ViewFrame(destination), sr, fitted, 0);
+}
+
+int32_t tavlStraightScale(TavlHand source, TavlHand destination) {
+    const FrameView src = ViewFrame(source), dst = ViewFrame(destination);
+    if (!src || !dst) return -1;
+    return CopyViews(src, dst, src.bounds, dst.bounds, 0);
+}
+
+// The colour is one "bgra" pixel (0xAARRGGBB read little-endian) converted into the frame's
+// format by the image renderer, then repeated.
+void tavlFillRect(TavlHand frame, const Rect* rect, uint32_t colour) {
+    const FrameView v = ViewFrame(frame);
+    if (!v || !rect) return;
+    const Rect area = Intersect(*rect, v.bounds);
+    if (IsEmpty(area)) return;
+    DestRows out;
+    if (!out.Init(v)) return;
+    uint8_t pixel[16];
+    const uint8_t bgra[4] = {uint8_t(colour), uint8_t(colour >> 8), uint8_t(colour >> 16),
+                             uint8_t(colour >> 24)};
+    if (IR_Convert(bgra, 0, RendererId(FourCC("bgra")), pixel, 0, out.editId, 1, 1, 4) != 0) return;
+    const int32_t n = area.right - area.left;
+    const size_t size = out.editPixelBytes;
+    for (int32_t Y = area.top; Y < area.bottom; ++Y) {
+        const int32_t y = Y - v.bounds.top;
+        uint8_t* to = out.Begin(y, area.left - v.bounds.left);
+        if (size == 4) {
+            uint32_t value;
+            std::memcpy(&value, pixel, 4);
+            std::fill_n(reinterpret_cast<uint32_t*>(to), n, value);  // rows are 4-byte aligned
+        } else {
+            for (int32_t i = 0; i < n; ++i) std::memcpy(to + size_t(i) * size, pixel, size);
+        }
+        out.End(y);
+    }
+}

@@ -1,0 +1,70 @@
+// Inside the stand-in host: the row machinery of the frame operations. A frame's pixels are
+// reached row by row; rows of another format come through the image renderer's IR_Convert, and
+// the packed formats are edited through a float working row.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <cstdlib>
+
+#include "framework/host/image_renderer.h"
+#include "host/frame_store.h"
+
+// Scratch memory of one operation: not handed out, so neither counted nor failure-injected.
+class ScratchBuffer {
+public:
+    ScratchBuffer() = default;
+    ScratchBuffer(const ScratchBuffer&) = delete;
+    ScratchBuffer& operator=(const ScratchBuffer&) = delete;
+    ~ScratchBuffer() { std::free(data_); }
+    // False when memory runs out; the contents are not kept.
+    bool Reserve(size_t bytes) {
+        if (bytes <= size_) return true;
+        std::free(data_);
+        size_ = 0;
+        data_ = std::aligned_alloc(16, (bytes + 15) / 16 * 16);
+        if (data_) size_ = bytes;
+        return data_ != nullptr;
+    }
+    template <class T>
+    T* As() const {
+        return static_cast<T*>(data_);
+    }
+
+private:
+    void* data_ = nullptr;
+    size_t size_ = 0;
+};
+
+// The image renderer's id of a four-character code (0 when it has none).
+uint32_t RendererId(uint32_t code);
+// Id of the float working layout for a frame format: four straight-alpha floats in canonical
+// order (B G R A, or V U Y A with the format's colour matrix).
+uint32_t WorkingId(const PixelFormatInfo& format);
+inline constexpr size_t kWorkingPixelBytes = 16;
+
+// A source frame read as rows of another layout: pixels [x, x + n) of picture row y converted
+// into the renderer layout `toId`.
+struct SourceRows {
+    FrameView view;
+    uint32_t id = 0;
+    ScratchBuffer full;  // a packed source's whole row
+
+    bool Init(const FrameView& v) {
+        view = v;
+        id = RendererId(v.format->code);
+        return id != 0;
+    }
+    int32_t Convert(int32_t y, int32_t x, int32_t n, uint32_t toId, size_t toPixelBytes,
+                    uint8_t* out) {
+        if (IsFourChannel(*view.format))
+            return IR_Convert(view.Row(y) + size_t(x) * view.format->bytesPerPixel, 0, id, out, 0,
+                              toId, n, 1, 4);
+        if (!full.Reserve(size_t(view.width) * toPixelBytes)) return -1;
+        const int32_t r = IR_Convert(view.Row(y), 0, id, full.As<uint8_t>(), 0, toId, view.width,
+                                     1, 4);
+        std::memcpy(out, full.As<uint8_t>() + size_t(x) * toPixelBytes, size_t(n) * toPixelBytes);
+        return r;
+    }
+};
+
