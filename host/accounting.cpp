@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "host/host_api.h"
-#include "host/renderer_memory.h"
 
 namespace {
 
@@ -45,8 +44,7 @@ void HostRawFree(void* block) { std::free(block); }
 HostCounts HostLiveCounts() {
     HostCounts c{};
     c.blocks = Live(HostCounter::kBlock) + Live(HostCounter::kPixelBuffer) +
-               Live(HostCounter::kTransientBlock) + Live(HostCounter::kAllocatorBlock) +
-               renderer::LiveBlocks();
+               Live(HostCounter::kTransientBlock) + Live(HostCounter::kAllocatorBlock);
     c.handles = Live(HostCounter::kHandle);
     c.frames = Live(HostCounter::kFrame) + Live(HostCounter::kBitmap);
     c.other = Live(HostCounter::kRegion) + Live(HostCounter::kResource);

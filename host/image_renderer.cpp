@@ -89,7 +89,7 @@ struct YuvScale {
 };
 constexpr YuvScale kVideo8{16.f, 219.f, 128.f, 224.f, 255.f};
 constexpr YuvScale kVideo10{64.f, 876.f, 512.f, 896.f, 1023.f};
-constexpr YuvScale kFull16{0.f, 32768.f, 16384.f, 32768.f, 32768.f};
+constexpr YuvScale kFull16{0.f, 65535.f, 32768.f, 65535.f, 65535.f};
 
 inline Yuv DecodeYuv(const YuvScale& s, uint32_t y, uint32_t u, uint32_t v) {
     return {(float(y) - s.yOffset) / s.yScale, (float(u) - s.cOffset) / s.cScale,
@@ -140,7 +140,7 @@ constexpr int kSampleBytes = (S == Storage::kRgb16 || S == Storage::kYuv16) ? 2
                              : (S == Storage::kRgbF || S == Storage::kYuvF) ? 4
                                                                             : 1;
 template <Storage S>
-constexpr float kUnit = kSampleBytes<S> == 2 ? 32768.f : 255.f;
+constexpr float kUnit = kSampleBytes<S> == 2 ? 65535.f : 255.f;
 
 template <Storage S>
 inline float ReadSample(const uint8_t* p) {
@@ -153,7 +153,7 @@ inline void WriteSample(uint8_t* p, float v) {
     if constexpr (kSampleBytes<S> == 4) {
         StoreF(p, v);
     } else if constexpr (kSampleBytes<S> == 2) {
-        StoreU16(p, renderer::Quantize(v * 32768.f, 32768.f));
+        StoreU16(p, renderer::Quantize(v * 65535.f, 65535.f));
     } else {
         *p = uint8_t(renderer::Quantize(v * 255.f, 255.f));
     }
@@ -206,7 +206,7 @@ void ReadYuv(const Layout& l, const uint8_t* row, int32_t x0, int32_t n, Rgba* o
             a = LoadF(p + 12);
         } else if constexpr (S == Storage::kYuv16) {
             c = DecodeYuv(kFull16, LoadU16(p + 4), LoadU16(p + 2), LoadU16(p));
-            a = float(LoadU16(p + 6)) * (1.f / 32768.f);
+            a = float(LoadU16(p + 6)) * (1.f / 65535.f);
         } else {
             c = DecodeYuv(kVideo8, p[2], p[1], p[0]);
             a = float(p[3]) * (1.f / 255.f);
@@ -232,7 +232,7 @@ void WriteYuv(const Layout& l, const Rgba* in, uint8_t* row, int32_t x0, int32_t
             StoreU16(p, EncodeC(kFull16, c.v));
             StoreU16(p + 2, EncodeC(kFull16, c.u));
             StoreU16(p + 4, EncodeY(kFull16, c.y));
-            StoreU16(p + 6, renderer::Quantize(q.a * 32768.f, 32768.f));
+            StoreU16(p + 6, renderer::Quantize(q.a * 65535.f, 65535.f));
         } else {
             p[0] = uint8_t(EncodeC(kVideo8, c.v));
             p[1] = uint8_t(EncodeC(kVideo8, c.u));

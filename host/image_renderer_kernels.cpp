@@ -10,6 +10,12 @@
 #else
 #define RENDERER_CLONES
 #endif
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define RENDERER_X86 1
+#else
+#define RENDERER_X86 0
+#endif
 
 namespace renderer {
 
@@ -46,18 +52,22 @@ void BlendPacked10(const uint8_t* a, const uint8_t* b, uint8_t* d, size_t words,
     }
 }
 
-RENDERER_CLONES void Rgb8ToLinearFloat(const uint8_t* source, float* dest, size_t pixels,
-                                       int alphaIndex) {
+// The rows between 8-bit RGB and linear float: a plain loop, and an AVX2 form of the same
+// operations in the same order (no fused multiply-add), so that both give the same bits.
+namespace {
+
+void Rgb8ToLinearPlain(const uint8_t* source, float* dest, size_t from, size_t count,
+                       int alphaIndex) {
     constexpr float k = 1.0f / 255.0f;
-    for (size_t i = 0; i < 4 * pixels; ++i) {
+    for (size_t i = from; i < count; ++i) {
         const float v = float(source[i]) * k;
         dest[i] = int(i & 3) == alphaIndex ? v : v * v;
     }
 }
 
-RENDERER_CLONES void LinearFloatToRgb8(const float* source, uint8_t* dest, size_t pixels,
-                                       int alphaIndex) {
-    for (size_t i = 0; i < 4 * pixels; ++i) {
+void LinearToRgb8Plain(const float* source, uint8_t* dest, size_t from, size_t count,
+                       int alphaIndex) {
+    for (size_t i = from; i < count; ++i) {
         float v = source[i];
         if (int(i & 3) != alphaIndex) {
             v = v > 0.f ? v : 0.f;
@@ -65,6 +75,76 @@ RENDERER_CLONES void LinearFloatToRgb8(const float* source, uint8_t* dest, size_
         }
         dest[i] = uint8_t(Quantize(v * 255.0f, 255.0f));
     }
+}
+
+#if RENDERER_X86
+bool HasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
+__attribute__((target("avx2"))) size_t Rgb8ToLinearAvx2(const uint8_t* source, float* dest,
+                                                        size_t count, int alphaIndex) {
+    const __m256 k = _mm256_set1_ps(1.0f / 255.0f);
+    size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(source + i));
+        const __m256 v = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(bytes)), k);
+        const __m256 squared = _mm256_mul_ps(v, v);
+        const __m256 out =
+            alphaIndex == 3 ? _mm256_blend_ps(squared, v, 0x88) : _mm256_blend_ps(squared, v, 0x11);
+        _mm256_storeu_ps(dest + i, out);
+    }
+    return i;
+}
+
+__attribute__((target("avx2"))) inline __m256i QuantizeAvx2(__m256 encoded, __m256 raw,
+                                                            int alphaIndex) {
+    const __m256 zero = _mm256_setzero_ps();
+    const __m256 x =
+        alphaIndex == 3 ? _mm256_blend_ps(encoded, raw, 0x88) : _mm256_blend_ps(encoded, raw, 0x11);
+    __m256 q = _mm256_add_ps(_mm256_mul_ps(x, _mm256_set1_ps(255.0f)), _mm256_set1_ps(0.5f));
+    q = _mm256_max_ps(q, zero);  // NaN gives the second operand, 0, as Quantize does
+    q = _mm256_min_ps(q, _mm256_set1_ps(255.0f));
+    return _mm256_cvttps_epi32(q);
+}
+
+__attribute__((target("avx2"))) size_t LinearToRgb8Avx2(const float* source, uint8_t* dest,
+                                                        size_t count, int alphaIndex) {
+    const __m256 zero = _mm256_setzero_ps();
+    const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+    size_t i = 0;
+    for (; i + 32 <= count; i += 32) {
+        __m256i q[4];
+        for (int j = 0; j < 4; ++j) {
+            const __m256 v = _mm256_loadu_ps(source + i + 8 * j);
+            q[j] = QuantizeAvx2(_mm256_sqrt_ps(_mm256_max_ps(v, zero)), v, alphaIndex);
+        }
+        const __m256i bytes =
+            _mm256_packus_epi16(_mm256_packs_epi32(q[0], q[1]), _mm256_packs_epi32(q[2], q[3]));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dest + i),
+                            _mm256_permutevar8x32_epi32(bytes, order));
+    }
+    return i;
+}
+#endif
+
+}  // namespace
+
+void Rgb8ToLinearFloat(const uint8_t* source, float* dest, size_t pixels, int alphaIndex) {
+    size_t done = 0;
+#if RENDERER_X86
+    if (HasAvx2()) done = Rgb8ToLinearAvx2(source, dest, 4 * pixels, alphaIndex);
+#endif
+    Rgb8ToLinearPlain(source, dest, done, 4 * pixels, alphaIndex);
+}
+
+void LinearFloatToRgb8(const float* source, uint8_t* dest, size_t pixels, int alphaIndex) {
+    size_t done = 0;
+#if RENDERER_X86
+    if (HasAvx2()) done = LinearToRgb8Avx2(source, dest, 4 * pixels, alphaIndex);
+#endif
+    LinearToRgb8Plain(source, dest, done, 4 * pixels, alphaIndex);
 }
 
 }  // namespace renderer

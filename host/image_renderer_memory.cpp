@@ -1,10 +1,12 @@
-// The image renderer's pixel buffers and transient scratch blocks.
+// The image renderer's pixel buffers and transient scratch blocks, counted and gated by failure
+// injection like every host allocation.
+#include <algorithm>
 #include <cstdlib>
 #include <new>
 
 #include "framework/host/image_renderer.h"
+#include "host/accounting.h"
 #include "host/renderer_formats.h"
-#include "host/renderer_memory.h"
 
 namespace {
 
@@ -21,12 +23,14 @@ int32_t IR_AllocatePixelBuffer(uint32_t format, int32_t width, int32_t height, v
     if (size) *size = 0;
     renderer::Layout l;
     if (!block || !pixels || !rowBytes || !size || !renderer::DecodeFormat(format, &l)) return -1;
-    if (width < 1 || height < 1) return -1;
+    if (width < 0 || height < 0) return -1;
     const int64_t stride = (renderer::MinRowBytes(l, width) + kAlign - 1) / kAlign * kAlign;
-    if (stride > kMaxBlock / height) return -1;
-    const int64_t bytes = stride * height;
-    void* p = renderer::AllocateBlock(size_t(bytes));
+    if (height > 0 && stride > kMaxBlock / height) return -1;
+    const int64_t bytes =
+        std::max<int64_t>(stride * height, kAlign);  // empty buffers still get a block
+    void* p = HostRawAllocate(size_t(bytes), false);
     if (!p) return -1;
+    HostCountUp(HostCounter::kPixelBuffer);
     *block = p;
     *pixels = p;
     *rowBytes = int32_t(stride);
@@ -35,7 +39,9 @@ int32_t IR_AllocatePixelBuffer(uint32_t format, int32_t width, int32_t height, v
 }
 
 int32_t IR_FreePixelBuffer(uint32_t /*format*/, void* block, int32_t /*size*/) {
-    renderer::FreeBlock(block);
+    if (!block) return -1;
+    HostRawFree(block);
+    HostCountDown(HostCounter::kPixelBuffer);
     return 0;
 }
 
@@ -44,14 +50,17 @@ void* IR_AllocateTransientMemoryBlock(int32_t size, void** block, int32_t* actua
     if (actualSize) *actualSize = 0;
     if (size < 1 || size > kMaxBlock || !block) return nullptr;
     const int64_t rounded = (int64_t(size) + kAlign - 1) / kAlign * kAlign;
-    void* p = renderer::AllocateBlock(size_t(rounded));
+    void* p = HostRawAllocate(size_t(rounded), false);
     if (!p) return nullptr;
+    HostCountUp(HostCounter::kTransientBlock);
     *block = p;
     if (actualSize) *actualSize = int32_t(rounded);
     return p;
 }
 
 int32_t IR_FreeTransientMemoryBlock(void* block, int32_t /*size*/) {
-    renderer::FreeBlock(block);
+    if (!block) return -1;
+    HostRawFree(block);
+    HostCountDown(HostCounter::kTransientBlock);
     return 0;
 }

@@ -13,9 +13,9 @@
 // Any other combination is not a layout and every operation given it answers non-zero.
 //
 // Ranges. 8-bit: RGB and alpha 0..255; YUV video range, Y 16..235, U/V 16..240 centred on 128.
-// 10-bit (v210): Y 64..940, U/V 64..960 centred on 512. 16-bit: every channel 0..32768 (white is
-// 32768, so halves are exact), U/V centred on 16384. Float: RGB and alpha 0..1 (values outside
-// are kept, never clamped), Y 0..1, U/V -0.5..0.5 centred on 0.
+// 10-bit (v210): Y 64..940, U/V 64..960 centred on 512. 16-bit: every channel the full 0..65535
+// (an 8-bit value v is exactly v * 257), U/V centred on 32768. Float: RGB and alpha 0..1 (values
+// outside are kept, never clamped), Y 0..1, U/V -0.5..0.5 centred on 0.
 // Linear light: linear = encoded^2 (a pure power curve of exponent 2; negative values mirror).
 // Premultiplied YUV is the YUV encoding of the premultiplied RGB.
 #pragma once

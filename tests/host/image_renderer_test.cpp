@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "host/host_api.h"
 #include "host/pixel_format_suite.h"
 #include "host/renderer_formats.h"
-#include "host/renderer_memory.h"
 
 namespace renderer {
 int32_t ConvertGeneric(const void* sourcePixels, int32_t sourceRowBytes, uint32_t sourceFormat,
@@ -191,11 +191,11 @@ TEST(ImageRendererConvert, KnownValues) {
         {"argb", 1, 2, 3, 4, {4, 3, 2, 1}},
         {"bgrp", 200, 100, 50, 128, {100, 50, 25, 128}},
         {"bgrx", 9, 8, 7, 0, {9, 8, 7, 255}},
-        {"Bgra", 255, 0, 128, 255, {32768, 0, 16448, 32768}},
+        {"Bgra", 255, 0, 128, 255, {65535, 0, 32896, 65535}},
         {"BGra", 255, 0, 51, 255, {1.0, 0.0, 0.2, 1.0}},
         {"BGaL", 255, 0, 51, 128, {1.0, 0.0, 0.04, 128 / 255.0}},
         {"VUya", 255, 255, 255, 255, {0.0, 0.0, 1.0, 1.0}},
-        {"Vuya", 255, 255, 255, 255, {16384, 16384, 32768, 32768}},
+        {"Vuya", 255, 255, 255, 255, {32768, 32768, 65535, 65535}},
     };
     for (const auto& row : rows) {
         Frame f(0x0004, 1, 1);
@@ -381,7 +381,7 @@ TEST(ImageRendererCrossDissolve, MixedLayoutsBlendInTheDestinationLayout) {
 // ---- buffers and the suite ----
 
 TEST(ImageRendererMemory, BuffersAreCountedAndHoldTheirRows) {
-    const int64_t before = renderer::LiveBlocks();
+    const int64_t before = HostLiveCounts().blocks;
     const struct {
         uint32_t id;
         int32_t minRow;
@@ -394,7 +394,7 @@ TEST(ImageRendererMemory, BuffersAreCountedAndHoldTheirRows) {
         EXPECT_EQ(0u, reinterpret_cast<uintptr_t>(pixels) % 16);
         EXPECT_GE(size, rowBytes * 3);
         std::memset(pixels, 0xAB, size_t(size));
-        EXPECT_EQ(before + 1, renderer::LiveBlocks());
+        EXPECT_EQ(before + 1, HostLiveCounts().blocks);
         EXPECT_EQ(0, IR_FreePixelBuffer(row.id, block, size));
     }
     void* block = nullptr;
@@ -402,10 +402,21 @@ TEST(ImageRendererMemory, BuffersAreCountedAndHoldTheirRows) {
     void* p = IR_AllocateTransientMemoryBlock(1000, &block, &size);
     ASSERT_NE(nullptr, p);
     EXPECT_GE(size, 1000);
-    EXPECT_EQ(before + 1, renderer::LiveBlocks());
+    EXPECT_EQ(before + 1, HostLiveCounts().blocks);
     EXPECT_EQ(0, IR_FreeTransientMemoryBlock(block, size));
     EXPECT_EQ(nullptr, IR_AllocateTransientMemoryBlock(0, &block, &size));
-    EXPECT_EQ(before, renderer::LiveBlocks());
+    EXPECT_EQ(before, HostLiveCounts().blocks);
+
+    // Injected failures reach both kinds of allocation.
+    HostFailAllocationAfter(0);
+    void* pixels = nullptr;
+    int32_t rowBytes = 0;
+    EXPECT_NE(0, IR_AllocatePixelBuffer(0x0004, 7, 3, &block, &pixels, &rowBytes, &size));
+    EXPECT_EQ(nullptr, block);
+    HostFailAllocationAfter(0);
+    EXPECT_EQ(nullptr, IR_AllocateTransientMemoryBlock(100, &block, &size));
+    HostFailAllocationAfter(-1);
+    EXPECT_EQ(before, HostLiveCounts().blocks);
 }
 
 TEST(PixelFormatSuite, BlackAndWhiteInEachFormatsEncoding) {
@@ -418,9 +429,9 @@ TEST(PixelFormatSuite, BlackAndWhiteInEachFormatsEncoding) {
         {"argb", {255, 0, 0, 0}, {255, 255, 255, 255}},
         {"vuya", {128, 128, 16, 255}, {128, 128, 235, 255}},
         {"VUYA", {128, 128, 16, 255}, {128, 128, 235, 255}},
-        {"Bgra", {0, 0, 0, 32768}, {32768, 32768, 32768, 32768}},
-        {"Argb", {32768, 0, 0, 0}, {32768, 32768, 32768, 32768}},
-        {"Vuya", {16384, 16384, 0, 32768}, {16384, 16384, 32768, 32768}},
+        {"Bgra", {0, 0, 0, 65535}, {65535, 65535, 65535, 65535}},
+        {"Argb", {65535, 0, 0, 0}, {65535, 65535, 65535, 65535}},
+        {"Vuya", {32768, 32768, 0, 65535}, {32768, 32768, 65535, 65535}},
         {"BGra", {0, 0, 0, 1}, {1, 1, 1, 1}},
         {"ARgb", {1, 0, 0, 0}, {1, 1, 1, 1}},
         {"VUya", {0, 0, 0, 1}, {0, 0, 1, 1}},

@@ -1,0 +1,44 @@
+// Cross Dissolve: the image renderer fades A into B in the destination's own pixel format.
+#include "framework/arith.h"
+#include "framework/dissolve_formats.h"
+#include "framework/host/image_renderer.h"
+#include "framework/host/tavl.h"
+#include "framework/protocol.h"
+#include "framework/registry.h"
+
+namespace {
+
+constexpr uint16_t kDescriptorId = 16012;
+
+const TavlSuite* g_tavlSuite = nullptr;
+
+int32_t Render(RecordHandle record) {
+    Rect bounds;
+    tavlGetBounds((*record)->destination, &bounds);
+    const int32_t width = bounds.right - bounds.left;
+    const int32_t height = bounds.bottom - bounds.top;
+
+    const uint32_t code = FrameFormatFromSuite(**record, (*record)->destination, g_tavlSuite);
+    const DissolveFormat* format = FindDissolveFormat(kCrossDissolveFormats, 30, code);
+    if (!format) return -100;  // nothing drawn, nothing locked
+    const uint32_t id = format->rendererId;
+    const int32_t quality = ((*record)->qualityFlags & 1) ? 1 : 4;
+    const float fraction = ProgressF(**record);
+
+    TavlHand a = (*record)->sourceA, b = (*record)->sourceB, d = (*record)->destination;
+    PixelLocks locks(a, b, d);
+    IR_CrossDissolve(tavlGetPixels(a), tavlGetRowbytes(a), id, tavlGetPixels(b), tavlGetRowbytes(b),
+                     id, tavlGetPixels(d), tavlGetRowbytes(d), id, width, height, fraction,
+                     quality);
+    return 0;
+}
+
+int32_t Entry(int32_t /*reserved*/, int32_t selector, RecordHandle record) {
+    return DispatchSelector(selector, record, Render, nullptr, &kCrossDissolveFormatList);
+}
+
+}  // namespace
+
+void RegisterCrossDissolve(Ykt::PluginRegistry* registry, uint32_t index) {
+    registry->AddEntry(index, Entry, kDescriptorId);
+}
