@@ -1,5 +1,8 @@
 // Channel Map: each output channel taken from a channel of A or B, from A's or B's gray value, or
 // set to black or white, and optionally inverted. The mapping does not change with progress.
+#include <iterator>
+
+#include "framework/dialog.h"
 #include "framework/lookup.h"
 #include "framework/pixel_map.h"
 #include "framework/protocol.h"
@@ -29,12 +32,119 @@ enum SourceCode : uint8_t {
     kSourceCount = 12,
 };
 
-ChannelMapSettings ReadSettings(const TransitionRecord& r) {
-    const uint8_t* bytes = SettingsBytes(r);
-    if (!bytes) return kDefaults;
+ChannelMapSettings ReadBlock(const uint8_t* bytes) {
     ChannelMapSettings s;
     for (int k = 0; k < 4; ++k) s.entry[k] = uint16_t(SettingsI16(bytes, 2 * k));
     return s;
+}
+
+ChannelMapSettings ReadSettings(const TransitionRecord& r) {
+    const uint8_t* bytes = SettingsBytes(r);
+    return bytes ? ReadBlock(bytes) : kDefaults;
+}
+
+// ---- dialog (template 2100): four drop-down lists 100..103 and check boxes 104..107 ----
+constexpr uint16_t kDialogId = 2100;
+constexpr int kFirstList = 100, kFirstInvert = 104;
+RecordHandle g_dialogRecord = nullptr;
+
+constexpr const char* kSourceKeys[kSourceCount] = {
+    "$$$/Quillon/Transitions/ChannelMap/SourceAAlpha=Source A - Alpha",
+    "$$$/Quillon/Transitions/ChannelMap/SourceARed=Source A - Red",
+    "$$$/Quillon/Transitions/ChannelMap/SourceAGreen=Source A - Green",
+    "$$$/Quillon/Transitions/ChannelMap/SourceABlue=Source A - Blue",
+    "$$$/Quillon/Transitions/ChannelMap/SourceAGray=Source A - Gray",
+    "$$$/Quillon/Transitions/ChannelMap/SourceBAlpha=Source B - Alpha",
+    "$$$/Quillon/Transitions/ChannelMap/SourceBRed=Source B - Red",
+    "$$$/Quillon/Transitions/ChannelMap/SourceBGreen=Source B - Green",
+    "$$$/Quillon/Transitions/ChannelMap/SourceBBlue=Source B - Blue",
+    "$$$/Quillon/Transitions/ChannelMap/SourceBGray=Source B - Gray",
+    "$$$/Quillon/Transitions/ChannelMap/Black=Black",
+    "$$$/Quillon/Transitions/ChannelMap/White=White",
+};
+
+constexpr const char* kMapKey = "$$$/Quillon/Transitions/ChannelMap/Map=Map";
+constexpr const char* kInvertKey = "$$$/Quillon/Transitions/ChannelMap/Invert=Invert";
+constexpr DialogText kTexts[] = {
+    {1000, "$$$/Quillon/Transitions/ChannelMap/ToDesinationAlpha=To Destination Alpha"},
+    {1001, "$$$/Quillon/Transitions/ChannelMap/ToDesinationRed=To Destination Red"},
+    {1002, "$$$/Quillon/Transitions/ChannelMap/ToDesinationGreen=To Destination Green"},
+    {1003, "$$$/Quillon/Transitions/ChannelMap/ToDesinationBlue=To Destination Blue"},
+    {1004, kMapKey},
+    {1005, kMapKey},
+    {1006, kMapKey},
+    {1007, kMapKey},
+    {104, kInvertKey},
+    {105, kInvertKey},
+    {106, kInvertKey},
+    {107, kInvertKey},
+};
+
+// Empties the list, fills it with the localized sources in code order and makes its open list
+// tall enough for every item (left alone when that height comes out negative).
+void FillSourceList(HWND dialog, int listId) {
+    SendDlgItemMessageW(dialog, listId, CB_RESETCONTENT, 0, 0);
+    for (const char* key : kSourceKeys) {
+        const tlkcore::UTF16String text = LocalizeText(key);
+        SendDlgItemMessageW(dialog, listId, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    }
+    const LRESULT editHeight = SendDlgItemMessageW(dialog, listId, CB_GETITEMHEIGHT, WPARAM(-1), 0);
+    const LRESULT itemHeight = SendDlgItemMessageW(dialog, listId, CB_GETITEMHEIGHT, 0, 0);
+    const LRESULT height = editHeight + (kSourceCount + 1) * itemHeight;
+    const RECT rect = ControlRectInDialog(dialog, listId);
+    if (height >= 0)
+        SetWindowPos(GetDlgItem(dialog, listId), HWND_TOP, 0, 0, rect.right - rect.left,
+                     int(height), SWP_NOMOVE | SWP_NOZORDER);
+}
+
+void InitControls(HWND dialog, const uint8_t* settings) {
+    const ChannelMapSettings s = settings ? ReadBlock(settings) : kDefaults;
+    for (int k = 0; k < 4; ++k) {
+        FillSourceList(dialog, kFirstList + k);
+        SendDlgItemMessageW(dialog, kFirstList + k, CB_SETCURSEL, WPARAM(s.entry[k] & 0xff), 0);
+        // Any non-zero high byte inverts, so any shows as checked.
+        CheckDlgButton(dialog, kFirstInvert + k,
+                       (int16_t(s.entry[k]) >> 8) != 0 ? BST_CHECKED : BST_UNCHECKED);
+    }
+}
+
+void StoreControls(HWND dialog, uint8_t* block) {
+    for (int k = 0; k < 4; ++k) {
+        LRESULT code = SendDlgItemMessageW(dialog, kFirstList + k, CB_GETCURSEL, 0, 0);
+        // A list without a selection (a stored code no item names) falls back to the default.
+        if (code == CB_ERR) code = kDefaults.entry[k];
+        const UINT inverted = IsDlgButtonChecked(dialog, kFirstInvert + k) == BST_CHECKED ? 1 : 0;
+        SetSettingsI16(block, 2 * k, int16_t(uint16_t(code + 256 * inverted)));
+    }
+}
+
+const DialogSpec kDialog = {
+    "$$$/Quillon/Transitions/ChannelMap/Title=Channel Map Settings",
+    kTexts,
+    int(std::size(kTexts)),
+    "$$$/Quillon/Transitions/ChannelMap/Cancel=Cancel",
+    "$$$/Quillon/Transitions/ChannelMap/OK=OK",
+    nullptr,
+    0,
+    kSettingsBytes,
+    DialogPlacement::kHost,
+    RefusalFocus::kStay,
+    InitControls,
+    StoreControls,
+};
+
+INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    const int id = LOWORD(wParam);
+    if (message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED && id >= kFirstInvert &&
+        id < kFirstInvert + 4) {
+        ToggleCheck(dialog, id);
+        return 1;
+    }
+    return FieldDialogProc(dialog, message, wParam, lParam, kDialog, g_dialogRecord);
+}
+
+int32_t Setup(RecordHandle record) {
+    return RunSettingsDialog(record, kDialogId, DialogProc, g_dialogRecord);
 }
 
 // ---- render ----
@@ -61,7 +171,7 @@ int32_t Render(RecordHandle record) {
 }
 
 int32_t Entry(int32_t, int32_t selector, RecordHandle record) {
-    return DispatchSelector(selector, record, Render, nullptr, nullptr);
+    return DispatchSelector(selector, record, Render, Setup, nullptr);
 }
 
 }  // namespace

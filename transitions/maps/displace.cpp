@@ -1,8 +1,11 @@
 // Displace: every output pixel is B sampled (bilinearly) at a position shifted by A's red and green
 // channels; optionally A's blue channel darkens or lightens the result.
 #include <algorithm>
+#include <cstring>
+#include <iterator>
 
 #include "framework/arith.h"
+#include "framework/dialog.h"
 #include "framework/host/utility.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"
@@ -18,6 +21,133 @@ constexpr int32_t kMinScale = 1, kMaxScale = 128, kDefaultScale = 10;
 uint16_t ReadValue(const TransitionRecord& r) {
     const uint8_t* bytes = SettingsBytes(r);
     return bytes ? uint16_t(SettingsI16(bytes, 0)) : kDefaultValue;
+}
+
+// ---- dialog (template 2400): edit 1001, check box 1002, radio buttons 1003 / 1004 ----
+// The entry hands the dialog a host handle holding the record handle; the dialog keeps it as its
+// "DREFHI" working state and frees it when it closes.
+constexpr uint16_t kDialogId = 2400;
+constexpr int kScaleEdit = 1001, kBlueCheck = 1002, kRepeatRadio = 1003, kWrapRadio = 1004;
+// The handle handed to the open dialog, until the dialog frees it; the entry frees it itself when
+// no dialog ever took it (a missing template).
+Handle g_openHandle = nullptr;
+
+constexpr DialogText kTexts[] = {
+    {1007, "$$$/Quillon/Transitions/Displace/Scale=Scale:"},
+    {kBlueCheck, "$$$/Quillon/Transitions/Displace/BlueModifiesLuminance=Blue modifies luminance"},
+    {1006, "$$$/Quillon/Transitions/Displace/AtImageEdges=At image edges:"},
+    {kRepeatRadio, "$$$/Quillon/Transitions/Displace/RepeatPixels=Repeat pixels"},
+    {kWrapRadio, "$$$/Quillon/Transitions/Displace/WrapAround=Wrap around"},
+};
+const DialogSpec kDialog = {
+    "$$$/Quillon/Transitions/Displace/Title=Displace Settings",
+    kTexts,
+    int(std::size(kTexts)),
+    "$$$/Quillon/Transitions/Displace/Cancel=Cancel",
+    "$$$/Quillon/Transitions/Displace/OK=OK",
+    nullptr,
+    0,
+    2,
+};
+// Shown and read unsigned; the text limit fits 128.
+constexpr DialogField kScaleField = {kScaleEdit, 0, kMinScale, kMaxScale, kDefaultScale, 3};
+
+RecordHandle DialogRecord(HWND dialog) {
+    Handle state = WorkingState(dialog);
+    return state ? *reinterpret_cast<RecordHandle*>(*state) : nullptr;
+}
+
+INT_PTR InitDialog(HWND dialog, LPARAM lParam) {
+    Handle state = reinterpret_cast<Handle>(lParam);
+    if (state) AttachWorkingHandle(dialog, state);
+    const TransitionRecord* record = RecordOf(DialogRecord(dialog));
+    const uint16_t v = record ? ReadValue(*record) : kDefaultValue;
+    SetDialogTexts(dialog, kDialog);
+    ShowField(dialog, kScaleField, int16_t(v & kScaleMask));
+    CheckDlgButton(dialog, kBlueCheck, (v & kShadeBit) ? BST_CHECKED : BST_UNCHECKED);
+    CheckRadioButton(dialog, kRepeatRadio, kWrapRadio, (v & kWrapBit) ? kWrapRadio : kRepeatRadio);
+    SetFocus(GetDlgItem(dialog, kScaleEdit));
+    PlaceDialog(dialog, record, DialogPlacement::kHost);
+    return 1;
+}
+
+bool ScaleInRange(int32_t scale) { return scale >= kMinScale && scale <= kMaxScale; }
+int32_t TypedScale(HWND dialog) { return uint16_t(ReadFieldValue(dialog, kScaleField)); }
+
+// Leaving the scale field: a value out of range (or no record to edit) beeps and shows 10.
+void CheckScaleOnLeave(HWND dialog) {
+    if (DialogRecord(dialog) && ScaleInRange(TypedScale(dialog))) return;
+    MessageBeep(MB_OK);
+    SetDlgItemInt(dialog, kScaleEdit, kDefaultScale, FALSE);
+}
+
+void Confirm(HWND dialog) {
+    int32_t scale = TypedScale(dialog);
+    if (!ScaleInRange(scale)) scale = kDefaultScale;
+    const uint16_t v = uint16_t((scale & kScaleMask) |
+                                (IsDlgButtonChecked(dialog, kBlueCheck) == BST_CHECKED ? kShadeBit : 0) |
+                                (IsDlgButtonChecked(dialog, kRepeatRadio) == BST_CHECKED ? 0 : kWrapBit));
+    if (TransitionRecord* record = RecordOf(DialogRecord(dialog)))
+        if (uint8_t* block = EnsureSettingsBlock(*record, kDialog.settingsSize))
+            SetSettingsI16(block, 0, int16_t(v));
+    CloseWithOk(dialog);
+}
+
+INT_PTR OnClose(HWND dialog, LPARAM lParam) {
+    const TransitionRecord* record = RecordOf(DialogRecord(dialog));
+    if (WorkingState(dialog)) {
+        ReleaseWorkingState(dialog, record ? record->hostFuncs : nullptr);
+        g_openHandle = nullptr;
+    }
+    return EndOnClose(dialog, lParam);
+}
+
+INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_INITDIALOG:
+            return InitDialog(dialog, lParam);
+        case WM_COMMAND:
+            switch (LOWORD(wParam)) {
+                case kScaleEdit:
+                    if (HIWORD(wParam) != EN_KILLFOCUS) return 0;
+                    CheckScaleOnLeave(dialog);
+                    return 1;
+                case kBlueCheck:
+                    if (HIWORD(wParam) == BN_CLICKED) ToggleCheck(dialog, kBlueCheck);
+                    return 1;
+                case kRepeatRadio:
+                case kWrapRadio:
+                    if (HIWORD(wParam) == BN_CLICKED)
+                        CheckRadioButton(dialog, kRepeatRadio, kWrapRadio, LOWORD(wParam));
+                    return 1;
+                case IDOK:
+                    if (HIWORD(wParam) == BN_CLICKED) Confirm(dialog);
+                    return 1;
+                case IDCANCEL:
+                    if (HIWORD(wParam) == BN_CLICKED) CloseWithCancel(dialog);
+                    return 1;
+                default:
+                    return 0;
+            }
+        case WM_CLOSE:
+            return OnClose(dialog, lParam);
+        default:
+            return 0;
+    }
+}
+
+int32_t Setup(RecordHandle record) {
+    const TransitionRecord& r = **record;
+    MemoryFuncs* memory = r.hostFuncs ? r.hostFuncs->memoryFuncs : nullptr;
+    // Room for the record handle: 4 bytes on the 32-bit host, a pointer's size elsewhere.
+    Handle state = memory ? memory->newHandle(int32_t(sizeof(RecordHandle))) : nullptr;
+    if (state) std::memcpy(*state, &record, sizeof(RecordHandle));
+    g_openHandle = state;
+    const int32_t result =
+        RunSettingsDialogWith(record, kDialogId, DialogProc, reinterpret_cast<LPARAM>(state));
+    if (g_openHandle) memory->disposeHandle(g_openHandle);
+    g_openHandle = nullptr;
+    return result;
 }
 
 // ---- render ----
@@ -122,7 +252,7 @@ int32_t Render(RecordHandle record) {
 }
 
 int32_t Entry(int32_t, int32_t selector, RecordHandle record) {
-    return DispatchSelector(selector, record, Render, nullptr, nullptr);
+    return DispatchSelector(selector, record, Render, Setup, nullptr);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Band Wipe: the frame is cut into N bands (rows, columns or diagonal stripes) and B grows into
 // every band at once, from alternating ends.
 #include "framework/arith.h"
+#include "framework/dialog.h"
 #include "framework/host/tavl.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"
@@ -18,6 +19,37 @@ constexpr int16_t kMinBands = 2, kMaxBands = 32;
 int16_t NumberOfBands(const TransitionRecord& r) {
     const uint8_t* bytes = SettingsBytes(r);
     return bytes ? SettingsI16(bytes, 0) : kDefaultBands;
+}
+
+// ---- dialog (template 2000): edit 10 with label 1000 ----
+constexpr uint16_t kDialogId = 2000;
+RecordHandle g_dialogRecord = nullptr;
+
+constexpr DialogText kTexts[] = {
+    {1000, "$$$/Quillon/Transitions/BandWipe/NumBands=Number of bands:"},
+};
+constexpr DialogField kFields[] = {
+    {10, 0, kMinBands, kMaxBands, kDefaultBands, 2},
+};
+const DialogSpec kDialog = {
+    "$$$/Quillon/Transitions/BandWipe/Title=Band Wipe Settings",
+    kTexts,
+    1,
+    "$$$/Quillon/Transitions/BandWipe/Cancel=Cancel",
+    "$$$/Quillon/Transitions/BandWipe/OK=OK",
+    kFields,
+    1,
+    2,
+    DialogPlacement::kHost,
+    RefusalFocus::kField,
+};
+
+INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    return FieldDialogProc(dialog, message, wParam, lParam, kDialog, g_dialogRecord);
+}
+
+int32_t Setup(RecordHandle record) {
+    return RunSettingsDialog(record, kDialogId, DialogProc, g_dialogRecord);
 }
 
 // ---- geometry ----
@@ -125,7 +157,7 @@ int32_t Render(RecordHandle record) {
 }
 
 int32_t Entry(int32_t, int32_t selector, RecordHandle record) {
-    return DispatchSelector(selector, record, Render, nullptr, &kTwelveFormats);
+    return DispatchSelector(selector, record, Render, Setup, &kTwelveFormats);
 }
 
 }  // namespace

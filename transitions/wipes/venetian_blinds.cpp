@@ -1,5 +1,6 @@
 // Venetian Blinds: N slats, B growing across every slat from the same side.
 #include "framework/arith.h"
+#include "framework/dialog.h"
 #include "framework/host/tavl.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"
@@ -14,6 +15,37 @@ constexpr int16_t kMinBands = 2, kMaxBands = 50;
 int16_t NumberOfBands(const TransitionRecord& r) {
     const uint8_t* bytes = SettingsBytes(r);
     return bytes ? SettingsI16(bytes, 0) : kDefaultBands;
+}
+
+// ---- dialog (template 3800): edit 10 with label 1000 ----
+constexpr uint16_t kDialogId = 3800;
+RecordHandle g_dialogRecord = nullptr;
+
+constexpr DialogText kTexts[] = {
+    {1000, "$$$/Quillon/Transitions/VenetianBlinds/NumberOfBands=Number of bands:"},
+};
+constexpr DialogField kFields[] = {
+    {10, 0, kMinBands, kMaxBands, kDefaultBands, 2},
+};
+const DialogSpec kDialog = {
+    "$$$/Quillon/Transitions/VenetianBlinds/Title=Venetian Blinds Settings",
+    kTexts,
+    1,
+    "$$$/Quillon/Transitions/VenetianBlinds/Cancel=Cancel",
+    "$$$/Quillon/Transitions/VenetianBlinds/OK=OK",
+    kFields,
+    1,
+    2,
+    DialogPlacement::kHost,
+    RefusalFocus::kField,
+};
+
+INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    return FieldDialogProc(dialog, message, wParam, lParam, kDialog, g_dialogRecord);
+}
+
+int32_t Setup(RecordHandle record) {
+    return RunSettingsDialog(record, kDialogId, DialogProc, g_dialogRecord);
 }
 
 void CopyRect(TavlHand source, TavlHand destination, const Rect& rect) {
@@ -52,7 +84,7 @@ int32_t Render(RecordHandle record) {
 }
 
 int32_t Entry(int32_t, int32_t selector, RecordHandle record) {
-    return DispatchSelector(selector, record, Render, nullptr, &kTwelveFormats);
+    return DispatchSelector(selector, record, Render, Setup, &kTwelveFormats);
 }
 
 }  // namespace
