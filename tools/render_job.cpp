@@ -1,0 +1,249 @@
+#include "tools/render_job.h"
+
+#include <cstring>
+
+#include "framework/host/image_renderer.h"
+#include "framework/host/tavl.h"
+
+// The image renderer is built alongside; until it is linked these stay null and only "bgra"
+// frames are made.
+namespace MF {
+uint32_t SDKToBEPixelFormat(uint32_t fourCC) __attribute__((weak));
+}
+namespace VF {
+uint32_t BEToIRPixelFormat(uint32_t beFormat) __attribute__((weak));
+}
+int32_t IR_Convert(const void* sourcePixels, int32_t sourceRowBytes, uint32_t sourceFormat,
+                   void* destPixels, int32_t destRowBytes, uint32_t destFormat, int32_t width,
+                   int32_t height, int32_t quality) __attribute__((weak));
+
+namespace {
+
+constexpr int32_t kConvertQuality = 1;
+
+cli::Size FrameSize(TavlHand frame) {
+    const Rect& r = (*frame)->bounds;
+    return {r.right - r.left, r.bottom - r.top};
+}
+
+uint8_t* TopRow(TavlHand frame, int32_t y) {
+    const TavlHeader& h = **frame;
+    const int32_t height = h.bounds.bottom - h.bounds.top;
+    return static_cast<uint8_t*>(h.pixels) + ptrdiff_t(height - 1 - y) * h.rowBytes;
+}
+
+uint32_t RendererId(uint32_t code) { return VF::BEToIRPixelFormat(MF::SDKToBEPixelFormat(code)); }
+
+void Convert(TavlHand from, TavlHand to) {
+    const uint32_t fromCode = HostFramePixelFormat(from), toCode = HostFramePixelFormat(to);
+    const cli::Size size = FrameSize(from);
+    const int32_t result =
+        IR_Convert((*from)->pixels, (*from)->rowBytes, RendererId(fromCode), (*to)->pixels,
+                   (*to)->rowBytes, RendererId(toCode), size.width, size.height, kConvertQuality);
+    if (result != 0)
+        throw cli::Error("the image renderer cannot convert " + cli::FourCCText(fromCode) +
+                         " to " + cli::FourCCText(toCode) + " (" + std::to_string(result) + ")");
+}
+
+// Owns the settings handle the host allocated for the call.
+struct SettingsOwner {
+    TransitionRecord* record;
+    ~SettingsOwner() {
+        if (record->settings) HostFunctionTables()->memoryFuncs->disposeHandle(record->settings);
+        record->settings = nullptr;
+    }
+};
+
+// Runs the finish hooks on every path.
+struct FinishHooks {
+    RenderCall& call;
+    ~FinishHooks() {
+        for (const RenderHook& hook : call.request.finish) hook(call);
+    }
+};
+
+int32_t CallExecute(RenderCall& call) {
+    HostSeedRandom(call.request.seed);
+    return call.transition.entry(0, kExecute, &call.recordPointer);
+}
+
+}  // namespace
+
+FrameOwner& FrameOwner::operator=(FrameOwner&& other) noexcept {
+    if (this != &other) {
+        if (frame_) tavlDispose(frame_);
+        frame_ = other.frame_;
+        other.frame_ = nullptr;
+    }
+    return *this;
+}
+
+FrameOwner::~FrameOwner() {
+    if (frame_) tavlDispose(frame_);
+}
+
+bool ImageRendererAvailable() {
+    return MF::SDKToBEPixelFormat && VF::BEToIRPixelFormat && IR_Convert;
+}
+
+FrameOwner NewHostFrame(cli::Size size, uint32_t format) {
+    cli::CheckSize(size, "frame size");
+    const Rect bounds{0, 0, size.width, size.height};
+    TavlHand frame = HostNewFrame(bounds, format);
+    if (!frame)
+        throw cli::Error("the host cannot make a " + std::to_string(size.width) + "x" +
+                         std::to_string(size.height) + " frame in pixel format " +
+                         cli::FourCCText(format));
+    return FrameOwner(frame);
+}
+
+void CheckPixelFormat(uint32_t format) {
+    if (format == kBgra) return;
+    if (!ImageRendererAvailable())
+        throw cli::Error("--format " + cli::FourCCText(format) +
+                         ": only bgra is available (the host has no image renderer)");
+    if (RendererId(format) == 0 || RendererId(kBgra) == 0)
+        throw cli::Error("--format " + cli::FourCCText(format) +
+                         ": the image renderer does not know this pixel format");
+    FrameOwner probe(HostNewFrame(Rect{0, 0, 2, 2}, format));
+    if (!probe.get())
+        throw cli::Error("--format " + cli::FourCCText(format) +
+                         ": the host cannot make frames in this pixel format");
+}
+
+void CopyImageToBgraFrame(const Image& image, TavlHand frame) {
+    for (int32_t y = 0; y < image.height; ++y) {
+        uint8_t* row = TopRow(frame, y);
+        const uint8_t* in = image.At(0, y);
+        for (int32_t x = 0; x < image.width; ++x, row += 4, in += 4) {
+            row[0] = in[2];  // B
+            row[1] = in[1];  // G
+            row[2] = in[0];  // R
+            row[3] = in[3];  // A
+        }
+    }
+}
+
+Image CopyBgraFrameToImage(TavlHand frame) {
+    const cli::Size size = FrameSize(frame);
+    Image image(size.width, size.height);
+    for (int32_t y = 0; y < size.height; ++y) {
+        const uint8_t* row = TopRow(frame, y);
+        uint8_t* out = image.At(0, y);
+        for (int32_t x = 0; x < size.width; ++x, row += 4, out += 4) {
+            out[0] = row[2];
+            out[1] = row[1];
+            out[2] = row[0];
+            out[3] = row[3];
+        }
+    }
+    return image;
+}
+
+FrameOwner FrameFromImage(const Image& image, cli::Size size, uint32_t format) {
+    FrameOwner bgra = NewHostFrame({image.width, image.height}, kBgra);
+    CopyImageToBgraFrame(image, bgra.get());
+    if (image.width != size.width || image.height != size.height) {
+        FrameOwner scaled = NewHostFrame(size, kBgra);
+        tavlStraightScale(bgra.get(), scaled.get());
+        bgra = std::move(scaled);
+    }
+    if (format == kBgra) return bgra;
+    CheckPixelFormat(format);
+    FrameOwner converted = NewHostFrame(size, format);
+    Convert(bgra.get(), converted.get());
+    return converted;
+}
+
+Image ImageFromFrame(TavlHand frame) {
+    if (HostFramePixelFormat(frame) == kBgra) return CopyBgraFrameToImage(frame);
+    FrameOwner bgra = NewHostFrame(FrameSize(frame), kBgra);
+    Convert(frame, bgra.get());
+    return CopyBgraFrameToImage(bgra.get());
+}
+
+void ValidateRequest(const RenderRequest& request, bool unchecked) {
+    cli::CheckSize(request.size, "--size");
+    if (request.total < 1)
+        throw cli::Error("--total " + std::to_string(request.total) + ": must be at least 1");
+    if (request.part < 0)
+        throw cli::Error("--part " + std::to_string(request.part) + ": must not be negative");
+    if (request.part > request.total && !unchecked)
+        throw cli::Error("--part " + std::to_string(request.part) + " is beyond --total " +
+                         std::to_string(request.total) + " (--unchecked allows it)");
+    if (request.settings && request.settings->size() > size_t(1) << 24)
+        throw cli::Error("--settings: larger than 16 MiB");
+    if ((request.pixelAspect >> 16) == 0 || (request.pixelAspect & 0xffff) == 0)
+        throw cli::Error("--par: numerator and denominator must be 1..65535");
+}
+
+std::string CountDifference(const HostCounts& before, const HostCounts& after) {
+    std::string report;
+    auto add = [&](const char* name, int64_t b, int64_t a) {
+        if (a == b) return;
+        if (!report.empty()) report += ", ";
+        report += std::string(name) + (a > b ? " +" : " ") + std::to_string(a - b);
+    };
+    add("blocks", before.blocks, after.blocks);
+    add("handles", before.handles, after.handles);
+    add("frames", before.frames, after.frames);
+    add("other", before.other, after.other);
+    return report;
+}
+
+RenderOutcome RunRender(const TransitionInfo& transition, const RenderRequest& request,
+                        const Image& a, const Image& b) {
+    RenderCall call{transition, request, {}, {}, {}};
+    call.a = FrameFromImage(a, request.size, request.format);
+    call.b = FrameFromImage(b, request.size, request.format);
+    call.destination = NewHostFrame(request.size, request.format);
+    for (TavlHand f : {call.a.get(), call.b.get(), call.destination.get()})
+        HostSetPixelAspectRatio(f, request.pixelAspect);
+
+    TransitionRecord& r = call.record;
+    SettingsOwner settingsOwner{&r};
+    if (request.settings) {
+        const auto& bytes = *request.settings;
+        r.settings = HostFunctionTables()->memoryFuncs->newHandle(int32_t(bytes.size()));
+        if (!r.settings) throw cli::Error("--settings: the host cannot allocate the block");
+        std::memcpy(*r.settings, bytes.data(), bytes.size());
+    }
+    r.sourceA = call.a.get();
+    r.sourceB = call.b.get();
+    r.destination = call.destination.get();
+    r.part = request.part;
+    r.total = request.total;
+    r.direction = uint8_t(request.direction.value_or(transition.descriptor.DefaultDirection()));
+    const cli::Point middle{request.size.width / 2, request.size.height / 2};
+    const cli::Point start = request.start.value_or(middle), end = request.end.value_or(middle),
+                     center = request.center.value_or(middle);
+    r.startX = start.x;
+    r.startY = start.y;
+    r.endX = end.x;
+    r.endY = end.y;
+    r.centerX = center.x;
+    r.centerY = center.y;
+    r.drawProcs = HostDrawProcs();
+    r.sizeFlags = request.sizeFlags;
+    r.qualityFlags = request.qualityFlags;
+    r.hostFuncs = HostFunctionTables();
+    r.pixelFormat = request.format;
+
+    FinishHooks finish{call};
+    for (const RenderHook& hook : request.prepare) hook(call);
+
+    RenderOutcome outcome;
+    const HostCounts before = HostLiveCounts();
+    outcome.result = CallExecute(call);
+    const HostCounts after = HostLiveCounts();
+    if (request.checkLeaks && !CountDifference(before, after).empty()) {
+        // What a transition loads on first use (suites, lookup tables) stays for the life of the
+        // library; a leak shows again on a second identical call.
+        const HostCounts again = HostLiveCounts();
+        CallExecute(call);
+        outcome.leakReport = CountDifference(again, HostLiveCounts());
+        outcome.leaked = !outcome.leakReport.empty();
+    }
+    outcome.output = ImageFromFrame(call.destination.get());
+    return outcome;
+}

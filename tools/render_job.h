@@ -1,0 +1,100 @@
+// One render through a transition's entry function, as the host does it: frames made by the
+// stand-in host from images (scaled to the frame size, converted into the requested pixel
+// format), a TransitionRecord filled from the request, the call, the destination read back, and
+// the host's live counts compared around the call.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "framework/record.h"
+#include "host/host_api.h"
+#include "tools/cli.h"
+#include "tools/image_io.h"
+#include "tools/module_host.h"
+
+inline constexpr uint32_t kBgra = FourCC("bgra");
+
+// Owns a host frame; released with tavlDispose.
+class FrameOwner {
+public:
+    FrameOwner() = default;
+    explicit FrameOwner(TavlHand frame) : frame_(frame) {}
+    FrameOwner(FrameOwner&& other) noexcept : frame_(other.frame_) { other.frame_ = nullptr; }
+    FrameOwner& operator=(FrameOwner&& other) noexcept;
+    ~FrameOwner();
+    TavlHand get() const { return frame_; }
+
+private:
+    TavlHand frame_ = nullptr;
+};
+
+// A zero-filled host frame; throws cli::Error when the host cannot make it.
+FrameOwner NewHostFrame(cli::Size size, uint32_t format);
+// Image -> "bgra" frame of the same size and back: frame bytes (B, G, R, A) hold the image's
+// (R, G, B, A) by channel name, and picture row y is frame row y counted from the top (rows are
+// stored bottom-up in memory).
+void CopyImageToBgraFrame(const Image& image, TavlHand frame);
+Image CopyBgraFrameToImage(TavlHand frame);
+// The image as a frame of that size and format: scaled by the host when the sizes differ, then
+// converted by the image renderer from "bgra" when the format is another.
+FrameOwner FrameFromImage(const Image& image, cli::Size size, uint32_t format);
+// The frame as an image, converted back to "bgra" first when needed.
+Image ImageFromFrame(TavlHand frame);
+// Throws cli::Error unless frames of this format can be made and converted to and from "bgra".
+void CheckPixelFormat(uint32_t format);
+// True when the host's image renderer is linked (until then only "bgra" is available).
+bool ImageRendererAvailable();
+
+struct RenderCall;
+using RenderHook = std::function<void(RenderCall&)>;
+
+struct RenderRequest {
+    cli::Size size{0, 0};  // frame size; must be set
+    int32_t part = 50;
+    int32_t total = 100;
+    std::optional<int32_t> direction;  // absent: the descriptor's default direction
+    std::optional<cli::Point> start, end, center;  // absent: the frame centre
+    uint16_t sizeFlags = 0;
+    uint8_t qualityFlags = 0;
+    std::optional<std::vector<uint8_t>> settings;  // absent: a null settings handle
+    uint32_t format = kBgra;
+    uint32_t pixelAspect = 0x10001;
+    uint32_t seed = 1;  // the C library generator's own starting state
+    bool checkLeaks = false;
+    // Extra options (see render_options.h) put their state here and their work in the hooks:
+    // `prepare` runs after the record is filled, `finish` after the call (on every path).
+    std::map<std::string, std::string> extras;
+    std::vector<RenderHook> prepare;
+    std::vector<RenderHook> finish;
+};
+
+// The live objects of one call, handed to the hooks.
+struct RenderCall {
+    const TransitionInfo& transition;
+    const RenderRequest& request;
+    FrameOwner a, b, destination;
+    TransitionRecord record{};
+    TransitionRecord* recordPointer = &record;
+};
+
+struct RenderOutcome {
+    int32_t result = 0;
+    Image output;
+    bool leaked = false;    // only looked for with checkLeaks
+    std::string leakReport;  // "blocks +1, frames +2"
+};
+
+// Validates what the record's contract excludes (part/total, sizes, settings); `unchecked` lets
+// part exceed total. Throws cli::Error.
+void ValidateRequest(const RenderRequest& request, bool unchecked);
+
+// One execute call. Images are scaled to request.size when they differ.
+RenderOutcome RunRender(const TransitionInfo& transition, const RenderRequest& request,
+                        const Image& a, const Image& b);
+
+// Host live counts that differ, as "blocks +1, frames -2"; empty when they are equal.
+std::string CountDifference(const HostCounts& before, const HostCounts& after);
