@@ -17,11 +17,12 @@ namespace {
 }
 
 void CheckDimensions(int64_t w, int64_t h, const std::string& name) {
-    if (w < 1 || h < 1)
-        Fail(name, "image size " + std::to_string(w) + "x" + std::to_string(h) + " is empty");
-    cli::CheckSize({int32_t(w > cli::kMaxSide ? cli::kMaxSide + 1 : w),
-                    int32_t(h > cli::kMaxSide ? cli::kMaxSide + 1 : h)},
-                   name + ": image size");
+    const std::string size = std::to_string(w) + "x" + std::to_string(h);
+    if (w < 1 || h < 1) Fail(name, "image size " + size + " is empty");
+    if (w > cli::kMaxSide || h > cli::kMaxSide || w * h > cli::kMaxPixels)
+        Fail(name, "image size " + size + " is larger than the host can hold (at most " +
+                       std::to_string(cli::kMaxSide) + " a side and " +
+                       std::to_string(cli::kMaxPixels) + " pixels)");
 }
 
 std::vector<uint8_t> ReadWholeFile(const std::string& path) {
@@ -73,7 +74,6 @@ void PngReadBytes(png_structp png, png_bytep out, png_size_t count) {
 // Reads the header and sets the transforms to 8-bit RGBA. 0 on success.
 int PngReadHeader(png_structp png, png_infop info, png_uint_32* width, png_uint_32* height) {
     if (setjmp(png_jmpbuf(png))) return 1;
-    png_set_user_limits(png, cli::kMaxSide, cli::kMaxSide);
     png_read_info(png, info);
     *width = png_get_image_width(png, info);
     *height = png_get_image_height(png, info);

@@ -1,5 +1,6 @@
 // transitions render NAME [options] -o OUT: one frame through a transition's entry function.
 #include <cstdio>
+#include <cstdlib>
 #include <string_view>
 
 #include "tools/pictures.h"
@@ -93,30 +94,12 @@ const RenderOption* FindOption(std::string_view name) {
     return nullptr;
 }
 
-std::string Usage() {
-    std::string usage = "transitions render NAME [options] -o OUT";
-    return usage;
-}
-
-Image LoadOrMake(const std::string& file, char which, cli::Size size) {
-    return file.empty() ? MakePicture(which, size.width, size.height) : ReadImageFile(file);
-}
+const char* const kUsage = "transitions render NAME [options] -o OUT.png|OUT.pam";
 
 int RunRenderCommand(const cli::Args& args) {
     RenderOptions o = ParseRenderOptions(args);
     CheckOutputName(o.output);
-    LoadedModule module;
-    const TransitionInfo& t = module.Find(o.name);
-
-    if (o.request.settings && !o.unchecked) {
-        const uint32_t needed = t.descriptor.ParameterBytes();
-        if (o.request.settings->size() < needed)
-            throw cli::Error("--settings: " + std::to_string(o.request.settings->size()) +
-                             " bytes, but the parameters of " + t.descriptor.name + " take " +
-                             std::to_string(needed) + " (--unchecked allows it)");
-    }
     CheckPixelFormat(o.request.format);
-
     // A built-in picture takes the size of the other image when only that one is a file, so a
     // given image is not scaled unless --size asks for it.
     Image a, b;
@@ -128,8 +111,19 @@ int RunRenderCommand(const cli::Args& args) {
         else o.request.size = {kPictureWidth, kPictureHeight};
     }
     ValidateRequest(o.request, o.unchecked);
-    if (o.fileA.empty()) a = LoadOrMake("", 'A', o.request.size);
-    if (o.fileB.empty()) b = LoadOrMake("", 'B', o.request.size);
+
+    LoadedModule module;
+    const TransitionInfo& t = module.Find(o.name);
+
+    if (o.request.settings && !o.unchecked) {
+        const uint32_t needed = t.descriptor.ParameterBytes();
+        if (o.request.settings->size() < needed)
+            throw cli::Error("--settings: " + std::to_string(o.request.settings->size()) +
+                             " bytes, but the parameters of " + t.descriptor.name + " take " +
+                             std::to_string(needed) + " (--unchecked allows it)");
+    }
+    if (o.fileA.empty()) a = MakePicture('A', o.request.size.width, o.request.size.height);
+    if (o.fileB.empty()) b = MakePicture('B', o.request.size.width, o.request.size.height);
 
     const std::vector<uint32_t> formats = QueryPixelFormats(t);
     if (!formats.empty()) {
@@ -187,7 +181,7 @@ RenderOptions ParseRenderOptions(const cli::Args& args) {
     while (!reader.Done()) {
         const std::string arg = reader.Next();
         if (arg == "--help" || arg == "-h") {
-            std::printf("%s\n", Usage().c_str());
+            std::printf("%s\n", kUsage);
             for (const RenderOption& opt : OptionTable()) {
                 std::string left = opt.name;
                 if (opt.alias) left += std::string(", ") + opt.alias;

@@ -1,0 +1,136 @@
+// `transitions list` and `describe` show what the module hands out through QKMetaPlugin: the
+// same entries in the same order, the descriptor bytes exactly, and a decoding of them.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "module/meta_plugin.h"
+#include "tests/tools/command_runner.h"
+
+namespace {
+
+using tooltest::Lines;
+using tooltest::RunCommand;
+
+std::string Hex(const std::vector<uint8_t>& bytes) {
+    static const char digits[] = "0123456789abcdef";
+    std::string s;
+    for (uint8_t b : bytes) s.append({digits[b >> 4], digits[b & 15]});
+    return s;
+}
+
+// The registry and descriptors of the library the command loads, asked directly.
+struct InProcessModule {
+    uint32_t count = 0;
+    std::vector<std::vector<uint8_t>> descriptors;
+    InProcessModule() {
+        void* library = dlopen((tooltest::BuildDir() + "/libtransitions.so").c_str(),
+                               RTLD_NOW | RTLD_LOCAL);
+        EXPECT_NE(library, nullptr) << dlerror();
+        if (!library) return;
+        auto meta = reinterpret_cast<MetaPluginProc>(dlsym(library, "QKMetaPlugin"));
+        EXPECT_NE(meta, nullptr);
+        uint16_t value = 0;
+        meta(kMetaClear, nullptr);
+        EXPECT_EQ(meta(kMetaRegister, &value), 0);
+        EXPECT_EQ(meta(kMetaCount, &count), 0);
+        for (uint32_t i = 0; i < count; ++i) {
+            DescriptorQuery size{i, nullptr, 0};
+            EXPECT_EQ(meta(kMetaGetDescriptor, &size), 0);
+            std::vector<uint8_t> bytes(size_t(size.size));
+            DescriptorQuery query{i, bytes.data(), size.size};
+            EXPECT_EQ(meta(kMetaGetDescriptor, &query), 0);
+            descriptors.push_back(bytes);
+        }
+        meta(kMetaClear, nullptr);
+        dlclose(library);
+    }
+};
+
+TEST(ListCommand, OneLinePerEntryInRegistryOrder) {
+    const InProcessModule module;
+    const auto r = RunCommand({"list"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const auto lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), module.count);
+    const std::regex shape(R"(^(\d+)\t(\d+)\t([^\t]+)$)");
+    for (size_t i = 0; i < lines.size(); ++i) {
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(lines[i], m, shape)) << "line " << i << ": " << lines[i];
+        EXPECT_EQ(std::stoul(m[1]), i);
+        const unsigned long id = std::stoul(m[2]);
+        EXPECT_TRUE(id >= 16001 && id <= 16076) << lines[i];
+        // The name is the one the descriptor carries.
+        const std::string descriptor(module.descriptors[i].begin(), module.descriptors[i].end());
+        EXPECT_NE(descriptor.find("/Name=" + m[3].str()), std::string::npos) << lines[i];
+    }
+}
+
+TEST(DescribeCommand, HexIsExactlyTheDescriptorBytes) {
+    const InProcessModule module;
+    const auto lines = Lines(RunCommand({"list"}).out);
+    if (lines.empty()) GTEST_SKIP() << "no transition registered yet";
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string id = lines[i].substr(lines[i].find('\t') + 1, 5);
+        const auto r = RunCommand({"describe", id, "--hex"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, Hex(module.descriptors[i]) + "\n") << lines[i];
+    }
+}
+
+TEST(DescribeCommand, EveryFormOfTheNameFindsTheSameTransition) {
+    const auto lines = Lines(RunCommand({"list"}).out);
+    if (lines.empty()) GTEST_SKIP() << "no transition registered yet";
+    const std::string id = lines[0].substr(lines[0].find('\t') + 1, 5);
+    const auto readable = RunCommand({"describe", id});
+    ASSERT_EQ(readable.status, 0) << readable.err;
+    auto field = [&](const std::string& label) {
+        const size_t at = readable.out.find("  " + label);
+        EXPECT_NE(at, std::string::npos) << label << " missing in:\n" << readable.out;
+        const size_t start = readable.out.find_first_not_of(' ', at + 2 + label.size());
+        return readable.out.substr(start, readable.out.find('\n', start) - start);
+    };
+    const std::string name = Lines(readable.out)[0], key = field("key"),
+                      match = field("match name");
+    std::string upper = name;
+    for (char& c : upper) c = char(std::toupper(uint8_t(c)));
+    const std::string hex = RunCommand({"describe", id, "--hex"}).out;
+    for (const std::string& form : {name, upper, key, match, match.substr(5)}) {
+        const auto r = RunCommand({"describe", form, "--hex"});
+        EXPECT_EQ(r.status, 0) << form << ": " << r.err;
+        EXPECT_EQ(r.out, hex) << form;
+    }
+}
+
+TEST(DescribeCommand, ReadableDecodingNamesEveryProperty) {
+    const InProcessModule module;
+    const auto lines = Lines(RunCommand({"list"}).out);
+    if (lines.empty()) GTEST_SKIP() << "no transition registered yet";
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string id = lines[i].substr(lines[i].find('\t') + 1, 5);
+        const auto r = RunCommand({"describe", id});
+        ASSERT_EQ(r.status, 0) << r.err;
+        const auto out = Lines(r.out);
+        ASSERT_GT(out.size(), 10u) << r.out;
+        EXPECT_EQ(out[0], lines[i].substr(lines[i].rfind('\t') + 1));
+        EXPECT_NE(r.out.find("  descriptor    " + id + ", " +
+                             std::to_string(module.descriptors[i].size()) + " bytes"),
+                  std::string::npos)
+            << r.out;
+        EXPECT_EQ(r.out.find("damaged"), std::string::npos) << r.out;
+        // One line per property, as many as the descriptor declares in its second word.
+        const auto& d = module.descriptors[i];
+        const uint32_t declared = d[4] | d[5] << 8 | d[6] << 16 | uint32_t(d[7]) << 24;
+        size_t propertyLines = 0;
+        for (const std::string& line : out)
+            if (std::regex_search(line, std::regex(R"(^ +\d+  (VLQ7|obvK) \S{4}  id )"))) ++propertyLines;
+        EXPECT_EQ(propertyLines, declared) << r.out;
+        for (const char* label : {"kind \"", "name \"", "match name \"", "category \"",
+                                  "description \"", "options: 01 00 00 00; directions"})
+            EXPECT_NE(r.out.find(label), std::string::npos) << label << " in:\n" << r.out;
+    }
+}
+
+}  // namespace

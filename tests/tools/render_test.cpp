@@ -1,0 +1,129 @@
+// `transitions render` and `sheet` as a host: images in, one frame out, byte for byte where the
+// transition copies a source, with the host's counts back where they were after each call.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "tests/tools/command_runner.h"
+
+namespace {
+
+using tooltest::Picture;
+using tooltest::RunCommand;
+
+std::string Path(const std::string& name) { return tooltest::TempDir() + "/" + name; }
+
+// Transitions whose frame at part 0 is image A exactly, whichever is registered first.
+std::string TransitionShowingAAtZero() {
+    return tooltest::FirstRegistered({"Wipe", "Slide", "Push", "Iris Box", "Barn Doors",
+                                      "Clock Wipe", "Band Wipe", "Cross Dissolve"});
+}
+
+// The first pixel where the pictures differ, said as where it came from.
+std::string FirstDifference(const Picture& got, const Picture& want) {
+    if (got.width != want.width || got.height != want.height)
+        return "size " + std::to_string(got.width) + "x" + std::to_string(got.height) +
+               ", expected " + std::to_string(want.width) + "x" + std::to_string(want.height);
+    for (int y = 0; y < want.height; ++y)
+        for (int x = 0; x < want.width; ++x)
+            if (std::memcmp(got.At(x, y), want.At(x, y), 4) != 0)
+                return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") came from " +
+                       tooltest::Origin(got.At(x, y)) + ", expected " +
+                       tooltest::Origin(want.At(x, y));
+    return "";
+}
+
+TEST(RenderCommand, PamRoundTripAtPartZeroGivesAExactly) {
+    const std::string name = TransitionShowingAAtZero();
+    if (name.empty()) GTEST_SKIP() << "no transition that shows A at part 0 is registered yet";
+    // Odd sizes and more than 256 columns, so row order, stride and the high position bits count.
+    const Picture a = tooltest::PositionPicture(301, 37, 0), b = tooltest::PositionPicture(301, 37, 1);
+    tooltest::WriteFile(Path("pos_a.pam"), tooltest::PamBytes(a));
+    tooltest::WriteFile(Path("pos_b.pam"), tooltest::PamBytes(b));
+    const auto r = RunCommand({"render", name, "-a", Path("pos_a.pam"), "-b", Path("pos_b.pam"),
+                               "--part", "0", "--check-leaks", "-o", Path("pos_out.pam")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(FirstDifference(tooltest::ReadPam(Path("pos_out.pam")), a), "") << name;
+}
+
+TEST(RenderCommand, PngAndPpmInputsReadAsTheSamePixels) {
+    const std::string name = TransitionShowingAAtZero();
+    if (name.empty()) GTEST_SKIP() << "no transition that shows A at part 0 is registered yet";
+    // The built-in picture written as PNG and as PAM; read back through render at part 0.
+    ASSERT_EQ(RunCommand({"picture", "A", "--size", "64x40", "-o", Path("pic.png")}).status, 0);
+    ASSERT_EQ(RunCommand({"picture", "A", "--size", "64x40", "-o", Path("pic.pam")}).status, 0);
+    const Picture want = tooltest::ReadPam(Path("pic.pam"));
+    ASSERT_EQ(want.width, 64);
+    const auto r = RunCommand({"render", name, "-a", Path("pic.png"), "--part", "0", "-o",
+                               Path("from_png.pam")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(tooltest::ReadPam(Path("from_png.pam")).rgba, want.rgba);
+
+    // PPM P6 with a 16-bit maxval: no alpha (opaque), samples scaled to 8 bits.
+    std::string ppm = "P6\n# comment\n3 2\n65535\n";
+    for (int i = 0; i < 6; ++i)
+        for (int c = 0; c < 3; ++c) ppm.append({char(i * 40 + c * 10), char(0x55)});
+    tooltest::WriteFile(Path("wide.ppm"), ppm);
+    const auto p = RunCommand({"render", name, "-a", Path("wide.ppm"), "--part", "0", "-o",
+                               Path("from_ppm.pam")});
+    ASSERT_EQ(p.status, 0) << p.err;
+    const Picture got = tooltest::ReadPam(Path("from_ppm.pam"));
+    ASSERT_EQ(got.width, 3);
+    ASSERT_EQ(got.height, 2);
+    for (int i = 0; i < 6; ++i)
+        for (int c = 0; c < 3; ++c) {
+            const int sample = (i * 40 + c * 10) << 8 | 0x55;
+            EXPECT_EQ(got.rgba[size_t(i) * 4 + size_t(c)], (sample * 255 + 32767) / 65535) << i;
+        }
+    EXPECT_EQ(got.rgba[3], 255);
+}
+
+TEST(RenderCommand, SizeScalesInputsAndDefaultsToA) {
+    const std::string name = TransitionShowingAAtZero();
+    if (name.empty()) GTEST_SKIP() << "no transition registered yet";
+    tooltest::WriteFile(Path("small_a.pam"), tooltest::PamBytes(tooltest::PositionPicture(20, 10, 0)));
+    auto r = RunCommand({"render", name, "-a", Path("small_a.pam"), "-o", Path("s1.pam")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(tooltest::ReadPam(Path("s1.pam")).width, 20);
+    r = RunCommand({"render", name, "-a", Path("small_a.pam"), "--size", "33x17", "-o", Path("s2.pam")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const Picture scaled = tooltest::ReadPam(Path("s2.pam"));
+    EXPECT_EQ(scaled.width, 33);
+    EXPECT_EQ(scaled.height, 17);
+    r = RunCommand({"render", name, "-o", Path("builtin.png")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(tooltest::ReadFile(Path("builtin.png")).substr(1, 3), "PNG");
+}
+
+TEST(RenderCommand, NonZeroResultExitsThreeAndStillWritesTheFrame) {
+    if (tooltest::FirstRegistered({"Cross Dissolve"}).empty())
+        GTEST_SKIP() << "Cross Dissolve is not registered yet";
+    // Cross Dissolve answers -100 for a 16-bit destination.
+    const auto r = RunCommand({"render", "Cross Dissolve", "--size", "16x8", "--format", "Bgra",
+                               "-o", Path("cd.pam")});
+    if (r.status == 2) GTEST_SKIP() << "the host cannot make 16-bit frames yet: " << r.err;
+    EXPECT_EQ(r.status, 3) << r.err;
+    EXPECT_NE(r.err.find("returned -100"), std::string::npos) << r.err;
+    EXPECT_EQ(tooltest::ReadPam(Path("cd.pam")).width, 16);
+}
+
+TEST(SheetCommand, EveryRegisteredTransitionRendersWithoutLeaks) {
+    // Every registered transition, three progress points, small cells; a cell whose entry
+    // returns non-zero is marked (exit 3), a leak fails (exit 4), and nothing crashes.
+    const auto r = RunCommand({"sheet", "--size", "24x16", "--check-leaks", "-o", Path("sheet.png")});
+    EXPECT_TRUE(r.status == 0 || r.status == 3) << "status " << r.status << "\n" << r.err;
+    EXPECT_EQ(r.err.find("left host objects alive"), std::string::npos) << r.err;
+    EXPECT_EQ(tooltest::ReadFile(Path("sheet.png")).substr(1, 3), "PNG");
+}
+
+TEST(SheetCommand, OnlyPicksTheNamedTransitions) {
+    const std::string name = TransitionShowingAAtZero();
+    if (name.empty()) GTEST_SKIP() << "no transition registered yet";
+    const auto r = RunCommand({"sheet", "--only", name, "--size", "30x20", "-o", Path("one.pam")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const Picture one = tooltest::ReadPam(Path("one.pam"));
+    // One block of three 30-pixel cells with the gaps around them.
+    EXPECT_EQ(one.width, 3 * 30 + 2 * 8 + 2 * 8 + 8);
+}
+
+}  // namespace
