@@ -11,6 +11,7 @@
 #include "host/host_api.h"
 #include "module/meta_plugin.h"
 #include "tools/cli.h"
+#include "tools/render_job.h"
 
 namespace {
 
@@ -155,7 +156,7 @@ std::vector<uint32_t> QueryPixelFormats(const TransitionInfo& t) {
     std::vector<uint32_t> formats;
     TransitionRecord record{};
     record.hostFuncs = HostFunctionTables();
-    record.drawProcs = HostDrawProcs();
+    record.drawProcs = HostDrawProcsIfAny();
     TransitionRecord* pointer = &record;
     // A list is read until "badf"; the bound only guards against a list without its end.
     for (int32_t index = 0; index < 256; ++index) {

@@ -16,6 +16,9 @@ uint32_t BEToIRPixelFormat(uint32_t beFormat) __attribute__((weak));
 int32_t IR_Convert(const void* sourcePixels, int32_t sourceRowBytes, uint32_t sourceFormat,
                    void* destPixels, int32_t destRowBytes, uint32_t destFormat, int32_t width,
                    int32_t height, int32_t quality) __attribute__((weak));
+// The drawing callbacks come with the host's quad warps; a record without them still serves every
+// transition that does not draw quadrilaterals.
+DrawProcs* HostDrawProcs() __attribute__((weak));
 
 namespace {
 
@@ -81,6 +84,8 @@ FrameOwner& FrameOwner::operator=(FrameOwner&& other) noexcept {
 FrameOwner::~FrameOwner() {
     if (frame_) tavlDispose(frame_);
 }
+
+DrawProcs* HostDrawProcsIfAny() { return HostDrawProcs ? HostDrawProcs() : nullptr; }
 
 bool ImageRendererAvailable() {
     return MF::SDKToBEPixelFormat && VF::BEToIRPixelFormat && IR_Convert;
@@ -223,7 +228,7 @@ RenderOutcome RunRender(const TransitionInfo& transition, const RenderRequest& r
     r.endY = end.y;
     r.centerX = center.x;
     r.centerY = center.y;
-    r.drawProcs = HostDrawProcs();
+    r.drawProcs = HostDrawProcsIfAny();
     r.sizeFlags = request.sizeFlags;
     r.qualityFlags = request.qualityFlags;
     r.hostFuncs = HostFunctionTables();

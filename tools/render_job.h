@@ -96,5 +96,8 @@ void ValidateRequest(const RenderRequest& request, bool unchecked);
 RenderOutcome RunRender(const TransitionInfo& transition, const RenderRequest& request,
                         const Image& a, const Image& b);
 
+// The host's drawing-callback table, or null while the host has none.
+DrawProcs* HostDrawProcsIfAny();
+
 // Host live counts that differ, as "blocks +1, frames -2"; empty when they are equal.
 std::string CountDifference(const HostCounts& before, const HostCounts& after);
