@@ -108,10 +108,12 @@ const Files& TestFiles() {
     return files;
 }
 
+// The first registered transition; "Wipe" while none is, so the cases still reach their check.
+bool NoneRegistered() { return tooltest::RunCommand({"list"}).out.empty(); }
 std::string Name() {
     static std::string name = [] {
-        const std::string n = tooltest::FirstRegistered({"Wipe", "Cross Dissolve", "Slide", "Push"});
-        return n.empty() ? std::string("Wipe") : n;
+        const auto lines = tooltest::Lines(tooltest::RunCommand({"list"}).out);
+        return lines.empty() ? std::string("Wipe") : lines[0].substr(lines[0].rfind('\t') + 1);
     }();
     return name;
 }
@@ -212,6 +214,8 @@ class BadInput : public testing::TestWithParam<BadCase> {};
 TEST_P(BadInput, ExitsTwoWithOneLine) {
     TestFiles();
     const BadCase& c = GetParam();
+    if (std::string(c.label) == "output folder missing" && NoneRegistered())
+        GTEST_SKIP() << "needs a registered transition to get as far as writing";
     const auto r = RunCommand(Expand(c.args));
     EXPECT_EQ(r.status, 2) << c.label << "\nstderr: " << r.err;
     if (c.args.empty()) {
