@@ -154,15 +154,13 @@ std::vector<const TransitionInfo*> LoadedModule::FindAll(std::string_view names)
 
 std::vector<uint32_t> QueryPixelFormats(const TransitionInfo& t) {
     std::vector<uint32_t> formats;
-    TransitionRecord record{};
-    record.hostFuncs = HostFunctionTables();
-    record.drawProcs = HostDrawProcsIfAny();
-    TransitionRecord* pointer = &record;
+    OwnedRecord owned;
+    TransitionRecord& record = owned.record;
     // A list is read until "badf"; the bound only guards against a list without its end.
     for (int32_t index = 0; index < 256; ++index) {
         record.formatIndex = index;
         record.pixelFormat = 0;
-        const int32_t result = t.entry(0, kGetPixelFormat, &pointer);
+        const int32_t result = t.entry(0, kGetPixelFormat, owned.handle());
         if (result == 1 || record.pixelFormat == 0) break;  // the end, or no list at all
         formats.push_back(record.pixelFormat);
     }

@@ -48,15 +48,6 @@ void Convert(TavlHand from, TavlHand to) {
                          " to " + cli::FourCCText(toCode) + " (" + std::to_string(result) + ")");
 }
 
-// Owns the settings handle the host allocated for the call.
-struct SettingsOwner {
-    TransitionRecord* record;
-    ~SettingsOwner() {
-        if (record->settings) HostFunctionTables()->memoryFuncs->disposeHandle(record->settings);
-        record->settings = nullptr;
-    }
-};
-
 // Runs the finish hooks on every path.
 struct FinishHooks {
     RenderCall& call;
@@ -83,6 +74,32 @@ FrameOwner& FrameOwner::operator=(FrameOwner&& other) noexcept {
 
 FrameOwner::~FrameOwner() {
     if (frame_) tavlDispose(frame_);
+}
+
+Handle NewSettingsHandle(const std::vector<uint8_t>& bytes) {
+    if (bytes.empty() || bytes.size() > size_t(1) << 24)
+        throw cli::Error("settings: a block of " + std::to_string(bytes.size()) +
+                         " bytes is outside 1 byte .. 16 MiB");
+    Handle h = HostFunctionTables()->memoryFuncs->newHandle(int32_t(bytes.size()));
+    if (!h) throw cli::Error("settings: the host cannot allocate the block");
+    std::memcpy(*h, bytes.data(), bytes.size());
+    return h;
+}
+
+std::vector<uint8_t> SettingsHandleBytes(Handle settings) {
+    if (!settings || !*settings) return {};
+    const int32_t size = HostFunctionTables()->memoryFuncs->getHandleSize(settings);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(*settings);
+    return std::vector<uint8_t>(bytes, bytes + (size > 0 ? size : 0));
+}
+
+void DisposeSettingsHandle(Handle settings) {
+    if (settings) HostFunctionTables()->memoryFuncs->disposeHandle(settings);
+}
+
+void FillHostTables(TransitionRecord& record) {
+    record.hostFuncs = HostFunctionTables();
+    record.drawProcs = HostDrawProcsIfAny();
 }
 
 DrawProcs* HostDrawProcsIfAny() { return HostDrawProcs ? HostDrawProcs() : nullptr; }
@@ -206,13 +223,12 @@ RenderOutcome RunRender(const TransitionInfo& transition, const RenderRequest& r
         HostSetPixelAspectRatio(f, request.pixelAspect);
 
     TransitionRecord& r = call.record;
-    SettingsOwner settingsOwner{&r};
-    if (request.settings) {
-        const auto& bytes = *request.settings;
-        r.settings = HostFunctionTables()->memoryFuncs->newHandle(int32_t(bytes.size()));
-        if (!r.settings) throw cli::Error("--settings: the host cannot allocate the block");
-        std::memcpy(*r.settings, bytes.data(), bytes.size());
-    }
+    // The handle goes when the call is over, whatever the transition left in the field.
+    struct SettingsOwner {
+        TransitionRecord& record;
+        ~SettingsOwner() { DisposeSettingsHandle(record.settings); }
+    } settingsOwner{r};
+    if (request.settings) r.settings = NewSettingsHandle(*request.settings);
     r.sourceA = call.a.get();
     r.sourceB = call.b.get();
     r.destination = call.destination.get();
@@ -228,10 +244,9 @@ RenderOutcome RunRender(const TransitionInfo& transition, const RenderRequest& r
     r.endY = end.y;
     r.centerX = center.x;
     r.centerY = center.y;
-    r.drawProcs = HostDrawProcsIfAny();
+    FillHostTables(r);
     r.sizeFlags = request.sizeFlags;
     r.qualityFlags = request.qualityFlags;
-    r.hostFuncs = HostFunctionTables();
     r.pixelFormat = request.format;
 
     FinishHooks finish{call};

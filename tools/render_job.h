@@ -49,6 +49,30 @@ void CheckPixelFormat(uint32_t format);
 // True when the host's image renderer is linked (until then only "bgra" is available).
 bool ImageRendererAvailable();
 
+// ---- records, for every subcommand that calls an entry (render, sheet, setup) ----
+
+// A settings block in a host memory handle, as a setup dialog would have left it; throws
+// cli::Error when the host cannot allocate it.
+Handle NewSettingsHandle(const std::vector<uint8_t>& bytes);
+// The bytes of a settings handle (its whole block, by the host's handle size).
+std::vector<uint8_t> SettingsHandleBytes(Handle settings);
+void DisposeSettingsHandle(Handle settings);
+// The host's function tables and drawing callbacks, as every record carries them.
+void FillHostTables(TransitionRecord& record);
+
+// A record that owns its settings handle, for calls without frames (setup, getPixelFormat).
+struct OwnedRecord {
+    TransitionRecord record{};
+    TransitionRecord* pointer = &record;
+    OwnedRecord() { FillHostTables(record); }
+    ~OwnedRecord() {
+        if (record.settings) DisposeSettingsHandle(record.settings);
+    }
+    OwnedRecord(const OwnedRecord&) = delete;
+    OwnedRecord& operator=(const OwnedRecord&) = delete;
+    RecordHandle handle() { return &pointer; }
+};
+
 struct RenderCall;
 using RenderHook = std::function<void(RenderCall&)>;
 

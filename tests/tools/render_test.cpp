@@ -95,6 +95,53 @@ TEST(RenderCommand, SizeScalesInputsAndDefaultsToA) {
     EXPECT_EQ(tooltest::ReadFile(Path("builtin.png")).substr(1, 3), "PNG");
 }
 
+TEST(RenderCommand, PictureOrientationReachesTheTransitionUnchanged) {
+    // Wipe shows B first at the corner the direction names; picture (x, y), y down from the top,
+    // must be the image's (x, y) on the way in and on the way out.
+    if (tooltest::FirstRegistered({"Wipe"}).empty()) GTEST_SKIP() << "Wipe is not registered yet";
+    const int w = 40, h = 30;
+    tooltest::WriteFile(Path("o_a.pam"), tooltest::PamBytes(tooltest::PositionPicture(w, h, 0)));
+    tooltest::WriteFile(Path("o_b.pam"), tooltest::PamBytes(tooltest::PositionPicture(w, h, 1)));
+    const struct {
+        const char* direction;
+        int x, y;  // the corner where B shows
+    } cases[] = {{"top-left", 0, 0}, {"top-right", w - 1, 0}, {"bottom-right", w - 1, h - 1},
+                 {"bottom-left", 0, h - 1}};
+    for (const auto& c : cases) {
+        const auto r = RunCommand({"render", "Wipe", "-a", Path("o_a.pam"), "-b", Path("o_b.pam"),
+                                   "--direction", c.direction, "--part", "30", "-o", Path("o.pam")});
+        ASSERT_EQ(r.status, 0) << r.err;
+        const Picture out = tooltest::ReadPam(Path("o.pam"));
+        ASSERT_EQ(out.width, w);
+        for (int cx : {0, w - 1})
+            for (int cy : {0, h - 1}) {
+                const bool fromB = cx == c.x && cy == c.y;
+                const std::string want = std::string(fromB ? "B" : "A") + " at (" +
+                                         std::to_string(cx) + ", " + std::to_string(cy) + ")";
+                EXPECT_EQ(tooltest::Origin(out.At(cx, cy)), want)
+                    << c.direction << ": pixel (" << cx << ", " << cy << ")";
+            }
+    }
+}
+
+TEST(RenderCommand, FormatConversionRoundTripsRgbExactly) {
+    // A and B go into the frames' format and the destination comes back to "bgra": for the RGB
+    // codes of 8, 16 and 32 bits a frame that is A is A again, byte for byte.
+    const std::string name = TransitionShowingAAtZero();
+    if (name.empty()) GTEST_SKIP() << "no transition that shows A at part 0 is registered yet";
+    const Picture a = tooltest::PositionPicture(37, 11, 0);
+    tooltest::WriteFile(Path("f_a.pam"), tooltest::PamBytes(a));
+    for (const char* format : {"bgra", "argb", "Bgra", "BGra"}) {
+        const auto r = RunCommand({"render", name, "-a", Path("f_a.pam"), "--part", "0",
+                                   "--format", format, "-o", Path("f_out.pam")});
+        if (r.status == 2 && r.err.find("only bgra") != std::string::npos)
+            GTEST_SKIP() << "the host has no image renderer yet";
+        ASSERT_TRUE(r.status == 0 || r.status == 3) << format << ": " << r.err;
+        if (r.status == 3) continue;  // the transition does not render in this format
+        EXPECT_EQ(FirstDifference(tooltest::ReadPam(Path("f_out.pam")), a), "") << format;
+    }
+}
+
 TEST(RenderCommand, NonZeroResultExitsThreeAndStillWritesTheFrame) {
     if (tooltest::FirstRegistered({"Cross Dissolve"}).empty())
         GTEST_SKIP() << "Cross Dissolve is not registered yet";
