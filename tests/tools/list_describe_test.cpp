@@ -3,7 +3,6 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
-#include <regex>
 
 #include "module/meta_plugin.h"
 #include "tests/tools/command_runner.h"
@@ -12,6 +11,31 @@ namespace {
 
 using tooltest::Lines;
 using tooltest::RunCommand;
+
+bool AllDigits(const std::string& s) {
+    return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// "position TAB id TAB name" split in three, or fewer parts when the line has another shape.
+std::vector<std::string> Fields(const std::string& line) {
+    std::vector<std::string> fields;
+    size_t start = 0;
+    for (size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
+        fields.push_back(line.substr(start, tab - start));
+    fields.push_back(line.substr(start));
+    return fields;
+}
+
+// A property line of describe: "  NN  VLQ7 dnik  id 0 ...".
+bool IsPropertyLine(const std::string& line) {
+    const size_t first = line.find_first_not_of(' ');
+    if (first == std::string::npos || first == 0) return false;
+    const size_t end = line.find(' ', first);
+    if (end == std::string::npos || !AllDigits(line.substr(first, end - first))) return false;
+    const std::string rest = line.substr(end);
+    return (rest.compare(0, 7, "  VLQ7 ") == 0 || rest.compare(0, 7, "  obvK ") == 0) &&
+           rest.compare(11, 5, "  id ") == 0;
+}
 
 std::string Hex(const std::vector<uint8_t>& bytes) {
     static const char digits[] = "0123456789abcdef";
@@ -55,16 +79,16 @@ TEST(ListCommand, OneLinePerEntryInRegistryOrder) {
     EXPECT_EQ(r.err, "");
     const auto lines = Lines(r.out);
     ASSERT_EQ(lines.size(), module.count);
-    const std::regex shape(R"(^(\d+)\t(\d+)\t([^\t]+)$)");
     for (size_t i = 0; i < lines.size(); ++i) {
-        std::smatch m;
-        ASSERT_TRUE(std::regex_match(lines[i], m, shape)) << "line " << i << ": " << lines[i];
-        EXPECT_EQ(std::stoul(m[1]), i);
-        const unsigned long id = std::stoul(m[2]);
+        const auto f = Fields(lines[i]);
+        ASSERT_EQ(f.size(), 3u) << "line " << i << ": " << lines[i];
+        ASSERT_TRUE(AllDigits(f[0]) && AllDigits(f[1]) && !f[2].empty()) << lines[i];
+        EXPECT_EQ(std::stoul(f[0]), i);
+        const unsigned long id = std::stoul(f[1]);
         EXPECT_TRUE(id >= 16001 && id <= 16076) << lines[i];
         // The name is the one the descriptor carries.
         const std::string descriptor(module.descriptors[i].begin(), module.descriptors[i].end());
-        EXPECT_NE(descriptor.find("/Name=" + m[3].str()), std::string::npos) << lines[i];
+        EXPECT_NE(descriptor.find("/Name=" + f[2] + char(0)), std::string::npos) << lines[i];
     }
 }
 
@@ -125,7 +149,7 @@ TEST(DescribeCommand, ReadableDecodingNamesEveryProperty) {
         const uint32_t declared = d[4] | d[5] << 8 | d[6] << 16 | uint32_t(d[7]) << 24;
         size_t propertyLines = 0;
         for (const std::string& line : out)
-            if (std::regex_search(line, std::regex(R"(^ +\d+  (VLQ7|obvK) \S{4}  id )"))) ++propertyLines;
+            if (IsPropertyLine(line)) ++propertyLines;
         EXPECT_EQ(propertyLines, declared) << r.out;
         for (const char* label : {"kind \"", "name \"", "match name \"", "category \"",
                                   "description \"", "options: 01 00 00 00; directions"})
