@@ -7,6 +7,7 @@
 // destination pixels or is blended over them.
 #include <algorithm>
 #include <cmath>
+#include <atomic>
 #include <cstring>
 
 #include "framework/host/image_renderer.h"
@@ -14,7 +15,13 @@
 #include "host/copy_rows.h"
 #include "host/copy_scale.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
+
+std::atomic<bool> g_fastPaths{true};
 
 Rect Intersect(const Rect& a, const Rect& b) {
     return Rect{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
@@ -32,23 +39,26 @@ Rect Offset(const Rect& r, int64_t dx, int64_t dy) {
 
 // Colour channels: source over destination at opacity / 255; alpha: the source's.
 template <class T>
-void BlendRow(T* d, const T* s, int32_t pixels, int alphaAt, int32_t opacity) {
+void BlendRow(T* __restrict d, const T* __restrict s, int32_t pixels, int alphaAt,
+              int32_t opacity) {
+    const size_t values = size_t(pixels) * 4;
     if constexpr (sizeof(T) == 1) {
-        const int32_t o = opacity, r = 255 - opacity;
-        for (int32_t i = 0; i < pixels * 4; ++i)
-            d[i] = (i & 3) == alphaAt ? s[i] : T((s[i] * o + d[i] * r + 127) / 255);
+        // 16-bit arithmetic is enough: s * o + d * (255 - o) + 128 stays below 65536.
+        const uint16_t o = uint16_t(opacity), r = uint16_t(255 - opacity);
+        for (size_t i = 0; i < values; ++i) {
+            const uint16_t v = uint16_t(s[i] * o + d[i] * r + 128);
+            d[i] = T(uint16_t(v + (v >> 8)) >> 8);  // v / 255 rounded
+        }
     } else {
         const float o = float(opacity) / 255.0f;
-        for (int32_t i = 0; i < pixels * 4; ++i) {
-            if ((i & 3) == alphaAt) {
-                d[i] = s[i];
-            } else if constexpr (sizeof(T) == 2) {
-                d[i] = T(std::lround(float(s[i]) * o + float(d[i]) * (1.0f - o)));
-            } else {
+        for (size_t i = 0; i < values; ++i) {
+            if constexpr (sizeof(T) == 2)
+                d[i] = T(float(s[i]) * o + float(d[i]) * (1.0f - o) + 0.5f);
+            else
                 d[i] = s[i] * o + d[i] * (1.0f - o);
-            }
         }
     }
+    for (size_t i = size_t(alphaAt); i < values; i += 4) d[i] = s[i];  // alpha: the source's
 }
 
 void BlendAny(const PixelFormatInfo& edit, bool packedDest, uint8_t* d, const uint8_t* s,
@@ -101,6 +111,41 @@ struct DestRows {
     }
 };
 
+// Row moves of a copy too large for the caches: streaming stores that bypass them, as memcpy
+// does for one block that large (rows of a frame are moved one by one, too short for that).
+constexpr size_t kStreamingBytes = size_t(4) << 20;
+
+void MoveRow(uint8_t* to, const uint8_t* from, size_t bytes, bool streaming) {
+#if defined(__SSE2__)
+    if (streaming && bytes >= 256) {
+        const size_t head = (16 - (reinterpret_cast<uintptr_t>(to) & 15)) & 15;
+        std::memcpy(to, from, head);
+        size_t i = head;
+        for (; i + 64 <= bytes; i += 64) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i + 16));
+            const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i + 32));
+            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i + 48));
+            _mm_stream_si128(reinterpret_cast<__m128i*>(to + i), a);
+            _mm_stream_si128(reinterpret_cast<__m128i*>(to + i + 16), b);
+            _mm_stream_si128(reinterpret_cast<__m128i*>(to + i + 32), c);
+            _mm_stream_si128(reinterpret_cast<__m128i*>(to + i + 48), d);
+        }
+        std::memcpy(to + i, from + i, bytes - i);
+        return;
+    }
+#else
+    (void)streaming;
+#endif
+    std::memmove(to, from, bytes);
+}
+
+void EndStreaming() {
+#if defined(__SSE2__)
+    _mm_sfence();  // streamed rows visible before the copy returns
+#endif
+}
+
 bool IsBlend(int32_t mode) { return (mode & 0x8000) != 0; }
 int32_t Opacity(int32_t mode) { return mode & 0xff; }
 
@@ -115,13 +160,18 @@ int32_t Translate(const FrameView& src, const FrameView& dst, const Rect& sr, co
     DestRows out;
     if (!out.Init(dst)) return -1;
     const int32_t n = area.right - area.left;
-    const bool direct = out.editId == RendererId(src.format->code) && !out.packed;
+    const bool direct =
+        HostCopyFastPaths() && out.editId == RendererId(src.format->code) && !out.packed;
     ScratchBuffer row;
     SourceRows in;
     if (!direct && (!in.Init(src) || !row.Reserve(size_t(n) * out.editPixelBytes)))
         return -1;
     const int32_t x0 = area.left - dst.bounds.left;
     const int32_t sx0 = int32_t(area.left - dx - src.bounds.left);
+    const size_t rowBytes = size_t(n) * out.editPixelBytes;
+    // Streaming only moves whole rows of distinct frames (a snapshot stands in for the same one).
+    const bool streaming = direct && !IsBlend(mode) && HostCopyFastPaths() &&
+                           rowBytes * size_t(area.bottom - area.top) >= kStreamingBytes;
     for (int32_t Y = area.top; Y < area.bottom; ++Y) {
         const int32_t y = Y - dst.bounds.top, sy = int32_t(Y - dy - src.bounds.top);
         const uint8_t* from;
@@ -136,9 +186,10 @@ int32_t Translate(const FrameView& src, const FrameView& dst, const Rect& sr, co
         if (IsBlend(mode))
             BlendAny(*dst.format, out.packed, to, from, n, Opacity(mode));
         else
-            std::memmove(to, from, size_t(n) * out.editPixelBytes);
+            MoveRow(to, from, rowBytes, streaming);
         out.End(y);
     }
+    if (streaming) EndStreaming();
     return 0;
 }
 
@@ -149,7 +200,7 @@ int32_t Scale(const FrameView& src, const FrameView& dst, const Rect& sr, const 
     const Rect valid = Intersect(sr, src.bounds);
     const Rect clip = Intersect(dr, dst.bounds);
     if (IsEmpty(valid) || IsEmpty(clip)) return 0;
-    const ScaleFilter filter = (mode & 0x4000) ? ScaleFilter::kCubic : ScaleFilter::kLinear;
+    const ScaleFilter filter = (mode & 0x4000) ? ScaleFilter::kHighQuality : ScaleFilter::kStandard;
     AxisWeights across, down;
     if (!across.Build(sr.left, sr.right, valid.left, valid.right, dr.left, dr.right, clip.left,
                       clip.right, filter) ||
@@ -166,7 +217,7 @@ int32_t Scale(const FrameView& src, const FrameView& dst, const Rect& sr, const 
         !edit.Reserve(size_t(n) * out.editPixelBytes))
         return -1;
 
-    const bool bytePath = !out.packed && src.format->code == dst.format->code &&
+    const bool bytePath = HostCopyFastPaths() && !out.packed && src.format->code == dst.format->code &&
                           src.format->type == ChannelType::kU8;
     ByteScaler bytes;
     FloatScaler floats;
@@ -231,6 +282,9 @@ int32_t CopyViews(FrameView src, const FrameView& dst, const Rect& sr, const Rec
 }
 
 }  // namespace
+
+void HostCopyUseFastPaths(bool on) { g_fastPaths.store(on); }
+bool HostCopyFastPaths() { return g_fastPaths.load(); }
 
 uint32_t RendererId(uint32_t code) { return VF::BEToIRPixelFormat(MF::SDKToBEPixelFormat(code)); }
 

@@ -36,6 +36,11 @@ private:
     size_t size_ = 0;
 };
 
+// Fast paths of the copies (rows moved with memcpy, the integer 8-bit scaler) are on unless a
+// test turns them off to compare them with the generic path.
+void HostCopyUseFastPaths(bool on);
+bool HostCopyFastPaths();
+
 // The image renderer's id of a four-character code (0 when it has none).
 uint32_t RendererId(uint32_t code);
 // Id of the float working layout for a frame format: four straight-alpha floats in canonical

@@ -2,26 +2,71 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <new>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
-double Kernel(ScaleFilter filter, double x) {
+enum class Kernel : uint8_t { kArea, kLinear, kCubic };
+
+// Kernel value at distance x (in source pixels, already divided by the widening for the cubic).
+double KernelAt(Kernel kernel, double x, double ratio) {
     x = std::fabs(x);
-    if (filter == ScaleFilter::kLinear) return x < 1.0 ? 1.0 - x : 0.0;
-    if (x < 1.0) return (1.5 * x - 2.5) * x * x + 1.0;
-    if (x < 2.0) return ((-0.5 * x + 2.5) * x - 4.0) * x + 2.0;
+    switch (kernel) {
+        case Kernel::kArea:  // overlap of [x - 0.5, x + 0.5] with the footprint [-r/2, r/2]
+            return std::max(0.0, std::min(x + 0.5, ratio / 2) - std::max(x - 0.5, -ratio / 2));
+        case Kernel::kLinear: return x < 1.0 ? 1.0 - x : 0.0;
+        case Kernel::kCubic:
+            if (x < 1.0) return (1.5 * x - 2.5) * x * x + 1.0;
+            if (x < 2.0) return ((-0.5 * x + 2.5) * x - 4.0) * x + 2.0;
+            return 0.0;
+    }
     return 0.0;
 }
-double Radius(ScaleFilter filter) { return filter == ScaleFilter::kLinear ? 1.0 : 2.0; }
 
 }  // namespace
+
+// Gives every destination the same number of taps (the most any uses), moving the window inward
+// at the edges with zero weights, so the filter loops run a fixed count.
+void AxisWeights::UniformTaps(int32_t v0, int32_t v1) {
+    int32_t most = 1;
+    for (int32_t c : count) most = std::max(most, c);
+    most = std::min(most, v1 - v0);
+    for (size_t i = 0; i < count.size(); ++i) {
+        const int32_t start = std::max(v0, std::min(first[i], v1 - most));
+        const int32_t shift = first[i] - start;
+        float* fw = &weights[i * size_t(stride)];
+        int16_t* iw = &fixedWeights[i * size_t(stride)];
+        if (shift > 0) {
+            for (int32_t t = count[i] - 1; t >= 0; --t) {
+                fw[t + shift] = fw[t];
+                iw[t + shift] = iw[t];
+            }
+            for (int32_t t = 0; t < shift; ++t) fw[t] = 0.0f, iw[t] = 0;
+        }
+        for (int32_t t = count[i] + shift; t < most; ++t) fw[t] = 0.0f, iw[t] = 0;
+        first[i] = start;
+        count[i] = most;
+    }
+    taps = most;
+}
 
 bool AxisWeights::Build(int32_t s0, int32_t s1, int32_t v0, int32_t v1, int32_t d0, int32_t d1,
                         int32_t c0, int32_t c1, ScaleFilter filter) try {
     const double ratio = (double(s1) - s0) / (double(d1) - d0);
-    const double scale = std::max(ratio, 1.0);
-    const double radius = Radius(filter) * scale;
+    const bool shrink = ratio > 1.0;
+    const Kernel kernel = filter == ScaleFilter::kHighQuality ? Kernel::kCubic
+                          : shrink                           ? Kernel::kArea
+                                                             : Kernel::kLinear;
+    // Distances are divided by `widen` before the kernel is applied; `radius` is the reach.
+    const double widen = kernel == Kernel::kCubic && shrink ? ratio : 1.0;
+    const double radius = kernel == Kernel::kArea    ? ratio / 2 + 0.5
+                          : kernel == Kernel::kCubic ? 2.0 * widen
+                                                     : 1.0;
     auto centre = [&](int32_t X) { return s0 + (double(X) + 0.5 - d0) * ratio; };
     outBegin = c0;
     while (outBegin < c1 && centre(outBegin) < v0) ++outBegin;
@@ -47,7 +92,7 @@ bool AxisWeights::Build(int32_t s0, int32_t s1, int32_t v0, int32_t v1, int32_t 
         std::fill(w.begin(), w.end(), 0.0);
         double total = 0.0;
         for (int64_t j = lo; j <= hi; ++j) {
-            const double k = Kernel(filter, (double(j) - c) / scale);
+            const double k = KernelAt(kernel, (double(j) - c) / widen, ratio);
             const int64_t at = std::clamp<int64_t>(j, a, b) - a;  // edge pixels repeat
             w[size_t(at)] += k;
             total += k;
@@ -69,6 +114,7 @@ bool AxisWeights::Build(int32_t s0, int32_t s1, int32_t v0, int32_t v1, int32_t 
         }
         iw[largest] = int16_t(iw[largest] + (16384 - fixedTotal));  // sum exactly one
     }
+    UniformTaps(v0, v1);
     return true;
 } catch (const std::bad_alloc&) {
     return false;
@@ -90,6 +136,67 @@ bool ByteScaler::Init(const FrameView& src, const AxisWeights& x, const AxisWeig
     return false;
 }
 
+namespace {
+
+// Four channels of one pixel as a vector (the compiler maps it onto the machine's SIMD registers).
+using Lanes = int32_t __attribute__((vector_size(16)));
+using Bytes4 = uint8_t __attribute__((vector_size(4)));
+
+inline Lanes LoadPixel(const uint8_t* p) {
+    Bytes4 b;
+    std::memcpy(&b, p, 4);
+    return __builtin_convertvector(b, Lanes);
+}
+
+}  // namespace
+
+// One source row filtered across, for a fixed number of taps (0: the axis's own count).
+template <int32_t kTaps>
+void FilterAcross(const uint8_t* row, const AxisWeights& across, int32_t width, int16_t* out) {
+    const int32_t taps = kTaps ? kTaps : across.taps;
+    const size_t stride = size_t(across.stride);
+    const int32_t* first = across.first.data();
+    const int16_t* weights = across.fixedWeights.data();
+    for (int32_t i = 0; i < width; ++i) {
+        const uint8_t* p = row + size_t(first[i]) * 4;
+        const int16_t* w = weights + size_t(i) * stride;
+        int16_t* o = out + size_t(i) * 4;
+#if defined(__SSE2__)
+        // Taps in pairs: the two pixels' channels interleaved, multiplied by (w0, w1) and summed
+        // per channel in one madd.
+        const __m128i zero = _mm_setzero_si128();
+        __m128i sum = _mm_set1_epi32(128);  // rounding of the >> 8 below
+        int32_t t = 0;
+        for (; t + 1 < taps; t += 2) {
+            int32_t a, b, pair;
+            std::memcpy(&a, p + 4 * t, 4);
+            std::memcpy(&b, p + 4 * t + 4, 4);
+            std::memcpy(&pair, w + t, 4);
+            const __m128i both = _mm_unpacklo_epi8(
+                _mm_unpacklo_epi8(_mm_cvtsi32_si128(a), _mm_cvtsi32_si128(b)), zero);
+            sum = _mm_add_epi32(sum, _mm_madd_epi16(both, _mm_set1_epi32(pair)));
+        }
+        if (t < taps) {
+            int32_t a;
+            std::memcpy(&a, p + 4 * t, 4);
+            const __m128i one = _mm_unpacklo_epi8(_mm_cvtsi32_si128(a), zero);
+            sum = _mm_add_epi32(sum, _mm_madd_epi16(_mm_unpacklo_epi16(one, zero),
+                                                    _mm_set1_epi32(uint16_t(w[t]))));
+        }
+        sum = _mm_srai_epi32(sum, 8);  // the value * 64: room for the cubic kernel's overshoot
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(o), _mm_packs_epi32(sum, sum));
+#else
+        Lanes sum = {128, 128, 128, 128};  // rounding of the >> 8 below
+        for (int32_t t = 0; t < taps; ++t) sum += int32_t(w[t]) * LoadPixel(p + 4 * t);
+        sum >>= 8;  // the value * 64: room for the cubic kernel's overshoot
+        o[0] = int16_t(sum[0]);
+        o[1] = int16_t(sum[1]);
+        o[2] = int16_t(sum[2]);
+        o[3] = int16_t(sum[3]);
+#endif
+    }
+}
+
 const int16_t* ByteScaler::Filtered(int32_t sourceY) {
     const int32_t slot = int32_t((int64_t(sourceY) - down->tapMin) % ringSize);
     int16_t* out = &ring[size_t(slot) * size_t(width) * 4];
@@ -97,23 +204,12 @@ const int16_t* ByteScaler::Filtered(int32_t sourceY) {
     ringRow[size_t(slot)] = sourceY;
     const uint8_t* row = source.Row(sourceY - source.bounds.top) -
                          size_t(source.bounds.left) * 4;  // indexed by source x
-    const int32_t stride = across->stride;
-    for (int32_t i = 0; i < width; ++i) {
-        const uint8_t* p = row + size_t(across->first[size_t(i)]) * 4;
-        const int16_t* w = &across->fixedWeights[size_t(i) * size_t(stride)];
-        const int32_t taps = across->count[size_t(i)];
-        int32_t c0 = 128, c1 = 128, c2 = 128, c3 = 128;  // rounding of the >> 8 below
-        for (int32_t t = 0; t < taps; ++t, p += 4) {
-            c0 += w[t] * p[0];
-            c1 += w[t] * p[1];
-            c2 += w[t] * p[2];
-            c3 += w[t] * p[3];
-        }
-        int16_t* o = out + size_t(i) * 4;
-        o[0] = int16_t(c0 >> 8);  // the value * 64: room for the cubic kernel's overshoot
-        o[1] = int16_t(c1 >> 8);
-        o[2] = int16_t(c2 >> 8);
-        o[3] = int16_t(c3 >> 8);
+    switch (across->taps) {
+        case 1: FilterAcross<1>(row, *across, width, out); break;
+        case 2: FilterAcross<2>(row, *across, width, out); break;
+        case 3: FilterAcross<3>(row, *across, width, out); break;
+        case 4: FilterAcross<4>(row, *across, width, out); break;
+        default: FilterAcross<0>(row, *across, width, out); break;
     }
     return out;
 }
@@ -123,14 +219,29 @@ bool ByteScaler::Row(int32_t Y, uint8_t* out) {
     const int32_t firstRow = down->first[i], taps = down->count[i];
     const int16_t* w = &down->fixedWeights[i * size_t(down->stride)];
     const size_t values = size_t(width) * 4;
-    std::fill(sum.begin(), sum.end(), 1 << 19);
-    for (int32_t t = 0; t < taps; ++t) {
-        const int16_t* h = Filtered(firstRow + t);
-        const int32_t weight = w[t];
-        int32_t* s = sum.data();
-        for (size_t k = 0; k < values; ++k) s[k] += weight * h[k];
+    if (taps == 1) {  // an unscaled axis: the filtered row itself
+        const int16_t* __restrict h = Filtered(firstRow);
+        for (size_t k = 0; k < values; ++k) out[k] = uint8_t(std::clamp((h[k] + 32) >> 6, 0, 255));
+        return true;
     }
-    for (size_t k = 0; k < values; ++k) out[k] = uint8_t(std::clamp(sum[k] >> 20, 0, 255));
+    if (taps == 2) {
+        const int16_t* __restrict h0 = Filtered(firstRow);
+        const int16_t* __restrict h1 = Filtered(firstRow + 1);
+        const int16_t w0 = w[0], w1 = w[1];  // 16-bit operands: widening multiplies
+        for (size_t k = 0; k < values; ++k)
+            out[k] = uint8_t(std::clamp(
+                (int32_t(w0) * int32_t(h0[k]) + int32_t(w1) * int32_t(h1[k]) + (1 << 19)) >> 20,
+                0, 255));
+        return true;
+    }
+    int32_t* __restrict s = sum.data();
+    std::fill(s, s + values, 1 << 19);
+    for (int32_t t = 0; t < taps; ++t) {
+        const int16_t* __restrict h = Filtered(firstRow + t);
+        const int16_t weight = w[t];
+        for (size_t k = 0; k < values; ++k) s[k] += int32_t(weight) * int32_t(h[k]);
+    }
+    for (size_t k = 0; k < values; ++k) out[k] = uint8_t(std::clamp(s[k] >> 20, 0, 255));
     return true;
 }
 

@@ -6,9 +6,10 @@
 
 #include "host/copy_rows.h"
 
-// Enlarging: linear interpolates, cubic is Catmull-Rom. Shrinking widens either kernel by the
-// factor, so every source pixel contributes (an area-weighted, alias-free reduction).
-enum class ScaleFilter : uint8_t { kLinear, kCubic };
+// The standard filter (mode 0): area averaging when shrinking (each source pixel weighs by how
+// much of it the destination pixel covers), linear interpolation when enlarging. The higher
+// quality one (bit 14): Catmull-Rom cubic, widened by the factor when shrinking.
+enum class ScaleFilter : uint8_t { kStandard, kHighQuality };
 
 // The taps of one axis. Destination pixel X samples the source around s0 + (X + 0.5 - d0) * ratio
 // (ratio = source span / destination span); only destinations whose sample point lies inside the
@@ -18,6 +19,7 @@ struct AxisWeights {
     int32_t outBegin = 0, outEnd = 0;  // destination coordinates produced
     int32_t tapMin = 0, tapMax = 0;    // source coordinates read, inclusive
     int32_t stride = 0;                // taps stored per destination
+    int32_t taps = 0;                  // taps used by every destination (see UniformTaps)
     std::vector<int32_t> first;        // first source coordinate, per destination
     std::vector<int32_t> count;        // taps used, per destination
     std::vector<float> weights;        // stride per destination, summing to 1
@@ -27,6 +29,9 @@ struct AxisWeights {
     bool Build(int32_t s0, int32_t s1, int32_t v0, int32_t v1, int32_t d0, int32_t d1, int32_t c0,
                int32_t c1, ScaleFilter filter);
     bool Empty() const { return outEnd <= outBegin; }
+
+private:
+    void UniformTaps(int32_t v0, int32_t v1);
 };
 
 // Four 8-bit channels, same format on both sides, integer arithmetic.

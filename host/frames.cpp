@@ -1,4 +1,5 @@
 // Frames: allocation, header access, locking and pixel aspect ratio.
+#include <atomic>
 #include <cstring>
 
 #include "framework/host/tavl.h"
@@ -40,9 +41,14 @@ TavlHand HostNewFrame(const Rect& bounds, uint32_t format) {
     if (rowBytes > kMaxFrameBytes || (height > 0 && rowBytes > kMaxFrameBytes / height))
         return nullptr;
     const int64_t bytes = rowBytes * height;
+    // Frames of one size would otherwise start at the same offset within a page, and row copies
+    // between them stall on 4 KB address aliasing: each frame's pixels start one of 16 cache-line
+    // steps further in.
+    static std::atomic<uint32_t> serial{0};
+    const size_t stagger = bytes >= 4096 ? size_t(serial.fetch_add(1) % 16) * 64 : 0;
     auto* block = static_cast<FrameBlock*>(HostRawAllocate(sizeof(FrameBlock), true));
     if (!block) return nullptr;
-    block->pixelBlock = HostRawAllocate(size_t(bytes), true);
+    block->pixelBlock = HostRawAllocate(size_t(bytes) + stagger, true);
     if (!block->pixelBlock) {
         HostRawFree(block);
         return nullptr;
@@ -51,7 +57,7 @@ TavlHand HostNewFrame(const Rect& bounds, uint32_t format) {
     block->header.bounds = bounds;
     block->header.rowBytes = int32_t(rowBytes);
     block->header.pixelFormat = format;
-    block->header.pixels = block->pixelBlock;
+    block->header.pixels = static_cast<uint8_t*>(block->pixelBlock) + stagger;
     block->aspect = 0x10001;
     HostCountUp(HostCounter::kFrame);
     return &block->master;

@@ -11,6 +11,7 @@
 #include "host/accounting.h"
 #include "host/host_api.h"
 #include "host/suite_broker.h"
+#include "platform/headless.h"
 
 // Provided by other host components (the image renderer, the image reader); a null entry or
 // suite while one is not linked in.
@@ -68,12 +69,8 @@ MemoryFuncs g_memoryFuncs = {NewPtr,    nullptr,       nullptr,       DisposePtr
 
 // ---- main window ----
 
-// Stand-in for the host's main window until the platform makes real windows: an opaque,
-// non-null value that is never dereferenced by the host.
-struct MainWindowPlaceholder {
-    char unused;
-} g_mainWindow;
-HWND GetMainWnd() { return reinterpret_cast<HWND>(&g_mainWindow); }
+// The platform's top-level window that plays the host's main window.
+HWND GetMainWnd() { return HeadlessMainWindow(); }
 
 WindowFuncs g_windowFuncs = {nullptr, GetMainWnd};
 
