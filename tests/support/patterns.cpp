@@ -26,9 +26,9 @@ uint8_t ReadChannel(const FrameView& v, const uint8_t* p, int k) {
     switch (v.format->type) {
         case ChannelType::kU8: return p[at];
         case ChannelType::kU16: {
-            uint16_t c;  // 16-bit channels run 0..32768
+            uint16_t c;
             std::memcpy(&c, p + 2 * at, 2);
-            return uint8_t(std::min<uint32_t>(255, (uint32_t(c) * 255 + 16384) / 32768));
+            return uint8_t((c + 128) / 257);
         }
         case ChannelType::kF32: {
             float c;
@@ -45,7 +45,7 @@ void WriteChannel(const FrameView& v, uint8_t* p, int k, uint8_t value) {
     switch (v.format->type) {
         case ChannelType::kU8: p[at] = value; break;
         case ChannelType::kU16: {
-            const uint16_t c = uint16_t((uint32_t(value) * 32768 + 127) / 255);
+            const uint16_t c = uint16_t(value * 257);
             std::memcpy(p + 2 * at, &c, 2);
             break;
         }

@@ -10,7 +10,7 @@
 // Coordinates are picture coordinates counted from the frame's top-left pixel (y down), whatever
 // the frame's bounds origin. In the 8-bit formats each pixel keeps alpha 255 and stores a tag code
 // in 2 bits and x and y in 11 bits each (coordinates wrap at 2048). Tags 'A', 'B' and 'C'.
-// 16-bit and float frames hold the same channel values scaled (v * 32768 / 255, v / 255); packed 4:2:2
+// 16-bit and float frames hold the same channel values scaled (v * 257, v / 255); packed 4:2:2
 // frames get a reproducible texture without positions.
 void PaintPattern(TavlHand frame, char tag);
 
