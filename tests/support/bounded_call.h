@@ -71,7 +71,6 @@ struct Call {
         record.destination = destination.handle;
         record.total = 100;
         record.hostFuncs = HostFunctionTables();
-        record.drawProcs = HostDrawProcs();
         record.pixelFormat = FourCC("bgra");
         const int32_t cx = (bounds.left + bounds.right) / 2, cy = (bounds.top + bounds.bottom) / 2;
         record.startX = record.endX = record.centerX = cx;

@@ -112,7 +112,8 @@ TEST(IrisDiamond, StepsMoveTheHalfDiagonalsInWholeSteps) {
                 while (end < 40 && call.destination.At(end, 15)[0] == 0) ++end;
             else
                 while (end < 30 && call.destination.At(20, end)[0] == 0) ++end;
-            if (end == (c.horizontal ? 40 : 30)) continue;  // nothing drawn yet
+            // Nothing drawn yet, or the diamond already passes the edge.
+            if (end == 0 || end == (c.horizontal ? 40 : 30)) continue;
             halves.insert(c.horizontal ? 20 - end : 15 - end);
         }
         bool allEven = true;
@@ -182,9 +183,13 @@ TEST(IrisRound, PixelAspectRatioWidensOrNarrowsTheCircle) {
             down += call.destination.At(100, i)[0] > 127;
         }
         const int32_t unscaled = QkPixelWidthUnscale(aspect, 1000);
-        if (unscaled < 990) EXPECT_LT(across, down - 2) << std::hex << aspect;
-        if (unscaled > 1010) EXPECT_GT(across, down + 2) << std::hex << aspect;
-        if (unscaled == 1000) EXPECT_NEAR(across, down, 1) << std::hex << aspect;
+        if (unscaled < 990) {
+            EXPECT_LT(across, down - 2) << std::hex << aspect;
+        } else if (unscaled > 1010) {
+            EXPECT_GT(across, down + 2) << std::hex << aspect;
+        } else {
+            EXPECT_NEAR(across, down, 1) << std::hex << aspect;
+        }
     }
 }
 

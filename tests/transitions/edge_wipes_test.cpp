@@ -1,6 +1,8 @@
 // Wipe, Barn Doors and Inset: which pixels of the frame show B, by direction and progress.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "tests/support/bounded_call.h"
 
 void RegisterWipe(Ykt::PluginRegistry* registry, uint32_t index);

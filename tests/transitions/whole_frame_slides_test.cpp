@@ -130,7 +130,8 @@ TEST(Split, OnlyBitZeroSelectsTheHorizontalSeam) {
         if (x >= 27) return Origin{'A', x - 9, y};
         return Origin{'B', x, y};
     };
-    for (uint8_t direction : {kTop, uint8_t(0x03), kRight, kBottom, kLeft, kTopRight}) {
+    for (uint8_t direction : {uint8_t(kTop), uint8_t(0x03), uint8_t(kRight), uint8_t(kBottom),
+                              uint8_t(kLeft), uint8_t(kTopRight)}) {
         Call call(RegisterSplit, kOdd);
         call.record.direction = direction;
         call.Execute(50, 100);
@@ -208,6 +209,12 @@ TEST(Swap, ApartThenBackWithBInFront) {
     call.Execute(25, 100);  // ey = trunc(23 * 0.25) = 5: A moves down, B's band fills the top
     EXPECT_TRUE(call.Matches([](int32_t x, int32_t y) {
         return y < 5 ? Origin{'B', x, y + 5} : Origin{'A', x, y - 5};
+    }));
+    // With an odd total the second half starts before t = 0.5: the offset is held to W / 2.
+    call.record.direction = kLeft;
+    call.Execute(3, 7);  // w = 15, W - w = 22, held to 18
+    EXPECT_TRUE(call.Matches([](int32_t x, int32_t y) {
+        return x < 18 ? Origin{'A', x + 18, y} : Origin{'B', x - 18, y};
     }));
     call.Execute(0, 1);
     EXPECT_TRUE(call.Matches(AllFrom('A')));

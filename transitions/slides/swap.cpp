@@ -1,4 +1,6 @@
 // Swap: A and B move apart, then back together with B in front.
+#include <algorithm>
+
 #include "framework/arith.h"
 #include "framework/host/tavl.h"
 #include "framework/protocol.h"
@@ -26,9 +28,11 @@ int32_t Render(RecordHandle record) {
     const int32_t W = hold16(int64_t(R) - L), H = hold16(int64_t(Bm) - T);
     const int32_t w = hold16(W * t), h = hold16(H * t);
     const bool second = r.part >= r.total / 2;
-    // The offset grows to about half the frame at the midpoint and shrinks back to 0.
-    const int32_t ex = hold16(int64_t(second ? W - w : w));
-    const int32_t ey = hold16(int64_t(second ? H - h : h));
+    // The offset grows to about half the frame at the midpoint and shrinks back to 0. With an
+    // odd total the second half starts before t = 0.5, where W - w passes W / 2 and A's strip
+    // would be taken from beyond its frame, leaving pixels unwritten: it is held to W / 2.
+    const int32_t ex = hold16(int64_t(second ? std::min(W - w, W / 2) : w));
+    const int32_t ey = hold16(int64_t(second ? std::min(H - h, H / 2) : h));
     Rect aFrom, aTo, bFrom, bTo;
     switch (r.direction) {
         case kTop:
