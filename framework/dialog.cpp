@@ -162,9 +162,8 @@ INT_PTR InitFieldDialog(HWND dialog, LPARAM lParam, const DialogSpec& spec,
 }
 
 void ConfirmFieldDialog(HWND dialog, const DialogSpec& spec, RecordHandle unitStatic) {
-    constexpr int kMaxFields = 8;
-    int16_t values[kMaxFields] = {};
-    const int count = spec.fieldCount < kMaxFields ? spec.fieldCount : kMaxFields;
+    int16_t values[kMaxDialogFields] = {};
+    const int count = spec.fieldCount < kMaxDialogFields ? spec.fieldCount : kMaxDialogFields;
     if (!ReadCheckedFields(dialog, spec.fields, count, spec.refusal, values)) return;
     if (TransitionRecord* record = RecordOf(unitStatic)) {
         if (uint8_t* block = EnsureSettingsBlock(*record, spec.settingsSize)) {

@@ -13,6 +13,8 @@
 #include "framework/resources.h"
 #include "platform/windows.h"
 
+inline constexpr int kMaxDialogFields = 8;
+
 // One edit field bound to a signed 16-bit field of the settings block.
 struct DialogField {
     int controlId;         // the edit control (10, 11, 12, ...)
@@ -48,7 +50,7 @@ struct DialogSpec {
     const char* cancelKey;
     const char* okKey;
     const DialogField* fields;  // checked on OK in this order
-    int fieldCount;
+    int fieldCount;             // at most kMaxDialogFields
     int32_t settingsSize;  // bytes of the block the first OK allocates
     DialogPlacement placement = DialogPlacement::kHost;
     RefusalFocus refusal = RefusalFocus::kStay;

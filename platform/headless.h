@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/windows.h"
 
@@ -30,6 +31,15 @@ int64_t HeadlessLiveWindows();
 // at once. Returns the previous driver.
 using ModalDriver = std::function<bool(HWND dialog)>;
 ModalDriver HeadlessSetModalDriver(ModalDriver driver);
+
+// The templates DialogBoxIndirectParamW was given since the last reset, in order, with the
+// instance handle they came with (for a module image, the resource whose data it is).
+struct HeadlessTemplateUse {
+    HINSTANCE instance;
+    const void* dialogTemplate;
+};
+const std::vector<HeadlessTemplateUse>& HeadlessTemplateLog();
+void HeadlessResetTemplateLog();
 
 // The file GetOpenFileNameW answers with next (once), or empty to answer "cancelled".
 void HeadlessSetOpenFileAnswer(const std::u16string& path);

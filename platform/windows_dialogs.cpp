@@ -18,6 +18,7 @@ struct PlatformState {
     int64_t beeps = 0;
     ModalDriver driver;
     std::u16string openFileAnswer;
+    std::vector<HeadlessTemplateUse> templates;
 };
 
 PlatformState& State() {
@@ -508,7 +509,7 @@ void RunModal(HWND d) {
         if (d->ended) break;
         if (d->invalid) headless::PaintNow(d);
         if (d->ended) break;
-        ModalDriver driver = state.driver;
+        ModalDriver driver = closePressed ? nullptr : state.driver;  // once done, never again
         const bool more = driver && driver(d);
         if (d->ended) break;
         if (!more) {
@@ -536,8 +537,9 @@ HWND Window(HWND handle) {
 
 // ---- dialogs ----
 
-INT_PTR WINAPI DialogBoxIndirectParamW(HINSTANCE, LPCDLGTEMPLATEW dialogTemplate, HWND owner,
-                                       DLGPROC dialogProc, LPARAM initParam) {
+INT_PTR WINAPI DialogBoxIndirectParamW(HINSTANCE instance, LPCDLGTEMPLATEW dialogTemplate,
+                                       HWND owner, DLGPROC dialogProc, LPARAM initParam) {
+    State().templates.push_back({instance, dialogTemplate});
     DialogTemplateInfo info;
     if (!dialogTemplate || !dialogProc || !ParseDialogTemplate(dialogTemplate, 0, &info))
         return -1;
@@ -977,6 +979,9 @@ ModalDriver HeadlessSetModalDriver(ModalDriver driver) {
     State().driver = std::move(driver);
     return previous;
 }
+
+const std::vector<HeadlessTemplateUse>& HeadlessTemplateLog() { return State().templates; }
+void HeadlessResetTemplateLog() { State().templates.clear(); }
 
 void HeadlessSetOpenFileAnswer(const std::u16string& path) { State().openFileAnswer = path; }
 
