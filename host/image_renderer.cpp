@@ -526,7 +526,7 @@ int32_t IR_CrossDissolve(const void* pixels1, int32_t rowBytes1, uint32_t format
         if (rowBytes1 == rowSize && rowBytes2 == rowSize && destRowBytes == rowSize &&
             ld.storage != Storage::kV210 && ld.storage != Storage::kPacked8) {
             const int64_t pixels = int64_t(width) * height;
-            if (pixels <= INT32_MAX) {
+            if (rowSize * height <= INT32_MAX) {
                 BlendRow(ld, static_cast<const uint8_t*>(pixels1),
                          static_cast<const uint8_t*>(pixels2), static_cast<uint8_t*>(destPixels),
                          int32_t(pixels), fraction);

@@ -87,39 +87,38 @@ __attribute__((target("avx2"))) size_t Rgb8ToLinearAvx2(const uint8_t* source, f
                                                         size_t count, int alphaIndex) {
     const __m256 k = _mm256_set1_ps(1.0f / 255.0f);
     size_t i = 0;
-    for (; i + 8 <= count; i += 8) {
-        const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(source + i));
-        const __m256 v = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(bytes)), k);
-        const __m256 squared = _mm256_mul_ps(v, v);
-        const __m256 out =
-            alphaIndex == 3 ? _mm256_blend_ps(squared, v, 0x88) : _mm256_blend_ps(squared, v, 0x11);
-        _mm256_storeu_ps(dest + i, out);
+    for (; i + 16 <= count; i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
+        const __m128i halves[2] = {bytes, _mm_srli_si128(bytes, 8)};
+        for (int j = 0; j < 2; ++j) {
+            const __m256 v = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(halves[j])), k);
+            const __m256 squared = _mm256_mul_ps(v, v);
+            _mm256_storeu_ps(dest + i + 8 * j, alphaIndex == 3 ? _mm256_blend_ps(squared, v, 0x88)
+                                                               : _mm256_blend_ps(squared, v, 0x11));
+        }
     }
     return i;
 }
 
-__attribute__((target("avx2"))) inline __m256i QuantizeAvx2(__m256 encoded, __m256 raw,
-                                                            int alphaIndex) {
-    const __m256 zero = _mm256_setzero_ps();
+// The plain loop's clamps are folded into the instructions: a negative or NaN colour value gives
+// a NaN square root, minps(255, x) keeps a NaN, cvttps turns it into INT_MIN, and the
+// saturating packs turn that and every negative value into 0, as the plain loop does.
+__attribute__((target("avx2"))) inline __m256i QuantizeAvx2(__m256 v, int alphaIndex) {
+    const __m256 encoded = _mm256_sqrt_ps(v);
     const __m256 x =
-        alphaIndex == 3 ? _mm256_blend_ps(encoded, raw, 0x88) : _mm256_blend_ps(encoded, raw, 0x11);
-    __m256 q = _mm256_add_ps(_mm256_mul_ps(x, _mm256_set1_ps(255.0f)), _mm256_set1_ps(0.5f));
-    q = _mm256_max_ps(q, zero);  // NaN gives the second operand, 0, as Quantize does
-    q = _mm256_min_ps(q, _mm256_set1_ps(255.0f));
-    return _mm256_cvttps_epi32(q);
+        alphaIndex == 3 ? _mm256_blend_ps(encoded, v, 0x88) : _mm256_blend_ps(encoded, v, 0x11);
+    const __m256 q = _mm256_add_ps(_mm256_mul_ps(x, _mm256_set1_ps(255.0f)), _mm256_set1_ps(0.5f));
+    return _mm256_cvttps_epi32(_mm256_min_ps(_mm256_set1_ps(255.0f), q));
 }
 
 __attribute__((target("avx2"))) size_t LinearToRgb8Avx2(const float* source, uint8_t* dest,
                                                         size_t count, int alphaIndex) {
-    const __m256 zero = _mm256_setzero_ps();
     const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
     size_t i = 0;
     for (; i + 32 <= count; i += 32) {
         __m256i q[4];
-        for (int j = 0; j < 4; ++j) {
-            const __m256 v = _mm256_loadu_ps(source + i + 8 * j);
-            q[j] = QuantizeAvx2(_mm256_sqrt_ps(_mm256_max_ps(v, zero)), v, alphaIndex);
-        }
+        for (int j = 0; j < 4; ++j)
+            q[j] = QuantizeAvx2(_mm256_loadu_ps(source + i + 8 * j), alphaIndex);
         const __m256i bytes =
             _mm256_packus_epi16(_mm256_packs_epi32(q[0], q[1]), _mm256_packs_epi32(q[2], q[3]));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(dest + i),

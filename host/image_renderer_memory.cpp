@@ -1,6 +1,7 @@
 // The image renderer's pixel buffers and transient scratch blocks, counted and gated by failure
 // injection like every host allocation.
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 
@@ -11,7 +12,8 @@
 namespace {
 
 constexpr int64_t kAlign = 16;  // rows and blocks start on 16-byte boundaries (float vectors)
-constexpr int64_t kMaxBlock = INT32_MAX - kAlign;
+constexpr int64_t kLine = 64;
+constexpr int64_t kMaxBlock = INT32_MAX - kLine;
 
 }  // namespace
 
@@ -28,13 +30,14 @@ int32_t IR_AllocatePixelBuffer(uint32_t format, int32_t width, int32_t height, v
     if (height > 0 && stride > kMaxBlock / height) return -1;
     const int64_t bytes =
         std::max<int64_t>(stride * height, kAlign);  // empty buffers still get a block
-    void* p = HostRawAllocate(size_t(bytes), false);
+    // Pixels start on a cache line, so that vector loads never straddle two lines.
+    void* p = HostRawAllocate(size_t(bytes + kLine - kAlign), false);
     if (!p) return -1;
     HostCountUp(HostCounter::kPixelBuffer);
     *block = p;
-    *pixels = p;
+    *pixels = static_cast<uint8_t*>(p) + (kLine - reinterpret_cast<uintptr_t>(p) % kLine) % kLine;
     *rowBytes = int32_t(stride);
-    *size = int32_t(bytes);
+    *size = int32_t(bytes);  // the bytes from *pixels on
     return 0;
 }
 
