@@ -59,12 +59,20 @@ inline float FromLinear(float l) {
     return l >= 0.f ? std::sqrt(l) : -std::sqrt(-l);
 }
 
-// Colour matrices, worked in double so that white lands on Y = 1 exactly.
+// Colour matrices, worked in double so that white lands on Y = 1 exactly; the coefficients of
+// both directions are worked out once.
 struct Matrix {
     double kr, kg, kb;
+    double cu, cv;  // U = (B - Y) * cu, V = (R - Y) * cv
+    double rv, bu;  // R = Y + rv * V, B = Y + bu * U
+    double gu, gv;  // G = Y - gu * U - gv * V
 };
-constexpr Matrix kBt601{0.299, 0.587, 0.114};
-constexpr Matrix kBt709{0.2126, 0.7152, 0.0722};
+constexpr Matrix MakeMatrix(double kr, double kb) {
+    const double kg = 1.0 - kr - kb, rv = 2.0 * (1.0 - kr), bu = 2.0 * (1.0 - kb);
+    return {kr, kg, kb, 0.5 / (1.0 - kb), 0.5 / (1.0 - kr), rv, bu, kb * bu / kg, kr * rv / kg};
+}
+constexpr Matrix kBt601 = MakeMatrix(0.299, 0.114);
+constexpr Matrix kBt709 = MakeMatrix(0.2126, 0.0722);
 inline const Matrix& MatrixOf(const Layout& l) {
     return l.bt709 ? kBt709 : kBt601;
 }
@@ -74,13 +82,11 @@ struct Yuv {
 };
 inline Yuv ToYuv(const Matrix& m, float r, float g, float b) {
     const double y = m.kr * r + m.kg * g + m.kb * b;
-    return {float(y), float(0.5 * (b - y) / (1.0 - m.kb)), float(0.5 * (r - y) / (1.0 - m.kr))};
+    return {float(y), float((b - y) * m.cu), float((r - y) * m.cv)};
 }
 inline Rgba FromYuv(const Matrix& m, const Yuv& c, float a) {
-    const double r = c.y + 2.0 * (1.0 - m.kr) * c.v;
-    const double b = c.y + 2.0 * (1.0 - m.kb) * c.u;
-    const double g = (c.y - m.kr * r - m.kb * b) / m.kg;
-    return {float(r), float(g), float(b), a};
+    const double y = c.y;
+    return {float(y + m.rv * c.v), float(y - m.gu * c.u - m.gv * c.v), float(y + m.bu * c.u), a};
 }
 
 // Scales of the integer YUV encodings: code = offset + scale * value.
