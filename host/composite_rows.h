@@ -7,36 +7,29 @@
 
 #include "framework/host/image_renderer.h"
 #include "framework/host/types.h"
+#include "host/pixel_formats.h"
 
 namespace composite_rows {
 
 enum class Channel { kU8, kU16, kF32, kPacked };
 
-// The layouts a frame can have: four channels of 8-bit, 16-bit or float, or a packed layout
-// that only the image renderer understands.
+// How a frame's pixels are stored: four channels of 8-bit, 16-bit or float, or a packed layout
+// (and unknown codes) that only the image renderer understands.
 struct FormatInfo {
     int32_t bytesPerPixel;  // 0 for packed layouts
     Channel channel;
 };
 
 inline FormatInfo FormatOf(uint32_t code) {
-    switch (code) {
-        case FourCC("bgra"):
-        case FourCC("argb"):
-        case FourCC("vuya"):
-        case FourCC("VUYA"):
-            return {4, Channel::kU8};
-        case FourCC("Bgra"):
-        case FourCC("Argb"):
-        case FourCC("Vuya"):
-            return {8, Channel::kU16};
-        case FourCC("BGra"):
-        case FourCC("ARgb"):
-        case FourCC("VUya"):
-        case FourCC("vUYa"):
-            return {16, Channel::kF32};
+    const PixelFormatInfo* f = FindPixelFormat(code);
+    if (!f || !IsFourChannel(*f)) return {0, Channel::kPacked};
+    switch (f->type) {
+        case ChannelType::kU8:
+            return {f->bytesPerPixel, Channel::kU8};
+        case ChannelType::kU16:
+            return {f->bytesPerPixel, Channel::kU16};
         default:
-            return {0, Channel::kPacked};
+            return {f->bytesPerPixel, Channel::kF32};
     }
 }
 

@@ -38,7 +38,7 @@ struct Frame {
         header.pixels = memory.data() + kGuard;
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x) {
-                uint32_t v[4];
+                uint32_t v[4] = {0, 0, 0, 0};
                 if (fillTag == kBlack || fillTag == kWhite)
                     for (auto& c : v) c = fillTag == kWhite ? 255 : 0;
                 else
@@ -70,13 +70,14 @@ struct Frame {
     void Load(int x, int y, double v[4]) const {
         const uint8_t* p = PixelAt(x, y);
         for (int c = 0; c < 4; ++c) {
-            if (bpp == 4) v[c] = p[c];
-            if (bpp == 8) {
+            v[c] = 0;
+            if (bpp == 4) {
+                v[c] = p[c];
+            } else if (bpp == 8) {
                 uint16_t s;
                 std::memcpy(&s, p + 2 * c, 2);
                 v[c] = s / 257.0;
-            }
-            if (bpp == 16) {
+            } else {
                 float s;
                 std::memcpy(&s, p + 4 * c, 4);
                 v[c] = s * 255.0;
@@ -86,12 +87,12 @@ struct Frame {
     void Store(int x, int y, const uint32_t v[4]) {
         uint8_t* p = PixelAt(x, y);
         for (int c = 0; c < 4; ++c) {
-            if (bpp == 4) p[c] = uint8_t(v[c]);
-            if (bpp == 8) {
+            if (bpp == 4) {
+                p[c] = uint8_t(v[c]);
+            } else if (bpp == 8) {
                 const uint16_t s = uint16_t(v[c] * 257);
                 std::memcpy(p + 2 * c, &s, 2);
-            }
-            if (bpp == 16) {
+            } else {
                 const float s = float(v[c]) / 255.0f;
                 std::memcpy(p + 4 * c, &s, 4);
             }
@@ -99,13 +100,13 @@ struct Frame {
     }
     // Channel c in [0, 1].
     double Channel(int x, int y, int c) const {
-        double v[4];
+        double v[4] = {0, 0, 0, 0};
         Load(x, y, v);
         return v[c] / 255.0;
     }
     // The pixel's channels packed, for exact comparison with Pattern.
     uint64_t Origin(int x, int y) const {
-        double v[4];
+        double v[4] = {0, 0, 0, 0};
         Load(x, y, v);
         uint64_t out = 0;
         for (double c : v) out = out << 16 | uint64_t(int64_t(c * 256.0 + 0.5) & 0xFFFF);
@@ -117,17 +118,17 @@ struct Frame {
         return out;
     }
     uint64_t Pattern(int x, int y) const {
-        uint32_t v[4];
+        uint32_t v[4] = {0, 0, 0, 0};
         PatternValues(tag, x, y, v);
         return Pack(v);
     }
     static uint64_t PatternOf(int t, int x, int y) {
-        uint32_t v[4];
+        uint32_t v[4] = {0, 0, 0, 0};
         PatternValues(t, x, y, v);
         return Pack(v);
     }
     std::string Describe(int x, int y) const {
-        double v[4];
+        double v[4] = {0, 0, 0, 0};
         Load(x, y, v);
         if (v[0] >= 'A' && v[0] <= 'Z' && v[0] == int(v[0]))
             return std::string(1, char(v[0])) + " at (" + std::to_string(int(v[1])) + ", " +

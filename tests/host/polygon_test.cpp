@@ -217,3 +217,30 @@ TEST(DoRenderPolyBezier, CircleHasTheAreaOfACircleAndStaysSymmetric) {
 }
 
 }  // namespace
+
+#include "host/host_api.h"
+
+namespace {
+
+// Packed 4:2:2 frames share chroma between pixel pairs: the renderer refuses them, leaving the
+// destination as it was and answering non-zero.
+TEST(DoRenderPolygon, PackedLayoutsAreRefusedUntouched) {
+    for (const char* code : {"yuy2", "v210"}) {
+        const uint32_t f = FourCC(*reinterpret_cast<const char(*)[5]>(code));
+        TavlHand a = HostNewFrame({0, 0, 12, 4}, f), b = HostNewFrame({0, 0, 12, 4}, f);
+        ASSERT_TRUE(a && b) << code;
+        uint8_t* pixels = static_cast<uint8_t*>(tavlGetPixels(a));
+        const int32_t bytes = tavlGetRowbytes(a) * 4;
+        std::vector<uint8_t> before(pixels, pixels + bytes);
+        std::memset(tavlGetPixels(b), 0x77, size_t(bytes));
+        VertexList all;
+        all.Append(0.0f, 0.0f), all.Append(12.0f, 0.0f), all.Append(12.0f, 4.0f),
+            all.Append(0.0f, 4.0f);
+        EXPECT_NE(DoRenderPolygon(a, b, all, f), 0) << code;
+        EXPECT_EQ(std::vector<uint8_t>(pixels, pixels + bytes), before) << code;
+        tavlDispose(a);
+        tavlDispose(b);
+    }
+}
+
+}  // namespace

@@ -44,11 +44,14 @@ TEST(BandWipe, RowsAlternateFromTheRightAndTheLeft) {
     c.record.direction = 10;
     EXPECT_EQ(c.Execute(1, 2), 0);  // 7 bands, wP = 360
     const std::vector<int> bounds = {0, 68, 137, 205, 274, 342, 411, 480};
-    ExpectChoice(c, [&](int32_t x, int32_t y) {
-        int band = 0;
-        while (y >= bounds[band + 1]) ++band;
-        return band % 2 == 0 ? x >= 360 : x < 360;
-    }, "direction 10, N = 7, p = 0.5");
+    ExpectChoice(
+        c,
+        [&](int32_t x, int32_t y) {
+            int band = 0;
+            while (y >= bounds[band + 1]) ++band;
+            return band % 2 == 0 ? x >= 360 : x < 360;
+        },
+        "direction 10, N = 7, p = 0.5");
 }
 
 TEST(BandWipe, ColumnsRiseFromTheBottomAndDescendFromTheTop) {
@@ -56,8 +59,9 @@ TEST(BandWipe, ColumnsRiseFromTheBottomAndDescendFromTheTop) {
     c.record.direction = 5;
     c.SetSettings16(2);
     c.Execute(1, 4);  // hP = 10
-    ExpectChoice(c, [](int32_t x, int32_t y) { return x < 20 ? y >= 30 : y < 10; },
-                 "direction 5, N = 2, p = 0.25");
+    ExpectChoice(
+        c, [](int32_t x, int32_t y) { return x < 20 ? y >= 30 : y < 10; },
+        "direction 5, N = 2, p = 0.25");
 }
 
 TEST(BandWipe, FirstFrameIsAAndLastIsBInEveryDirection) {
@@ -70,9 +74,11 @@ TEST(BandWipe, FirstFrameIsAAndLastIsBInEveryDirection) {
             const std::string what = "direction " + std::to_string(direction) + ", size flags " +
                                      std::to_string(sizeFlags);
             c.Execute(0, 30);
-            ExpectChoice(c, [](int32_t, int32_t) { return false; }, what.c_str());
+            ExpectChoice(
+                c, [](int32_t, int32_t) { return false; }, what.c_str());
             c.Execute(30, 30);
-            ExpectChoice(c, [](int32_t, int32_t) { return true; }, what.c_str());
+            ExpectChoice(
+                c, [](int32_t, int32_t) { return true; }, what.c_str());
         }
     }
 }
@@ -112,7 +118,8 @@ TEST(BandWipe, NoBandsLeaveA) {
     for (int16_t n : {0, -3}) {
         c.SetSettings16(uint16_t(n));
         c.Execute(50, 100);
-        ExpectChoice(c, [](int32_t, int32_t) { return false; }, "no bands");
+        ExpectChoice(
+            c, [](int32_t, int32_t) { return false; }, "no bands");
     }
 }
 
@@ -134,7 +141,8 @@ TEST(VenetianBlinds, RowSlatsShowBOnTheirFirstRows) {
     Encoded c(RegisterVenetianBlinds, 16, 480);
     c.record.direction = 1;
     EXPECT_EQ(c.Execute(1, 4), 0);  // 8 slats of 60 rows, 15 of them B
-    ExpectChoice(c, [](int32_t, int32_t y) { return y % 60 < 15; }, "8 row slats, p = 0.25");
+    ExpectChoice(
+        c, [](int32_t, int32_t y) { return y % 60 < 15; }, "8 row slats, p = 0.25");
 }
 
 TEST(VenetianBlinds, ColumnSlatsGrowRightwardsFromTheirLeftEdges) {
@@ -142,9 +150,12 @@ TEST(VenetianBlinds, ColumnSlatsGrowRightwardsFromTheirLeftEdges) {
     c.record.direction = 8;
     c.SetSettings16(3);  // slats 0..16, 16..33, 33..50
     c.Execute(1, 2);     // 8 columns of each
-    ExpectChoice(c, [](int32_t x, int32_t) {
-        return (x >= 0 && x < 8) || (x >= 16 && x < 24) || (x >= 33 && x < 41);
-    }, "3 column slats, p = 0.5");
+    ExpectChoice(
+        c,
+        [](int32_t x, int32_t) {
+            return (x >= 0 && x < 8) || (x >= 16 && x < 24) || (x >= 33 && x < 41);
+        },
+        "3 column slats, p = 0.5");
 }
 
 TEST(VenetianBlinds, SlatsTileTheFrameAtEveryProgress) {
@@ -156,8 +167,12 @@ TEST(VenetianBlinds, SlatsTileTheFrameAtEveryProgress) {
         c.destination.Fill([&](uint8_t* p, int32_t x, int32_t y) {
             ASSERT_NE(SourceOf(p), 'D') << "pixel (" << x << ", " << y << ") not drawn";
         });
-        if (part == 0) ExpectChoice(c, [](int32_t, int32_t) { return false; }, "p = 0");
-        if (part == 10) ExpectChoice(c, [](int32_t, int32_t) { return true; }, "p = 1");
+        if (part == 0)
+            ExpectChoice(
+                c, [](int32_t, int32_t) { return false; }, "p = 0");
+        if (part == 10)
+            ExpectChoice(
+                c, [](int32_t, int32_t) { return true; }, "p = 1");
     }
 }
 
@@ -165,7 +180,8 @@ TEST(VenetianBlinds, NoSlatsDrawNothing) {
     Encoded c(RegisterVenetianBlinds, 8, 8);
     c.SetSettings16(0);
     c.Execute(5, 10);
-    c.destination.Fill([](uint8_t* p, int32_t x, int32_t y) { ASSERT_TRUE(CameFrom(p, 'D', x, y)); });
+    c.destination.Fill(
+        [](uint8_t* p, int32_t x, int32_t y) { ASSERT_TRUE(CameFrom(p, 'D', x, y)); });
 }
 
 }  // namespace

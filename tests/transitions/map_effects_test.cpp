@@ -25,7 +25,9 @@ void FillDistinct(Call& c) {
     });
 }
 
-int Gray(const uint8_t* p) { return p[2] * 299 / 1000 + p[1] * 587 / 1000 + p[0] * 114 / 1000; }
+int Gray(const uint8_t* p) {
+    return p[2] * 299 / 1000 + p[1] * 587 / 1000 + p[0] * 114 / 1000;
+}
 
 // ---- Channel Map ----
 
@@ -44,7 +46,8 @@ void ExpectPixels(const Call& c, const Frame& before, Fn expected, const char* w
             expected(want, c.a.At(x, y), c.b.At(x, y), before.At(x, y));
             const uint8_t* got = c.destination.At(x, y);
             for (int i = 0; i < 4; ++i)
-                ASSERT_EQ(got[i], want[i]) << what << ": byte " << i << " of (" << x << ", " << y << ")";
+                ASSERT_EQ(got[i], want[i])
+                    << what << ": byte " << i << " of (" << x << ", " << y << ")";
         }
 }
 
@@ -87,9 +90,12 @@ TEST(ChannelMap, WithoutSettingsTheOutputIsA) {
     FillDistinct(c);
     Frame before(23, 17);
     EXPECT_EQ(c.Execute(0, 10), 0);
-    ExpectPixels(c, before, [](uint8_t* o, const uint8_t* a, const uint8_t*, const uint8_t*) {
-        for (int i = 0; i < 4; ++i) o[i] = a[i];
-    }, "defaults");
+    ExpectPixels(
+        c, before,
+        [](uint8_t* o, const uint8_t* a, const uint8_t*, const uint8_t*) {
+            for (int i = 0; i < 4; ++i) o[i] = a[i];
+        },
+        "defaults");
 }
 
 TEST(ChannelMap, RoutesEachChannelAndInverts) {
@@ -99,7 +105,8 @@ TEST(ChannelMap, RoutesEachChannelAndInverts) {
         FillDistinct(c);
         Frame before(23, 17);
         before.Fill([](uint8_t* p, int32_t x, int32_t y) {
-            p[0] = uint8_t(3 * x), p[1] = uint8_t(7 * y), p[2] = uint8_t(11 + x), p[3] = uint8_t(13 + y);
+            p[0] = uint8_t(3 * x), p[1] = uint8_t(7 * y), p[2] = uint8_t(11 + x),
+            p[3] = uint8_t(13 + y);
         });
         before.Fill([&](uint8_t* p, int32_t x, int32_t y) {
             for (int i = 0; i < 4; ++i) c.destination.At(x, y)[i] = p[i];
@@ -127,9 +134,9 @@ TEST(ChannelMap, WhiteIsGray254AndProgressChangesNothing) {
 TEST(LuminanceMap, ScalesBByTheGrayOfA) {
     LeakCheck leaks;
     Call c(RegisterLuminanceMap, 3, 1);
-    c.a.At(0, 0)[0] = c.a.At(0, 0)[1] = c.a.At(0, 0)[2] = 255;  // white: gray 254
+    c.a.At(0, 0)[0] = c.a.At(0, 0)[1] = c.a.At(0, 0)[2] = 255;     // white: gray 254
     c.a.At(1, 0)[0] = c.a.At(1, 0)[2] = 0, c.a.At(1, 0)[1] = 255;  // pure green: gray 149
-    c.a.At(2, 0)[0] = c.a.At(2, 0)[1] = c.a.At(2, 0)[2] = 0;     // black
+    c.a.At(2, 0)[0] = c.a.At(2, 0)[1] = c.a.At(2, 0)[2] = 0;       // black
     c.b.FillColour(255, 100, 7, 123);
     for (int part : {0, 10}) {
         c.Execute(part, 10);
@@ -173,7 +180,9 @@ TEST(Texturize, DarkAMultipliesBrightAScreensAndMidGrayKeepsB) {
     ASSERT_NE(product, nullptr);
     Call c(RegisterTexturize, 256, 4);
     // Column x of B holds the byte x; rows of A hold 0, 128, 255 and 64.
-    c.b.Fill([](uint8_t* p, int32_t x, int32_t) { p[0] = p[1] = p[2] = uint8_t(x), p[3] = uint8_t(x ^ 0x5a); });
+    c.b.Fill([](uint8_t* p, int32_t x, int32_t) {
+        p[0] = p[1] = p[2] = uint8_t(x), p[3] = uint8_t(x ^ 0x5a);
+    });
     const uint8_t rowsOfA[4] = {0, 128, 255, 64};
     c.a.Fill([&](uint8_t* p, int32_t, int32_t y) { p[0] = p[1] = p[2] = rowsOfA[y], p[3] = 9; });
     c.Execute(7, 10);
@@ -203,8 +212,8 @@ struct DisplaceCall : Call {
             for (int32_t x = 0; x < destination.width; ++x) {
                 const auto [sx, sy] = source(x, y);
                 const uint8_t* p = destination.At(x, y);
-                ASSERT_TRUE(CameFrom(p, 'B', sx, sy)) << what << ": pixel (" << x << ", " << y
-                                                      << ") came from " << Origin(p);
+                ASSERT_TRUE(CameFrom(p, 'B', sx, sy))
+                    << what << ": pixel (" << x << ", " << y << ") came from " << Origin(p);
             }
     }
 };
@@ -232,17 +241,29 @@ TEST(Displace, ShiftsRepeatOrWrapAtTheEdges) {
     };
     const Case cases[] = {
         {"scale 1, red 255, repeat", 1, 128, 255,
-         [](int32_t, int32_t y) { return XY{40 - 1, y}; }},
+         [](int32_t, int32_t y) {
+             return XY{40 - 1, y};
+         }},
         {"scale 1, red 255, wrap", 0x4000 | 1, 128, 255,
-         [](int32_t x, int32_t y) { return XY{(x + 127) % 40, y}; }},
+         [](int32_t x, int32_t y) {
+             return XY{(x + 127) % 40, y};
+         }},
         {"scale 128, red 0: one left, repeat", 128, 128, 0,
-         [](int32_t x, int32_t y) { return XY{x == 0 ? 0 : x - 1, y}; }},
+         [](int32_t x, int32_t y) {
+             return XY{x == 0 ? 0 : x - 1, y};
+         }},
         {"scale 128, red 0: one left, wrap", 0x4000 | 128, 128, 0,
-         [](int32_t x, int32_t y) { return XY{x == 0 ? 39 : x - 1, y}; }},
+         [](int32_t x, int32_t y) {
+             return XY{x == 0 ? 39 : x - 1, y};
+         }},
         {"scale 64, green 0: two up, wrap", 0x4000 | 64, 0, 128,
-         [](int32_t x, int32_t y) { return XY{x, (y + 30 - 2) % 30}; }},
+         [](int32_t x, int32_t y) {
+             return XY{x, (y + 30 - 2) % 30};
+         }},
         {"scale 1, green 255: down past the bottom, repeat", 1, 255, 128,
-         [](int32_t x, int32_t) { return XY{x, 30 - 1}; }},
+         [](int32_t x, int32_t) {
+             return XY{x, 30 - 1};
+         }},
     };
     LeakCheck leaks;
     for (const Case& t : cases) {

@@ -75,12 +75,16 @@ TEST(DitherDissolve, AnswersOnlyExecute) {
 
 // ---- Non-Additive Dissolve ----
 
-int Gray(int v) { return v * 299 / 1000 + v * 587 / 1000 + v * 114 / 1000; }
+int Gray(int v) {
+    return v * 299 / 1000 + v * 587 / 1000 + v * 114 / 1000;
+}
 
 // A's gray level grows along x, B's along y (pure grays, 0..255 in steps of 5), encoded by source.
 void FillGrayRamps(Call& c) {
-    c.a.Fill([](uint8_t* p, int32_t x, int32_t) { p[0] = p[1] = p[2] = uint8_t(x * 5), p[3] = 'A'; });
-    c.b.Fill([](uint8_t* p, int32_t, int32_t y) { p[0] = p[1] = p[2] = uint8_t(y * 5), p[3] = 'B'; });
+    c.a.Fill(
+        [](uint8_t* p, int32_t x, int32_t) { p[0] = p[1] = p[2] = uint8_t(x * 5), p[3] = 'A'; });
+    c.b.Fill(
+        [](uint8_t* p, int32_t, int32_t y) { p[0] = p[1] = p[2] = uint8_t(y * 5), p[3] = 'B'; });
 }
 
 template <class Fn>  // keepsA(grayA, grayB)
@@ -134,9 +138,8 @@ TEST(NonAdditiveDissolve, IdenticalImagesGiveThatImage) {
     for (int part : {0, 3, 5, 9}) {
         c.destination.FillColour(1, 2, 3, 4);
         c.Execute(part, 10);
-        c.destination.Fill([&](uint8_t* p, int32_t x, int32_t y) {
-            ASSERT_EQ(Origin(p), Origin(c.a.At(x, y)));
-        });
+        c.destination.Fill(
+            [&](uint8_t* p, int32_t x, int32_t y) { ASSERT_EQ(Origin(p), Origin(c.a.At(x, y))); });
     }
 }
 

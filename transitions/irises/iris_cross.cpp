@@ -1,0 +1,57 @@
+// Iris Cross: B inside a plus-shaped cross that widens from the start point; A in the corners.
+#include <cstdlib>
+
+#include "framework/arith.h"
+#include "framework/host/suites.h"
+#include "framework/host/tavl.h"
+#include "framework/protocol.h"
+#include "framework/registry.h"
+#include "framework/shapes/pixel_format.h"
+#include "framework/shapes/vertex_list.h"
+
+namespace {
+
+// No settings.
+
+const TavlSuite* gTavlSuite = nullptr;
+
+int32_t Render(RecordHandle record) {
+    const TransitionRecord& r = **record;
+    Rect f;
+    tavlGetBounds(r.destination, &f);
+    const int32_t W = hold16(int64_t(f.right) - f.left);
+    const int32_t H = hold16(int64_t(f.bottom) - f.top);
+    const double t = ProgressD(r);
+    const int32_t dx = hold16(int64_t(r.startX) - r.centerX);
+    const int32_t dy = hold16(int64_t(r.centerY) - r.startY);  // upward
+    const int32_t cx = hold16(int64_t(W / 2 + dx)), cy = hold16(int64_t(H / 2 + dy));
+    // Half-widths of the two bars, held in 32 bits.
+    const int32_t hx = trunc32((std::abs(dx) + W / 2) * t);
+    const int32_t hy = trunc32((std::abs(dy) + H / 2) * t);
+    const uint32_t format = DestinationPixelFormat(r, gTavlSuite);
+    tavlStraightCopy(r.sourceB, r.destination);
+    // The four corners of A, each its own polygon; past the frame edges they draw nothing.
+    const int32_t corners[4][4][2] = {
+        {{0, 0}, {cx - hx, 0}, {cx - hx, cy - hy}, {0, cy - hy}},
+        {{cx + hx, 0}, {W, 0}, {W, cy - hy}, {cx + hx, cy - hy}},
+        {{cx + hx, cy + hy}, {W, cy + hy}, {W, H}, {cx + hx, H}},
+        {{0, cy + hy}, {cx - hx, cy + hy}, {cx - hx, H}, {0, H}},
+    };
+    VertexList corner;
+    for (const auto& c : corners) {
+        for (const auto& v : c) corner.Append(v[0], v[1]);
+        DoRenderPolygon(r.destination, r.sourceA, corner, format);
+        corner.Empty();
+    }
+    return 0;
+}
+
+int32_t Entry(int32_t, int32_t selector, RecordHandle record) {
+    return DispatchSelector(selector, record, Render, nullptr, &kFiveFormats);
+}
+
+}  // namespace
+
+void RegisterIrisCross(Ykt::PluginRegistry* registry, uint32_t index) {
+    registry->AddEntry(index, Entry, 16028);
+}

@@ -1,0 +1,52 @@
+// Iris Diamond: a diamond of B centred on the start point opens to cover the frame.
+#include <cstdlib>
+
+#include "framework/arith.h"
+#include "framework/host/suites.h"
+#include "framework/host/tavl.h"
+#include "framework/protocol.h"
+#include "framework/registry.h"
+#include "framework/shapes/pixel_format.h"
+#include "framework/shapes/vertex_list.h"
+
+namespace {
+
+// No settings.
+
+const TavlSuite* gTavlSuite = nullptr;
+
+int32_t Render(RecordHandle record) {
+    const TransitionRecord& r = **record;
+    Rect f;
+    tavlGetBounds(r.destination, &f);
+    const int32_t W = hold16(int64_t(f.right) - f.left);
+    const int32_t H = hold16(int64_t(f.bottom) - f.top);
+    const double t = ProgressD(r);
+    // Here stepA scales the horizontal extent and stepB the vertical one.
+    const SizeFlagSteps steps = StepsFromSizeFlags(r.sizeFlags);
+    const int32_t dx = hold16(int64_t(r.startX) - r.centerX);
+    const int32_t dy = hold16(int64_t(r.centerY) - r.startY);  // upward
+    const int32_t cx = hold16(int64_t(W / 2 + dx)), cy = hold16(int64_t(H / 2 + dy));
+    // Twice the distance to the farthest edge at t = 1, so the diamond then covers the frame.
+    const int32_t hx =
+        hold16((std::abs(dx / steps.stepA) + (W / steps.stepA) / 2) * t * 2.0) * steps.stepA;
+    const int32_t hy =
+        hold16((std::abs(dy / steps.stepB) + (H / steps.stepB) / 2) * t * 2.0) * steps.stepB;
+    tavlStraightCopy(r.sourceA, r.destination);
+    if (hx == 0) return 0;
+    VertexList diamond;
+    diamond.Append(cx - hx, cy), diamond.Append(cx, cy - hy);
+    diamond.Append(cx + hx, cy), diamond.Append(cx, cy + hy);
+    DoRenderPolygon(r.destination, r.sourceB, diamond, DestinationPixelFormat(r, gTavlSuite));
+    return 0;
+}
+
+int32_t Entry(int32_t, int32_t selector, RecordHandle record) {
+    return DispatchSelector(selector, record, Render, nullptr, &kFiveFormats);
+}
+
+}  // namespace
+
+void RegisterIrisDiamond(Ykt::PluginRegistry* registry, uint32_t index) {
+    registry->AddEntry(index, Entry, 16029);
+}

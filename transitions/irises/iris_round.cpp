@@ -1,0 +1,76 @@
+// Iris Round: a circle of B centred on the start point, corrected for the pixel aspect ratio,
+// opens until it reaches the farthest corner.
+#include <cmath>
+#include <cstdlib>
+
+#include "framework/arith.h"
+#include "framework/host/suites.h"
+#include "framework/host/tavl.h"
+#include "framework/host/utility.h"
+#include "framework/protocol.h"
+#include "framework/registry.h"
+#include "framework/shapes/pixel_format.h"
+#include "framework/shapes/vertex_list.h"
+
+namespace {
+
+// No settings.
+
+const TavlSuite* gTavlSuite = nullptr;
+
+constexpr double kKappa = 0.5522847498;  // control distance of a quarter circle as cubics
+
+int32_t Render(RecordHandle record) {
+    const TransitionRecord& r = **record;
+    if (r.part == 0) {
+        tavlStraightCopy(r.sourceA, r.destination);
+        return 0;
+    }
+    if (r.part == r.total) {
+        tavlStraightCopy(r.sourceB, r.destination);
+        return 0;
+    }
+    Rect f;
+    tavlGetBounds(r.destination, &f);
+    const double t = ProgressD(r);
+    // Here stepA scales the horizontal extent and stepB the vertical one.
+    const SizeFlagSteps steps = StepsFromSizeFlags(r.sizeFlags);
+    const uint32_t par = tavlGetPixelAspectRatio(r.destination);
+    // Full 32-bit offsets, taken in 64 bits so points far outside cannot overflow.
+    const int64_t dx = int64_t(r.startX) - r.centerX;
+    const int64_t dy = int64_t(r.centerY) - r.startY;  // upward
+    const int64_t width = int64_t(f.right) - f.left, height = int64_t(f.bottom) - f.top;
+    // Distances to the farthest corner, in square pixels.
+    const int64_t rx =
+        (int64_t(QkPixelWidthScale(par, int32_t(width / 2 + 1))) + std::llabs(dx)) * steps.stepA;
+    const int64_t ry = (std::llabs(dy) + height / 2 + 1) * steps.stepB;
+    const int32_t r0 = hold16(std::sqrt(double(rx) * double(rx) + double(ry) * double(ry)));
+    const int32_t radius = hold16(r0 * t);
+    const double rxp = QkPixelWidthUnscale(par, radius / steps.stepA);
+    const double ryp = radius / steps.stepB;
+    // The renderer's frame is (0, 0)-(width, height), y up, whatever the origin of the bounds.
+    const double cx = double(width / 2 + dx), cy = double(height / 2 + dy);
+    const double k = kKappa;
+    const double path[13][2] = {
+        {cx + rxp, cy}, {cx + rxp, cy - ryp * k}, {cx + rxp * k, cy - ryp},
+        {cx, cy - ryp}, {cx - rxp * k, cy - ryp}, {cx - rxp, cy - ryp * k},
+        {cx - rxp, cy}, {cx - rxp, cy + ryp * k}, {cx - rxp * k, cy + ryp},
+        {cx, cy + ryp}, {cx + rxp * k, cy + ryp}, {cx + rxp, cy + ryp * k},
+        {cx + rxp, cy},
+    };
+    VertexList circle;
+    for (const auto& v : path) circle.Append(float(v[0]), float(v[1]));  // rounded to float
+    tavlStraightCopy(r.sourceA, r.destination);
+    DoRenderPolyBezier(r.destination, r.sourceB, circle, DestinationPixelFormat(r, gTavlSuite));
+    return 0;
+}
+
+int32_t Entry(int32_t, int32_t selector, RecordHandle record) {
+    return DispatchSelector(selector, record, Render, nullptr, &kFiveFormats);
+}
+
+}  // namespace
+
+void RegisterIrisRound(Ykt::PluginRegistry* registry, uint32_t index) {
+    registry->AddEntry(index, Entry, 16031);
+}

@@ -1,0 +1,48 @@
+// Inset: a rectangle of B grows from one corner over A.
+#include "framework/arith.h"
+#include "framework/host/tavl.h"
+#include "framework/protocol.h"
+#include "framework/registry.h"
+
+namespace {
+
+// No settings.
+
+int32_t Render(RecordHandle record) {
+    const TransitionRecord& r = **record;
+    Rect f;
+    tavlGetBounds(r.destination, &f);
+    const int32_t W = hold16(int64_t(f.right) - f.left);
+    const int32_t H = hold16(int64_t(f.bottom) - f.top);
+    const double p = ProgressD(r);
+    tavlStraightCopy(r.sourceA, r.destination);
+    const int32_t w = hold16(W * p), h = hold16(H * p);
+    Rect b;
+    switch (r.direction) {
+        case kTopRight:
+            b = {f.right - w, f.top, f.right, f.top + h};
+            break;
+        case kBottomRight:
+            b = {f.right - w, f.bottom - h, f.right, f.bottom};
+            break;
+        case kBottomLeft:
+            b = {f.left, f.bottom - h, f.left + w, f.bottom};
+            break;
+        default:
+            b = {f.left, f.top, f.left + w, f.top + h};
+            break;  // top-left
+    }
+    // Made even when the rectangle is empty; the host draws nothing then.
+    tavlStraightCopyRect(r.sourceB, b.left, b.top, r.destination, b.left, b.top, b.right, b.bottom);
+    return 0;
+}
+
+int32_t Entry(int32_t, int32_t selector, RecordHandle record) {
+    return DispatchSelector(selector, record, Render, nullptr, &kTwelveFormats);
+}
+
+}  // namespace
+
+void RegisterInset(Ykt::PluginRegistry* registry, uint32_t index) {
+    registry->AddEntry(index, Entry, 16027);
+}

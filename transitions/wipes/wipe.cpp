@@ -1,0 +1,71 @@
+// Wipe: a band of B grows from one edge, or a triangle of B from one corner, over A.
+#include "framework/arith.h"
+#include "framework/host/tavl.h"
+#include "framework/protocol.h"
+#include "framework/registry.h"
+#include "framework/shapes/vertex_list.h"
+
+namespace {
+
+// No settings.
+
+int32_t Render(RecordHandle record) {
+    const TransitionRecord& r = **record;
+    Rect f;
+    tavlGetBounds(r.destination, &f);
+    const int32_t W = hold16(int64_t(f.right) - f.left);
+    const int32_t H = hold16(int64_t(f.bottom) - f.top);
+    const double p = ProgressD(r);
+    const SizeFlagSteps steps =
+        StepsFromSizeFlags(r.sizeFlags);  // stepB horizontal, stepA vertical
+    tavlStraightCopy(r.sourceA, r.destination);
+    const int32_t wP = hold16(W * p);
+    const int32_t hP = hold16(H * p);
+    // Both divisions truncate before the progress is applied.
+    const int32_t d = hold16((W / steps.stepB + H / steps.stepA) * p);
+    if (d == 0) return 0;
+    // The outline in the renderer's coordinates: x from the left edge, y up from the bottom edge,
+    // so the frame is (0, 0)-(W, H) whatever the origin of its bounds.
+    const int32_t l = 0, t = 0, rt = W, b = H;
+    const int32_t legX = d * steps.stepB, legY = d * steps.stepA;
+    VertexList outline;
+    auto add = [&](int32_t x, int32_t y) { outline.Append(x, y); };
+    switch (r.direction) {
+        case kTop:
+            add(l, b - hP), add(rt, b - hP), add(rt, b), add(l, b);
+            break;
+        case kRight:
+            add(rt - wP, t), add(rt, t), add(rt, b), add(rt - wP, b);
+            break;
+        case kBottom:
+            add(l, t), add(rt, t), add(rt, t + hP), add(l, t + hP);
+            break;
+        case kTopRight:
+            add(rt, b), add(rt - legX, b), add(rt, b - legY);
+            break;
+        case kBottomRight:
+            add(rt, t), add(rt - legX, t), add(rt, t + legY);
+            break;
+        case kBottomLeft:
+            add(l, t), add(l + legX, t), add(l, t + legY);
+            break;
+        case kTopLeft:
+            add(l, b), add(l + legX, b), add(l, b - legY);
+            break;
+        default:
+            add(l, t), add(l + wP, t), add(l + wP, b), add(l, b);
+            break;  // left edge
+    }
+    DoRenderPolygon(r.destination, r.sourceB, outline, r.pixelFormat);
+    return 0;
+}
+
+int32_t Entry(int32_t, int32_t selector, RecordHandle record) {
+    return DispatchSelector(selector, record, Render, nullptr, &kFiveFormats);
+}
+
+}  // namespace
+
+void RegisterWipe(Ykt::PluginRegistry* registry, uint32_t index) {
+    registry->AddEntry(index, Entry, 16070);
+}
