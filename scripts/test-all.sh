@@ -31,8 +31,10 @@ for config in "${configs[@]}"; do
         release) run build -DTRANSITIONS_SANITIZE=OFF -DTRANSITIONS_TOOLS=ON -DTRANSITIONS_BENCH=ON ;;
         asan) run build-asan -DTRANSITIONS_SANITIZE=ON -DTRANSITIONS_TOOLS=ON -DTRANSITIONS_BENCH=OFF ;;
         m32)
-            run build-m32 -DCMAKE_C_FLAGS=-m32 -DCMAKE_CXX_FLAGS=-m32 -DTRANSITIONS_SANITIZE=OFF \
-                -DTRANSITIONS_TOOLS=OFF -DTRANSITIONS_BENCH=OFF
+            # SSE2 arithmetic, as 32-bit hosts of this kind use, instead of x87 excess precision.
+            flags="-m32 -msse2 -mfpmath=sse"
+            run build-m32 -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
+                -DTRANSITIONS_SANITIZE=OFF -DTRANSITIONS_TOOLS=OFF -DTRANSITIONS_BENCH=OFF
             ;;
         *)
             echo "test-all.sh: unknown configuration '$config' (release, asan, m32)" >&2
