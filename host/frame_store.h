@@ -10,10 +10,17 @@
 struct FrameBlock {
     TavlHeader* master;  // == &header
     TavlHeader header;
+    uint32_t magic;      // kFrameMagic while the frame is alive
     uint32_t aspect;     // pixel aspect ratio, numerator << 16 | denominator
     int32_t lockCount;
     void* pixelBlock;    // the 16-byte aligned rows
 };
+
+inline constexpr uint32_t kFrameMagic = 0x4c564154;  // "TAVL"
+
+// The block of a frame this host made, or null for any other header (hand-made frames of tests
+// and other hosts work with every operation that reads only the header).
+FrameBlock* HostFrameBlock(TavlHand frame);
 
 // The frame's pixels as the operations see them: null format when the frame is unusable.
 struct FrameView {

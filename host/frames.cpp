@@ -9,9 +9,14 @@
 
 namespace {
 
-FrameBlock* BlockOf(TavlHand frame) { return reinterpret_cast<FrameBlock*>(frame); }
-
 }  // namespace
+
+FrameBlock* HostFrameBlock(TavlHand frame) {
+    if (!frame) return nullptr;
+    auto* block = reinterpret_cast<FrameBlock*>(frame);
+    if (*frame != &block->header || block->magic != kFrameMagic) return nullptr;
+    return block;
+}
 
 FrameView ViewFrame(TavlHand frame) {
     FrameView v;
@@ -59,6 +64,7 @@ TavlHand HostNewFrame(const Rect& bounds, uint32_t format) {
     block->header.pixelFormat = format;
     block->header.pixels = static_cast<uint8_t*>(block->pixelBlock) + stagger;
     block->aspect = 0x10001;
+    block->magic = kFrameMagic;
     HostCountUp(HostCounter::kFrame);
     return &block->master;
 }
@@ -68,14 +74,15 @@ uint32_t HostFramePixelFormat(TavlHand frame) {
 }
 
 void HostSetPixelAspectRatio(TavlHand frame, uint32_t aspect) {
-    if (frame) BlockOf(frame)->aspect = aspect;
+    if (FrameBlock* block = HostFrameBlock(frame)) block->aspect = aspect;
 }
 
 TavlHand tavlNew(const Rect* bounds) { return bounds ? HostNewFrame(*bounds, FourCC("bgra")) : nullptr; }
 
 void tavlDispose(TavlHand frame) {
-    if (!frame) return;
-    FrameBlock* block = BlockOf(frame);
+    FrameBlock* block = HostFrameBlock(frame);
+    if (!block) return;
+    block->magic = 0;
     HostRawFree(block->pixelBlock);
     HostRawFree(block);
     HostCountDown(HostCounter::kFrame);
@@ -97,10 +104,14 @@ void* tavlTopLine(void* pixels, int32_t rowBytes, int32_t height) {
 
 // The pixels never move in this host; the count only lets tests see the calls pair up.
 void tavlLockPixels(TavlHand frame) {
-    if (frame) ++BlockOf(frame)->lockCount;
+    if (FrameBlock* block = HostFrameBlock(frame)) ++block->lockCount;
 }
 void tavlUnlockPixels(TavlHand frame) {
-    if (frame) --BlockOf(frame)->lockCount;
+    if (FrameBlock* block = HostFrameBlock(frame)) --block->lockCount;
 }
 
-uint32_t tavlGetPixelAspectRatio(TavlHand frame) { return frame ? BlockOf(frame)->aspect : 0x10001; }
+// Frames the host did not make are taken as square.
+uint32_t tavlGetPixelAspectRatio(TavlHand frame) {
+    const FrameBlock* block = HostFrameBlock(frame);
+    return block ? block->aspect : 0x10001;
+}

@@ -119,8 +119,11 @@ int32_t Module::Create(HINSTANCE nativeModule, ObjectPtr<Module>* out) {
     if (!out || !image || image->magic != kModuleImageMagic) return -1;
     void* cell = Allocator::Allocate(4);
     if (!cell) return -2;
-    auto* object = new (std::nothrow) ImageModule(nativeModule);
-    if (!object) {
+    // Plain new, as ObjectPtr's delete pairs with it (a program may replace both).
+    ImageModule* object = nullptr;
+    try {
+        object = new ImageModule(nativeModule);
+    } catch (const std::bad_alloc&) {
         Allocator::Dispose(cell, 4);
         return -2;
     }

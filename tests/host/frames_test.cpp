@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <vector>
 
 #include "framework/host/suites.h"
 #include "framework/host/tavl.h"
@@ -110,6 +111,25 @@ TEST(Frames, AspectRatioDefaultsToSquare) {
     HostSetPixelAspectRatio(frame, 0x000a000bu);
     EXPECT_EQ(tavlGetPixelAspectRatio(frame), 0x000a000bu);
     tavlDispose(frame);
+}
+
+TEST(Frames, HeadersMadeElsewhereWorkWithEveryOperation) {
+    // A header another host lays out by hand: rows of 3 pixels and 4 bytes of padding.
+    std::vector<uint8_t> pixels(16 * 2, 0);
+    TavlHeader header{{10, 20, 13, 22}, 16, FourCC("bgra"), pixels.data()};
+    TavlHeader* master = &header;
+    TavlHand frame = &master;
+    EXPECT_EQ(tavlGetPixelAspectRatio(frame), 0x10001u);
+    tavlLockPixels(frame);
+    tavlUnlockPixels(frame);
+    HostSetPixelAspectRatio(frame, 0x20001);
+    const Rect all{0, 0, 100, 100};
+    tavlFillRect(frame, &all, 0xff010203u);
+    EXPECT_EQ(pixels[0], 3);
+    EXPECT_EQ(pixels[12], 0) << "padding untouched";
+    EXPECT_EQ(pixels[16 + 8], 3);
+    tavlDispose(frame);  // not the host's: left alone
+    EXPECT_EQ(master, &header);
 }
 
 TEST(Accounting, CountsEveryKindAndInjectsFailures) {
