@@ -106,7 +106,7 @@ int RunDescribe(const cli::Args& args) {
     std::printf("  settings      %s\n",
                 d.parameters.empty()
                     ? "no parameters"
-                    : (std::to_string(d.parameters.size()) + " parameters, " +
+                    : (std::to_string(d.parameters.size()) + (d.parameters.size() == 1 ? " parameter, " : " parameters, ") +
                        std::to_string(d.ParameterBytes()) + " bytes")
                           .c_str());
     std::printf("properties (format version %d, %d declared):\n", d.version, d.declaredCount);

@@ -5,17 +5,6 @@
 #include "framework/host/image_renderer.h"
 #include "framework/host/tavl.h"
 
-// The image renderer is built alongside; until it is linked these stay null and only "bgra"
-// frames are made.
-namespace MF {
-uint32_t SDKToBEPixelFormat(uint32_t fourCC) __attribute__((weak));
-}
-namespace VF {
-uint32_t BEToIRPixelFormat(uint32_t beFormat) __attribute__((weak));
-}
-int32_t IR_Convert(const void* sourcePixels, int32_t sourceRowBytes, uint32_t sourceFormat,
-                   void* destPixels, int32_t destRowBytes, uint32_t destFormat, int32_t width,
-                   int32_t height, int32_t quality) __attribute__((weak));
 // The drawing callbacks come with the host's quad warps; a record without them still serves every
 // transition that does not draw quadrilaterals.
 DrawProcs* HostDrawProcs() __attribute__((weak));
@@ -104,10 +93,6 @@ void FillHostTables(TransitionRecord& record) {
 
 DrawProcs* HostDrawProcsIfAny() { return HostDrawProcs ? HostDrawProcs() : nullptr; }
 
-bool ImageRendererAvailable() {
-    return MF::SDKToBEPixelFormat && VF::BEToIRPixelFormat && IR_Convert;
-}
-
 FrameOwner NewHostFrame(cli::Size size, uint32_t format) {
     cli::CheckSize(size, "frame size");
     const Rect bounds{0, 0, size.width, size.height};
@@ -121,9 +106,6 @@ FrameOwner NewHostFrame(cli::Size size, uint32_t format) {
 
 void CheckPixelFormat(uint32_t format) {
     if (format == kBgra) return;
-    if (!ImageRendererAvailable())
-        throw cli::Error("--format " + cli::FourCCText(format) +
-                         ": only bgra is available (the host has no image renderer)");
     if (RendererId(format) == 0 || RendererId(kBgra) == 0)
         throw cli::Error("--format " + cli::FourCCText(format) +
                          ": the image renderer does not know this pixel format");

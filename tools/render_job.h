@@ -46,8 +46,6 @@ FrameOwner FrameFromImage(const Image& image, cli::Size size, uint32_t format);
 Image ImageFromFrame(TavlHand frame);
 // Throws cli::Error unless frames of this format can be made and converted to and from "bgra".
 void CheckPixelFormat(uint32_t format);
-// True when the host's image renderer is linked (until then only "bgra" is available).
-bool ImageRendererAvailable();
 
 // ---- records, for every subcommand that calls an entry (render, sheet, setup) ----
 

@@ -2,6 +2,8 @@
 // transition copies a source, with the host's counts back where they were after each call.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "tests/tools/command_runner.h"
@@ -134,11 +136,33 @@ TEST(RenderCommand, FormatConversionRoundTripsRgbExactly) {
     for (const char* format : {"bgra", "argb", "Bgra", "BGra"}) {
         const auto r = RunCommand({"render", name, "-a", Path("f_a.pam"), "--part", "0",
                                    "--format", format, "-o", Path("f_out.pam")});
-        if (r.status == 2 && r.err.find("only bgra") != std::string::npos)
-            GTEST_SKIP() << "the host has no image renderer yet";
         ASSERT_TRUE(r.status == 0 || r.status == 3) << format << ": " << r.err;
         if (r.status == 3) continue;  // the transition does not render in this format
         EXPECT_EQ(FirstDifference(tooltest::ReadPam(Path("f_out.pam")), a), "") << format;
+    }
+}
+
+TEST(RenderCommand, FormatConversionThroughYuvStaysClose) {
+    // YUV frames: the pictures go through the colour matrices and back, within a few code values.
+    const std::string name = TransitionShowingAAtZero();
+    if (name.empty()) GTEST_SKIP() << "no transition that shows A at part 0 is registered yet";
+    const Picture a = tooltest::PositionPicture(37, 11, 0);
+    tooltest::WriteFile(Path("y_a.pam"), tooltest::PamBytes(a));
+    const struct {
+        const char* format;
+        int tolerance;
+    } cases[] = {{"VUya", 1}, {"vUYa", 1}, {"vuya", 3}, {"VUYA", 3}, {"Vuya", 1}};
+    for (const auto& c : cases) {
+        const auto r = RunCommand({"render", name, "-a", Path("y_a.pam"), "--part", "0",
+                                   "--format", c.format, "-o", Path("y_out.pam")});
+        ASSERT_TRUE(r.status == 0 || r.status == 3) << c.format << ": " << r.err;
+        if (r.status == 3) continue;
+        const Picture got = tooltest::ReadPam(Path("y_out.pam"));
+        ASSERT_EQ(got.rgba.size(), a.rgba.size()) << c.format;
+        int worst = 0;
+        for (size_t i = 0; i < a.rgba.size(); ++i)
+            worst = std::max(worst, std::abs(int(got.rgba[i]) - int(a.rgba[i])));
+        EXPECT_LE(worst, c.tolerance) << c.format;
     }
 }
 
