@@ -80,6 +80,11 @@ const RenderOption kBuiltInOptions[] = {
      [](RenderOptions& o, const std::string&) { o.unchecked = true; }},
     {"--check-leaks", nullptr, nullptr, "fail (exit 4) when the call leaves host objects alive",
      [](RenderOptions& o, const std::string&) { o.request.checkLeaks = true; }},
+    {"--fail-allocation", nullptr, "N",
+     "make the N-th host allocation of the call fail (0 the first), as if memory ran out",
+     [](RenderOptions& o, const std::string& v) {
+         o.request.failAllocation = cli::ParseInteger(v, 0, int64_t(1) << 40, "--fail-allocation");
+     }},
 };
 
 const struct BuiltInRegistration {
@@ -137,7 +142,11 @@ int RunRenderCommand(const cli::Args& args) {
     const RenderOutcome outcome = RunRender(t, o.request, a, b);
     WriteImageFile(o.output, outcome.output);
     int status = cli::kExitOk;
-    if (outcome.result != 0) {
+    if (outcome.outOfMemory) {
+        std::fprintf(stderr, "transitions: %s ran out of memory (std::bad_alloc)\n",
+                     t.descriptor.name.c_str());
+        status = cli::kExitEntryResult;
+    } else if (outcome.result != 0) {
         std::fprintf(stderr, "transitions: %s returned %d\n", t.descriptor.name.c_str(),
                      outcome.result);
         status = cli::kExitEntryResult;
@@ -155,8 +164,8 @@ const cli::RegisterCommand kRegister{
      "transitions render NAME [-a FILE] [-b FILE] [--size WxH] [--part N] [--total N]\n"
      "    [--direction D] [--start X,Y] [--end X,Y] [--center X,Y] [--size-flags N]\n"
      "    [--quality-flags N] [--settings HEX] [--format CODE] [--par N:D] [--seed N]\n"
-     "    [--unchecked] [--check-leaks] -o OUT.png|OUT.pam   (transitions render --help: all "
-     "options)"}};
+     "    [--unchecked] [--check-leaks] [--fail-allocation N] -o OUT.png|OUT.pam\n"
+     "    (transitions render --help describes every option)"}};
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "tools/render_job.h"
 
 #include <cstring>
+#include <new>
 
 #include "framework/host/image_renderer.h"
 #include "framework/host/tavl.h"
@@ -45,10 +46,13 @@ struct FinishHooks {
     }
 };
 
-int32_t CallExecute(RenderCall& call) {
-    HostSeedRandom(call.request.seed);
-    return call.transition.entry(0, kExecute, &call.recordPointer);
-}
+// Failure injection ends with the call, on every path.
+struct FailureInjection {
+    explicit FailureInjection(int64_t n) {
+        if (n >= 0) HostFailAllocationAfter(n);
+    }
+    ~FailureInjection() { HostFailAllocationAfter(-1); }
+};
 
 }  // namespace
 
@@ -235,15 +239,21 @@ RenderOutcome RunRender(const TransitionInfo& transition, const RenderRequest& r
     for (const RenderHook& hook : request.prepare) hook(call);
 
     RenderOutcome outcome;
+    // Suites and lookup tables that transitions keep for the life of the library are counted
+    // apart by the host, so every object of the call must be gone when it returns.
     const HostCounts before = HostLiveCounts();
-    outcome.result = CallExecute(call);
-    const HostCounts after = HostLiveCounts();
-    if (request.checkLeaks && !CountDifference(before, after).empty()) {
-        // What a transition loads on first use (suites, lookup tables) stays for the life of the
-        // library; a leak shows again on a second identical call.
-        const HostCounts again = HostLiveCounts();
-        CallExecute(call);
-        outcome.leakReport = CountDifference(again, HostLiveCounts());
+    {
+        HostSeedRandom(request.seed);
+        FailureInjection injection(request.failAllocation);
+        try {
+            outcome.result = transition.entry(0, kExecute, &call.recordPointer);
+        } catch (const std::bad_alloc&) {
+            outcome.outOfMemory = true;
+            outcome.result = -1;
+        }
+    }
+    if (request.checkLeaks) {
+        outcome.leakReport = CountDifference(before, HostLiveCounts());
         outcome.leaked = !outcome.leakReport.empty();
     }
     outcome.output = ImageFromFrame(call.destination.get());

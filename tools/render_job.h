@@ -87,6 +87,7 @@ struct RenderRequest {
     uint32_t pixelAspect = 0x10001;
     uint32_t seed = 1;  // the C library generator's own starting state
     bool checkLeaks = false;
+    int64_t failAllocation = -1;  // >= 0: that host allocation of the call fails (0 the first)
     // Extra options (see render_options.h) put their state here and their work in the hooks:
     // `prepare` runs after the record is filled, `finish` after the call (on every path).
     std::map<std::string, std::string> extras;
@@ -105,8 +106,9 @@ struct RenderCall {
 
 struct RenderOutcome {
     int32_t result = 0;
+    bool outOfMemory = false;  // std::bad_alloc left the entry function (result is then -1)
     Image output;
-    bool leaked = false;    // only looked for with checkLeaks
+    bool leaked = false;     // only looked for with checkLeaks
     std::string leakReport;  // "blocks +1, frames +2"
 };
 

@@ -59,6 +59,7 @@ int RunSheet(const cli::Args& args) {
     cli::Size cell{180, 120};
     std::vector<int32_t> parts{25, 50, 75};
     bool checkLeaks = false;
+    uint32_t format = kBgra;
     cli::ArgReader reader(args, "sheet");
     while (!reader.Done()) {
         const std::string arg = reader.Next();
@@ -70,12 +71,14 @@ int RunSheet(const cli::Args& args) {
             for (const std::string& p : cli::SplitList(reader.Value(arg), ','))
                 parts.push_back(int32_t(cli::ParseInteger(p, 0, 100, "--parts")));
             if (parts.empty()) throw cli::Error("--parts: no progress points given");
-        } else if (arg == "--check-leaks") checkLeaks = true;
+        } else if (arg == "--format") format = cli::ParseFourCC(reader.Value(arg), "--format");
+        else if (arg == "--check-leaks") checkLeaks = true;
         else reader.Unknown(arg);
     }
     if (output.empty()) throw cli::Error("sheet: no output file (-o FILE)");
     CheckOutputName(output);
     if (cell.width < 8 || cell.height < 8) throw cli::Error("--size: cells must be at least 8x8");
+    CheckPixelFormat(format);
 
     LoadedModule module;
     std::vector<const TransitionInfo*> chosen;
@@ -126,16 +129,19 @@ int RunSheet(const cli::Args& args) {
             request.part = parts[size_t(c)];
             request.total = 100;
             request.checkLeaks = checkLeaks;
+            request.format = format;
             try {
                 const RenderOutcome outcome = RunRender(t, request, a, b);
                 Paste(sheet, outcome.output, x, y);
                 if (outcome.result != 0) {
                     ++failures;
+                    const std::string what = outcome.outOfMemory
+                                                 ? std::string("out of memory")
+                                                 : "returned " + std::to_string(outcome.result);
                     Frame(sheet, x, y, cell.width, cell.height, 3, kFailColour);
-                    DrawLabel(sheet, x + 4, y + 4, "returned " + std::to_string(outcome.result),
-                              kTextColour, kFailColour);
-                    std::fprintf(stderr, "transitions: %s at %d%% returned %d\n", name.c_str(),
-                                 parts[size_t(c)], outcome.result);
+                    DrawLabel(sheet, x + 4, y + 4, what, kTextColour, kFailColour);
+                    std::fprintf(stderr, "transitions: %s at %d%% %s\n", name.c_str(),
+                                 parts[size_t(c)], what.c_str());
                 }
                 if (outcome.leaked) {
                     ++leaks;
@@ -161,6 +167,7 @@ int RunSheet(const cli::Args& args) {
 const cli::RegisterCommand kRegister{
     {"sheet", RunSheet,
      "transitions sheet -o OUT.png [--only NAMES] [--size WxH] [--parts 25,50,75] "
-     "[--check-leaks]"}};
+     "[--format CODE]\n"
+     "    [--check-leaks]   (--size is the size of one cell, default 180x120)"}};
 
 }  // namespace

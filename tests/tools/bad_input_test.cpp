@@ -167,6 +167,8 @@ const BadCase kCases[] = {
     {"size flags too large", {"render", "{name}", "--size-flags", "0x10000", "-o", "{dir}/x.png"}, "outside"},
     {"aspect zero", {"render", "{name}", "--par", "0:1", "-o", "{dir}/x.png"}, "outside 1..65535"},
     {"aspect not N:D", {"render", "{name}", "--par", "4", "-o", "{dir}/x.png"}, "N:D"},
+    {"fail allocation negative", {"render", "{name}", "--fail-allocation", "-1", "-o", "{dir}/x.png"}, "outside"},
+    {"sheet format unknown", {"sheet", "--format", "zzzz", "-o", "{dir}/s.png"}, "--format zzzz"},
     {"seed negative", {"render", "{name}", "--seed", "-1", "-o", "{dir}/x.png"}, "outside"},
     {"missing file", {"render", "{name}", "-a", "{dir}/does_not_exist.png", "-o", "{dir}/x.png"}, "cannot open"},
     {"empty file", {"render", "{name}", "-a", "{dir}/empty.png", "-o", "{dir}/x.png"}, "empty"},

@@ -187,6 +187,42 @@ TEST(SheetCommand, EveryRegisteredTransitionRendersWithoutLeaks) {
     EXPECT_EQ(tooltest::ReadFile(Path("sheet.png")).substr(1, 3), "PNG");
 }
 
+TEST(RenderCommand, FailedAllocationsLeaveNothingBehind) {
+    // Each registered transition with one host allocation of the call failing: it may give up
+    // (exit 3) but must release what it made and never crash.
+    const auto lines = tooltest::Lines(RunCommand({"list"}).out);
+    if (lines.empty()) GTEST_SKIP() << "no transition registered yet";
+    for (const std::string& line : lines) {
+        const std::string name = line.substr(line.rfind('\t') + 1);
+        for (const char* n : {"0", "1", "3"}) {
+            const auto r = RunCommand({"render", name, "--size", "24x16", "--fail-allocation", n,
+                                       "--check-leaks", "-o", Path("fail.pam")});
+            EXPECT_TRUE(r.status == 0 || r.status == 3)
+                << name << " with allocation " << n << " failing: status " << r.status << "\n"
+                << r.err;
+        }
+    }
+}
+
+TEST(SheetCommand, CellsOfAFailingEntryAreMarked) {
+    if (tooltest::FirstRegistered({"Cross Dissolve"}).empty())
+        GTEST_SKIP() << "Cross Dissolve is not registered yet";
+    // Cross Dissolve answers -100 in a 16-bit format: the sheet is still written, exit 3.
+    const auto r = RunCommand({"sheet", "--only", "Cross Dissolve", "--format", "Bgra", "--size",
+                               "24x16", "-o", Path("marked.pam")});
+    EXPECT_EQ(r.status, 3) << r.err;
+    EXPECT_EQ(tooltest::Lines(r.err).size(), 3u) << r.err;
+    EXPECT_NE(r.err.find("Cross Dissolve at 50% returned -100"), std::string::npos) << r.err;
+    const Picture sheet = tooltest::ReadPam(Path("marked.pam"));
+    ASSERT_GT(sheet.width, 0);
+    // The red frame around the first cell (3 pixels outside its top-left corner).
+    const int x = 8 + 4 - 2, y = 8 + 7 + 5 + 8 + 7 + 5 - 2;
+    const uint8_t* px = sheet.At(x, y);
+    EXPECT_TRUE(px[0] > 200 && px[1] < 80 && px[2] < 80)
+        << "pixel (" << x << ", " << y << ") is " << int(px[0]) << "," << int(px[1]) << ","
+        << int(px[2]);
+}
+
 TEST(SheetCommand, OnlyPicksTheNamedTransitions) {
     const std::string name = TransitionShowingAAtZero();
     if (name.empty()) GTEST_SKIP() << "no transition registered yet";
