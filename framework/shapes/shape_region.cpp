@@ -93,6 +93,73 @@ void CombineInto(ShapeRegion& out, const ShapeRegion& a, const ShapeRegion& b, i
     }
 }
 
+template <class T>
+void ReplaceRange(std::vector<T>& v, size_t begin, size_t end, const std::vector<T>& with) {
+    const size_t old = end - begin, n = with.size();
+    if (n > old)
+        v.insert(v.begin() + ptrdiff_t(end), n - old, T{});
+    else if (n < old)
+        v.erase(v.begin() + ptrdiff_t(begin + n), v.begin() + ptrdiff_t(end));
+    std::copy(with.begin(), with.end(), v.begin() + ptrdiff_t(begin));
+}
+
+// Joins band k to band k - 1 when they touch and hold the same spans.
+void MergeWithPrevious(ShapeRegion& r, size_t k) {
+    if (k == 0 || k >= r.bands.size()) return;
+    RegionBand& prev = r.bands[k - 1];
+    const RegionBand cur = r.bands[k];
+    if (prev.bottom != cur.top || prev.count != cur.count ||
+        !std::equal(r.SpansOf(cur), r.SpansOf(cur) + cur.count, r.SpansOf(prev)))
+        return;
+    prev.bottom = cur.bottom;
+    r.spans.erase(r.spans.begin() + cur.first, r.spans.begin() + cur.first + cur.count);
+    r.bands.erase(r.bands.begin() + ptrdiff_t(k));
+    for (size_t i = k; i < r.bands.size(); ++i) r.bands[i].first -= cur.count;
+}
+
+// target = target (operation) second for the operations that leave target alone outside the rows
+// of second (union, symmetric difference, difference): only the bands in those rows are rebuilt
+// and spliced in, so adding one rectangle costs in proportion to the bands it crosses.
+void CombineInPlace(ShapeRegion& target, const ShapeRegion& second, int32_t operation) {
+    const int32_t y0 = second.bands.front().top, y1 = second.bands.back().bottom;
+    std::vector<RegionBand>& bands = target.bands;
+    const size_t n = bands.size();
+    const size_t i0 =
+        size_t(std::partition_point(bands.begin(), bands.end(),
+                                    [&](const RegionBand& b) { return b.bottom <= y0; }) -
+               bands.begin());
+    const size_t i1 = size_t(std::partition_point(bands.begin() + ptrdiff_t(i0), bands.end(),
+                                                  [&](const RegionBand& b) { return b.top < y1; }) -
+                             bands.begin());
+    // The replacement for bands [i0, i1): what lies above y0, the combined rows, what lies below
+    // y1.
+    ShapeRegion mid, slice;
+    BandBuilder above{mid};
+    if (i0 < i1 && bands[i0].top < y0)
+        above.Add(bands[i0].top, y0, target.SpansOf(bands[i0]), bands[i0].count);
+    BandBuilder sliced{slice};
+    for (size_t k = i0; k < i1; ++k)
+        sliced.Add(std::max(bands[k].top, y0), std::min(bands[k].bottom, y1),
+                   target.SpansOf(bands[k]), bands[k].count);
+    CombineInto(mid, slice, second, operation);
+    if (i1 > i0 && bands[i1 - 1].bottom > y1)
+        BandBuilder{mid}.Add(y1, bands[i1 - 1].bottom, target.SpansOf(bands[i1 - 1]),
+                             bands[i1 - 1].count);
+    const size_t spanStart = i0 < n ? bands[i0].first : target.spans.size();
+    const size_t spanEnd = i1 < n ? bands[i1].first : target.spans.size();
+    // Room first, so the splice below cannot fail half-way.
+    target.spans.reserve(target.spans.size() + mid.spans.size());
+    bands.reserve(n + mid.bands.size());
+    for (RegionBand& b : mid.bands) b.first += uint32_t(spanStart);
+    ReplaceRange(target.spans, spanStart, spanEnd, mid.spans);
+    ReplaceRange(bands, i0, i1, mid.bands);
+    const int64_t delta = int64_t(mid.spans.size()) - int64_t(spanEnd - spanStart);
+    for (size_t k = i0 + mid.bands.size(); k < bands.size(); ++k)
+        bands[k].first = uint32_t(int64_t(bands[k].first) + delta);
+    MergeWithPrevious(target, i0 + mid.bands.size());
+    MergeWithPrevious(target, i0);
+}
+
 int32_t Shift(int32_t v, int32_t d) {
     return int32_t(std::clamp<int64_t>(int64_t(v) + d, INT32_MIN, INT32_MAX));
 }
@@ -141,6 +208,12 @@ bool CombineRegion(ShapeRegion* target, const ShapeRegion* first, const ShapeReg
     static const ShapeRegion kEmpty;
     if (!second) second = &kEmpty;
     try {
+        const bool keepsOutside =
+            operation == kRegionUnion || operation == kRegionXor || operation == kRegionDifference;
+        if (target == first && second != target && keepsOutside) {
+            if (!second->IsEmpty()) CombineInPlace(*target, *second, operation);
+            return true;
+        }
         // Built aside and swapped in, so the target may be either operand.
         ShapeRegion result;
         if (operation == kRegionCopy) {
