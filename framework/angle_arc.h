@@ -1,0 +1,52 @@
+// Arcs about the frame centre traced with the angle tables (720 whole degrees of sine and cosine
+// scaled by 32000), shared by the wipes that sweep a sector.
+#pragma once
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#include "framework/arith.h"
+#include "framework/host/tavl.h"
+#include "framework/lookup.h"
+#include "framework/shapes/int_point.h"
+
+struct AngleArc {
+    const uint8_t* sine = nullptr;    // 720 little-endian i16
+    const uint8_t* cosine = nullptr;  // 720 little-endian i16
+    int16_t midX = 0, midY = 0;       // frame centre
+    int16_t radius = 0;               // in steps; every arc point lies outside the frame
+    int32_t stepA = 1, stepB = 1;     // vertical and horizontal steps
+};
+
+inline int32_t AngleTableValue(const uint8_t* table, int32_t degree) {
+    int16_t v;
+    std::memcpy(&v, table + 2 * degree, 2);
+    return v;
+}
+
+// The arc for the destination's bounds and size flags from the unit's two tables; false when a
+// table cannot be loaded.
+inline bool MakeAngleArc(LookupTableSlot& tables, uint16_t sineId, uint16_t cosineId,
+                         const Rect& bounds, uint16_t sizeFlags, AngleArc& arc) {
+    arc.sine = static_cast<const uint8_t*>(LoadLookupTable(tables, sineId));
+    arc.cosine = static_cast<const uint8_t*>(LoadLookupTable(tables, cosineId));
+    if (!arc.sine || !arc.cosine) return false;
+    const SizeFlagSteps steps = StepsFromSizeFlags(sizeFlags);
+    arc.stepA = steps.stepA;
+    arc.stepB = steps.stepB;
+    arc.midX = hold16((int64_t(bounds.left) + bounds.right) / 2);
+    arc.midY = hold16((int64_t(bounds.top) + bounds.bottom) / 2);
+    const int16_t w = hold16(int64_t(bounds.right) - bounds.left);
+    const int16_t h = hold16(int64_t(bounds.bottom) - bounds.top);
+    arc.radius = hold16(int64_t(std::max(w / arc.stepB, h / arc.stepA)));
+    return true;
+}
+
+// The arc point for a whole degree 0..719: 0 points up and angles grow clockwise on the picture.
+inline IntPoint ArcPoint(const AngleArc& arc, int32_t degree) {
+    degree = std::clamp(degree, 0, 719);
+    const int32_t dx = AngleTableValue(arc.sine, degree) * arc.radius / 32000;
+    const int32_t dy = AngleTableValue(arc.cosine, degree) * arc.radius / 32000;
+    return {hold16(int64_t(arc.midX) + int64_t(dx) * arc.stepB),
+            hold16(int64_t(arc.midY) - int64_t(dy) * arc.stepA)};
+}

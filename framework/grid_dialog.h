@@ -1,0 +1,41 @@
+// The two-field settings dialog of the grid transitions: cells across (field 10, label 1000) and
+// cells down (field 11, label 1001), both in one range, stored as the 4-byte GridSettings.
+#pragma once
+#include <cstdint>
+
+#include "framework/block_grid.h"
+#include "framework/dialog.h"
+#include "framework/record.h"
+
+struct GridDialogSpec {
+    uint16_t templateId;
+    GridSettings defaults;
+    int16_t low, high;    // inclusive range of both fields
+    int32_t fieldLength;  // characters each field takes
+    const char* titleKey;
+    const char* acrossLabelKey;
+    const char* downLabelKey;
+    const char* okKey;
+    const char* cancelKey;
+};
+
+// One instance per unit (kGrid is the unit's own constexpr spec), so each grid transition keeps
+// its own record-handle static. Setup is the unit's setup routine.
+template <const GridDialogSpec& kGrid>
+struct GridDialog {
+    static constexpr DialogField kFields[2] = {
+        {10, 0, kGrid.low, kGrid.high, kGrid.defaults.across, kGrid.fieldLength},
+        {11, 2, kGrid.low, kGrid.high, kGrid.defaults.down, kGrid.fieldLength}};
+    static constexpr DialogText kTexts[2] = {{1000, kGrid.acrossLabelKey},
+                                             {1001, kGrid.downLabelKey}};
+    static constexpr DialogSpec kSpec = {kGrid.titleKey, kTexts, 2, kGrid.cancelKey, kGrid.okKey,
+                                         kFields, 2, int32_t(sizeof(GridSettings))};
+    static inline RecordHandle unitStatic = nullptr;
+
+    static INT_PTR CALLBACK Proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+        return FieldDialogProc(dialog, message, wParam, lParam, kSpec, unitStatic);
+    }
+    static int32_t Setup(RecordHandle record) {
+        return RunSettingsDialog(record, kGrid.templateId, Proc, unitStatic);
+    }
+};

@@ -1,0 +1,68 @@
+// CheckerBoard: whole cells of a checkerboard switch from A to B one after another, first the
+// cells of one colour row by row, then those of the other.
+#include <algorithm>
+
+#include "framework/arith.h"
+#include "framework/block_grid.h"
+#include "framework/grid_dialog.h"
+#include "framework/host/tavl.h"
+#include "framework/protocol.h"
+#include "framework/registry.h"
+#include "framework/shapes/shape_region.h"
+
+namespace {
+
+constexpr uint16_t kDescriptorId = 16009;
+
+constexpr GridDialogSpec kDialog = {
+    2200, {8, 6}, 2, 32, 2,
+    "$$$/Quillon/Transitions/CheckerBoard/Title=Checkerboard Settings",
+    "$$$/Quillon/Transitions/CheckerBoard/HorizontalSlicesLabel=Horizontal slices:",
+    "$$$/Quillon/Transitions/CheckerBoard/VerticalSlicesLabel=Vertical slices:",
+    "$$$/Quillon/Transitions/CheckerBoard/OK=OK",
+    "$$$/Quillon/Transitions/CheckerBoard/Cancel=Cancel"};
+
+int32_t Render(RecordHandle record) {
+    TransitionRecord& r = **record;
+    const GridSettings grid = ReadGridSettings(r, kDialog.defaults);
+    // A stored grid below 2 x 2 (which the dialog never writes) would divide by zero below: it is
+    // drawn as the smallest board, 2 cells across or down.
+    const int32_t columns = std::max<int32_t>(grid.across, 2);
+    const int32_t rows = std::max<int32_t>(grid.down, 2);
+    const int32_t cells = rows * columns;
+    const int32_t evenColumns = columns & ~1, evenRows = rows & ~1;
+
+    Rect bounds;
+    tavlGetBounds(r.destination, &bounds);
+    const int16_t W = hold16(int64_t(bounds.right) - bounds.left);
+    const int16_t H = hold16(int64_t(bounds.bottom) - bounds.top);
+
+    // Pixel (0, 0) shows B from the first frame.
+    RegionPtr revealed = NewRectRegion(0, 0, 1, 1);
+    if (!revealed) return tavlStraightCopy(r.sourceA, r.destination), 0;
+    const int16_t n = hold16(ProgressD(r) * cells);
+    for (int32_t k = 0; k < n; ++k) {
+        const int32_t phase = k / (cells / 2);
+        const int32_t rest = k % (cells / 2);
+        const int32_t row = rest / (evenColumns / 2);
+        const int32_t m = k % (evenColumns / 2);  // from k, not rest: odd counts shift the second half
+        const int32_t col = ((row % 2) ^ phase) + 2 * m;
+        RegionPtr cell = NewRectRegion(hold16(int64_t(W) * col / evenColumns),
+                                       hold16(int64_t(H) * row / evenRows),
+                                       hold16(int64_t(W) * (col + 1) / evenColumns),
+                                       hold16(int64_t(H) * (row + 1) / evenRows));
+        if (cell) CombineRegion(revealed.get(), revealed.get(), cell.get(), kRegionUnion);
+    }
+    tavlOneBitMaskRegionComposite(r.sourceB, r.sourceA, r.destination, revealed.get());
+    return 0;
+}
+
+int32_t Entry(int32_t, int32_t selector, RecordHandle record) {
+    return DispatchSelector(selector, record, Render, GridDialog<kDialog>::Setup, &kTwelveFormats);
+}
+
+}  // namespace
+
+void RegisterCheckerBoard(Ykt::PluginRegistry* registry, uint32_t index) {
+    registry->AddEntry(index, Entry, kDescriptorId);
+}

@@ -1,0 +1,109 @@
+// Checker Wipe: the frame is a checkerboard of cells; B is wiped into the cells of one colour in
+// the first half and into the others in the second, each cell wiped by a band or a corner triangle.
+#include <algorithm>
+
+#include "framework/arith.h"
+#include "framework/block_grid.h"
+#include "framework/grid_dialog.h"
+#include "framework/host/tavl.h"
+#include "framework/protocol.h"
+#include "framework/registry.h"
+#include "framework/shapes/mask_raster.h"
+
+namespace {
+
+constexpr uint16_t kDescriptorId = 16010;
+
+constexpr GridDialogSpec kDialog = {
+    2300, {4, 3}, 2, 32, 2,
+    "$$$/Quillon/Transitions/CheckerWipe/Title=Checker Wipe Settings",
+    "$$$/Quillon/Transitions/CheckerWipe/HorizontalSlicesLabel=Horizontal slices:",
+    "$$$/Quillon/Transitions/CheckerWipe/VerticalSlicesLabel=Vertical slices:",
+    "$$$/Quillon/Transitions/CheckerWipe/OK=OK",
+    "$$$/Quillon/Transitions/CheckerWipe/Cancel=Cancel"};
+
+// Draws a triangle with its outline into the mask, keeping only the pixels of the cell.
+void FillTriangleInCell(MaskRaster& mask, const Rect& cell, IntPoint a, IntPoint b, IntPoint c) {
+    const int32_t w = cell.right - cell.left, h = cell.bottom - cell.top;
+    if (w <= 0 || h <= 0) return;
+    MaskRaster local = MakeMaskRaster(Rect{0, 0, w, h});
+    const IntPoint corners[3] = {{a.x - cell.left, a.y - cell.top},
+                                 {b.x - cell.left, b.y - cell.top},
+                                 {c.x - cell.left, c.y - cell.top}};
+    MaskFillPolygon(local, corners, 3);
+    for (int32_t y = 0; y < h; ++y) {
+        for (int32_t x = 0; x < w; ++x) {
+            if (local.Bit(x, y))
+                MaskFillRect(mask, Rect{cell.left + x, cell.top + y, cell.left + x + 1,
+                                        cell.top + y + 1});
+        }
+    }
+}
+
+// The growing shape of one cell for the direction, at q of its wipe.
+void DrawGrowingShape(MaskRaster& mask, const Rect& cell, uint8_t direction, double q) {
+    const int32_t L = cell.left, T = cell.top, Rt = cell.right, Bt = cell.bottom;
+    const int16_t d = hold16(double((Rt - L) + (Bt - T)) * q);
+    const int32_t gx = trunc32(double(Rt - L) * q), gy = trunc32(double(Bt - T) * q);
+    auto band = [&](int32_t l, int32_t t, int32_t r, int32_t b) {
+        MaskFillRect(mask, Rect{std::max(l, L), std::max(t, T), std::min(r, Rt), std::min(b, Bt)});
+    };
+    switch (direction) {
+        case kTop: band(L, T, Rt, T + gy); break;
+        case kRight: band(Rt - gx, T, Rt, Bt); break;
+        case kBottom: band(L, Bt - gy, Rt, Bt); break;
+        case kTopRight: FillTriangleInCell(mask, cell, {Rt, T}, {Rt - d, T}, {Rt, T + d}); break;
+        case kBottomRight: FillTriangleInCell(mask, cell, {Rt, Bt}, {Rt - d, Bt}, {Rt, Bt - d}); break;
+        case kBottomLeft: FillTriangleInCell(mask, cell, {L, Bt}, {L + d, Bt}, {L, Bt - d}); break;
+        case kTopLeft: FillTriangleInCell(mask, cell, {L, T}, {L + d, T}, {L, T + d}); break;
+        default: band(L, T, L + gx, Bt); break;  // left, and every other value
+    }
+}
+
+int32_t Render(RecordHandle record) {
+    TransitionRecord& r = **record;
+    if (int64_t(r.part) == int64_t(r.total)) return tavlStraightCopy(r.sourceB, r.destination), 0;
+    if (r.part == 0) return tavlStraightCopy(r.sourceA, r.destination), 0;
+
+    const GridSettings grid = ReadGridSettings(r, kDialog.defaults);
+    const int32_t columns = grid.across, rows = grid.down;
+    const int32_t half = r.total / 2;
+    const int32_t phase = r.part < half ? 0 : 1;
+    const double q = phase == 0 ? double(r.part) / half : double(r.part - half) / half;
+
+    Rect bounds;
+    tavlGetBounds(r.destination, &bounds);
+    const int32_t W = bounds.right - bounds.left, H = bounds.bottom - bounds.top;
+    MaskRaster mask = MakeMaskRaster(bounds);
+    for (int32_t j = 0; j < rows; ++j) {
+        for (int32_t i = 0; i < columns; ++i) {
+            // Cells span W + 1 and H + 1, so the last one reaches one past the frame.
+            const Rect cell = {hold16(int64_t(i) * (W + 1) / columns),
+                               hold16(int64_t(j) * (H + 1) / rows),
+                               hold16(int64_t(i + 1) * (W + 1) / columns),
+                               hold16(int64_t(j + 1) * (H + 1) / rows)};
+            const int32_t parity = (j % 2) + phase + i;
+            if (parity % 2 != 0) {
+                if (phase == 1) MaskFillRect(mask, cell);
+            } else {
+                DrawGrowingShape(mask, cell, r.direction, q);
+            }
+        }
+    }
+    HostBlock bits = HandOutMaskBits(mask, r);
+    if (bits.IsNull())
+        tavlStraightCopy(r.sourceA, r.destination);  // no mask to be had: the frame stays A
+    else
+        tavlOneBitMaskComposite(r.sourceB, r.sourceA, r.destination, bits.As<uint8_t>());
+    return 0;
+}
+
+int32_t Entry(int32_t, int32_t selector, RecordHandle record) {
+    return DispatchSelector(selector, record, Render, GridDialog<kDialog>::Setup, &kTwelveFormats);
+}
+
+}  // namespace
+
+void RegisterCheckerWipe(Ykt::PluginRegistry* registry, uint32_t index) {
+    registry->AddEntry(index, Entry, kDescriptorId);
+}

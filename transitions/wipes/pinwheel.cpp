@@ -1,0 +1,90 @@
+// Pinwheel: several sectors about the frame centre, one per wedge, sweep at once to reveal B.
+#include "framework/angle_arc.h"
+#include "framework/dialog.h"
+#include "framework/host/tavl.h"
+#include "framework/protocol.h"
+#include "framework/registry.h"
+#include "framework/settings.h"
+#include "framework/shapes/host_block.h"
+#include "framework/shapes/mask_raster.h"
+
+namespace {
+
+constexpr uint16_t kDescriptorId = 16042;
+constexpr uint16_t kSineTable = 3050, kCosineTable = 3051;
+LookupTableSlot g_tables(kSineTable, kCosineTable);
+
+// The 2-byte settings block: the number of wedges, 1..32, 8 by default.
+constexpr int16_t kDefaultWedges = 8;
+int16_t ReadWedges(const TransitionRecord& r) {
+    const uint8_t* bytes = SettingsBytes(r);
+    return bytes ? SettingsI16(bytes, 0) : kDefaultWedges;
+}
+
+int32_t Render(RecordHandle record) {
+    TransitionRecord& r = **record;
+    Rect bounds;
+    tavlGetBounds(r.destination, &bounds);
+    AngleArc arc;
+    HostBlock buffer = AllocateHostBlock(r, kVertexScratchBytes);
+    const bool ready = MakeAngleArc(g_tables, kSineTable, kCosineTable, bounds, r.sizeFlags, arc) &&
+                       !buffer.IsNull();
+    if (r.part == r.total) return tavlStraightCopy(r.sourceB, r.destination), 0;
+    if (r.part == 0 || !ready) return tavlStraightCopy(r.sourceA, r.destination), 0;
+
+    // All wedges form one closed outline that returns to the centre between wedges.
+    const int32_t wedges = ReadWedges(r);
+    const double p = ProgressD(r);
+    constexpr int32_t kCapacity = kVertexScratchBytes / int32_t(sizeof(IntPoint));
+    IntPoint* points = buffer.As<IntPoint>();
+    int32_t count = 0;
+    for (int32_t i = 0; i < wedges; ++i) {
+        const int16_t a0 = hold16(int64_t(i) * 360 / wedges);
+        const int16_t a1 = hold16(double((int64_t(i) * 360 + 360) / wedges - a0) * p + a0);
+        // A stored count far beyond 32 would overrun the point buffer: its outline stops there.
+        if (count + (a1 - a0 + 1) + 2 > kCapacity) break;
+        points[count++] = {arc.midX, arc.midY};
+        for (int32_t a = a0; a <= a1; ++a) points[count++] = ArcPoint(arc, a);
+        points[count++] = {arc.midX, arc.midY};
+    }
+
+    MaskRaster mask = MakeMaskRaster(bounds);
+    MaskClearRect(mask, Rect{0, 0, mask.width, mask.height});
+    MaskFillPolygon(mask, points, count);
+    HostBlock bits = HandOutMaskBits(mask, r);
+    if (bits.IsNull())
+        tavlStraightCopy(r.sourceA, r.destination);
+    else
+        tavlOneBitMaskComposite(r.sourceB, r.sourceA, r.destination, bits.As<uint8_t>());
+    return 0;
+}
+
+// ---- settings dialog (template 3000) ----
+
+constexpr uint16_t kDialogTemplate = 3000;
+constexpr DialogField kFields[] = {{10, 0, 1, 32, kDefaultWedges, 2}};
+constexpr DialogText kTexts[] = {
+    {1000, "$$$/Quillon/Transitions/Pinwheel/NumberOfWedges=Number of wedges:"}};
+constexpr DialogSpec kDialog = {"$$$/Quillon/Transitions/Pinwheel/Title=Pinwheel Settings",
+                                kTexts, 1, "$$$/Quillon/Transitions/Pinwheel/Cancel=Cancel",
+                                "$$$/Quillon/Transitions/Pinwheel/OK=OK", kFields, 1, 2,
+                                DialogPlacement::kScreen};
+RecordHandle g_dialogRecord = nullptr;
+
+INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    return FieldDialogProc(dialog, message, wParam, lParam, kDialog, g_dialogRecord);
+}
+
+int32_t Setup(RecordHandle record) {
+    return RunSettingsDialog(record, kDialogTemplate, DialogProc, g_dialogRecord);
+}
+
+int32_t Entry(int32_t, int32_t selector, RecordHandle record) {
+    return DispatchSelector(selector, record, Render, Setup, &kTwelveFormats);
+}
+
+}  // namespace
+
+void RegisterPinwheel(Ykt::PluginRegistry* registry, uint32_t index) {
+    registry->AddEntry(index, Entry, kDescriptorId);
+}

@@ -1,0 +1,68 @@
+// Random Blocks: cells of a grid switch from A to B one at a time in the order of a feedback
+// shift register, so every cell shows up once and in no visible pattern.
+#include "framework/arith.h"
+#include "framework/block_grid.h"
+#include "framework/grid_dialog.h"
+#include "framework/host/tavl.h"
+#include "framework/protocol.h"
+#include "framework/registry.h"
+#include "framework/shapes/shape_region.h"
+
+namespace {
+
+constexpr uint16_t kDescriptorId = 16045;
+constexpr GridDialogSpec kDialog = {
+    3100, {20, 15}, 4, 128, 3,
+    "$$$/Quillon/Transitions/RandomBlocks/Title=Random Blocks Settings",
+    "$$$/Quillon/Transitions/RandomBlocks/WideLabel=Wide:",
+    "$$$/Quillon/Transitions/RandomBlocks/HighLabel=High:",
+    "$$$/Quillon/Transitions/RandomBlocks/OK=OK",
+    "$$$/Quillon/Transitions/RandomBlocks/Cancel=Cancel"};
+// Above this many cells the cells are copied one by one instead of collected in a region.
+constexpr int32_t kRegionCellLimit = 200;
+
+int32_t Render(RecordHandle record) {
+    TransitionRecord& r = **record;
+    if (r.part == 0) return tavlStraightCopy(r.sourceA, r.destination), 0;
+    if (r.part == r.total) return tavlStraightCopy(r.sourceB, r.destination), 0;
+
+    const GridSettings grid = ReadGridSettings(r, kDialog.defaults);
+    const int32_t columns = grid.across, rows = grid.down;
+    const int32_t cells = rows * columns;
+    Rect bounds;
+    tavlGetBounds(r.destination, &bounds);
+    const int16_t width = hold16(int64_t(bounds.right) - bounds.left);
+    const int16_t height = hold16(int64_t(bounds.bottom) - bounds.top);
+    const int16_t n = hold16(double(cells) * ProgressD(r));
+
+    if (cells > kRegionCellLimit) {  // direct mode
+        tavlStraightCopy(r.sourceA, r.destination);
+        WalkBlockRegister(columns, rows, n, [&](int32_t x, int32_t y) {
+            const Rect c = GridCell(width, height, columns, rows, x, y);
+            tavlStraightCopyRect(r.sourceB, c.left, c.top, r.destination, c.left, c.top, c.right,
+                                 c.bottom);
+        });
+        return 0;
+    }
+
+    // Region mode: the region starts as pixel (0, 0), which therefore shows B from the start.
+    RegionPtr revealed = NewRectRegion(0, 0, 1, 1);
+    if (!revealed) return tavlStraightCopy(r.sourceA, r.destination), 0;
+    WalkBlockRegister(columns, rows, n, [&](int32_t x, int32_t y) {
+        const Rect c = GridCell(width, height, columns, rows, x, y);
+        if (RegionPtr cell = NewRectRegion(c.left, c.top, c.right, c.bottom))
+            CombineRegion(revealed.get(), revealed.get(), cell.get(), kRegionUnion);
+    });
+    tavlOneBitMaskRegionComposite(r.sourceB, r.sourceA, r.destination, revealed.get());
+    return 0;
+}
+
+int32_t Entry(int32_t, int32_t selector, RecordHandle record) {
+    return DispatchSelector(selector, record, Render, GridDialog<kDialog>::Setup, &kTwelveFormats);
+}
+
+}  // namespace
+
+void RegisterRandomBlocks(Ykt::PluginRegistry* registry, uint32_t index) {
+    registry->AddEntry(index, Entry, kDescriptorId);
+}

@@ -1,0 +1,66 @@
+// Wedge Wipe: a sector about the frame centre opens symmetrically about one direction.
+#include "framework/angle_arc.h"
+#include "framework/host/tavl.h"
+#include "framework/protocol.h"
+#include "framework/registry.h"
+#include "framework/shapes/host_block.h"
+#include "framework/shapes/shape_region.h"
+
+namespace {
+
+constexpr uint16_t kDescriptorId = 16069;
+constexpr uint16_t kSineTable = 3850, kCosineTable = 3851;
+LookupTableSlot g_tables(kSineTable, kCosineTable);
+
+// The wedge's axis; up, right and the two right-hand diagonals sit one turn higher so that the
+// first angle never goes below 0.
+int32_t AxisAngle(uint8_t direction) {
+    switch (direction) {
+        case kRight: return 450;
+        case kBottom: return 180;
+        case kLeft: return 270;
+        case kTopRight: return 405;
+        case kBottomRight: return 495;
+        case kBottomLeft: return 225;
+        case kTopLeft: return 315;
+        default: return 360;  // top, and every other value
+    }
+}
+
+int32_t Render(RecordHandle record) {
+    TransitionRecord& r = **record;
+    Rect bounds;
+    tavlGetBounds(r.destination, &bounds);
+    AngleArc arc;
+    HostBlock buffer = AllocateHostBlock(r, kVertexScratchBytes);
+    if (!MakeAngleArc(g_tables, kSineTable, kCosineTable, bounds, r.sizeFlags, arc) ||
+        buffer.IsNull())
+        return tavlStraightCopy(r.sourceA, r.destination), 0;
+
+    const int16_t halfAngle = hold16(ProgressD(r) * 360.0 * 0.5);
+    const int32_t axis = AxisAngle(r.direction);
+    const int32_t first = std::max(axis - halfAngle, 0);  // below 0 only when part > total
+    const int32_t last = std::min(axis + halfAngle, 719);
+    IntPoint* points = buffer.As<IntPoint>();
+    int32_t count = 0;
+    points[count++] = {arc.midX, arc.midY};
+    for (int32_t a = first; a <= last; ++a) points[count++] = ArcPoint(arc, a);
+    points[count++] = {arc.midX, arc.midY};
+
+    RegionPtr wedge = NewPolygonRegion(points, count, kAlternate);
+    if (!wedge)
+        tavlStraightCopy(r.sourceA, r.destination);
+    else
+        tavlOneBitMaskRegionComposite(r.sourceB, r.sourceA, r.destination, wedge.get());
+    return 0;
+}
+
+int32_t Entry(int32_t, int32_t selector, RecordHandle record) {
+    return DispatchSelector(selector, record, Render, nullptr, &kTwelveFormats);
+}
+
+}  // namespace
+
+void RegisterWedgeWipe(Ykt::PluginRegistry* registry, uint32_t index) {
+    registry->AddEntry(index, Entry, kDescriptorId);
+}

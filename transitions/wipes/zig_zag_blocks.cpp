@@ -1,0 +1,52 @@
+// Zig-Zag Blocks: cells switch from A to B row by row, alternating direction.
+#include "framework/arith.h"
+#include "framework/block_grid.h"
+#include "framework/grid_dialog.h"
+#include "framework/host/tavl.h"
+#include "framework/protocol.h"
+#include "framework/registry.h"
+
+namespace {
+
+constexpr uint16_t kDescriptorId = 16071;
+
+constexpr GridDialogSpec kDialog = {
+    3900, {16, 8}, 2, 32, 2,
+    "$$$/Quillon/Transitions/ZigZagBlocks/Title=Zag-Zag Blocks Settings",
+    "$$$/Quillon/Transitions/ZigZagBlocks/HorizontalLabel=Horizontal:",
+    "$$$/Quillon/Transitions/ZigZagBlocks/VerticalLabel=Vertical:",
+    "$$$/Quillon/Transitions/ZigZagBlocks/OK=OK",
+    "$$$/Quillon/Transitions/ZigZagBlocks/Cancel=Cancel"};
+
+int32_t Render(RecordHandle record) {
+    TransitionRecord& r = **record;
+    const GridSettings grid = ReadGridSettings(r, kDialog.defaults);
+    const int32_t columns = grid.across, rows = grid.down;
+    Rect bounds;
+    tavlGetBounds(r.destination, &bounds);
+    const int16_t width = hold16(int64_t(bounds.right) - bounds.left);
+    const int16_t height = hold16(int64_t(bounds.bottom) - bounds.top);
+
+    tavlStraightCopy(r.sourceA, r.destination);
+    if (columns <= 0 || rows <= 0) return 0;  // a grid without cells stays A
+    const int32_t n = trunc32(double(columns) * rows * ProgressD(r));
+    for (int32_t k = 0; k < n; ++k) {
+        const int16_t y = hold16(int64_t(k / columns));
+        const int32_t along = k % columns;
+        const int16_t x = hold16(int64_t(y % 2 == 0 ? along : columns - 1 - along));
+        const Rect c = GridCell(width, height, columns, rows, x, y);
+        tavlStraightCopyRect(r.sourceB, c.left, c.top, r.destination, c.left, c.top, c.right,
+                             c.bottom);
+    }
+    return 0;
+}
+
+int32_t Entry(int32_t, int32_t selector, RecordHandle record) {
+    return DispatchSelector(selector, record, Render, GridDialog<kDialog>::Setup, &kTwelveFormats);
+}
+
+}  // namespace
+
+void RegisterZigZagBlocks(Ykt::PluginRegistry* registry, uint32_t index) {
+    registry->AddEntry(index, Entry, kDescriptorId);
+}
