@@ -59,17 +59,19 @@ inline float FromLinear(float l) {
     return l >= 0.f ? std::sqrt(l) : -std::sqrt(-l);
 }
 
-// Colour matrices, worked in double so that white lands on Y = 1 exactly; the coefficients of
-// both directions are worked out once.
+// Colour matrices. Y is formed as G + kr (R - G) + kb (B - G), so that any grey, white
+// included, gives U = V = 0 and Y = the grey exactly; the coefficients of both directions are
+// worked out once.
 struct Matrix {
-    double kr, kg, kb;
-    double cu, cv;  // U = (B - Y) * cu, V = (R - Y) * cv
-    double rv, bu;  // R = Y + rv * V, B = Y + bu * U
-    double gu, gv;  // G = Y - gu * U - gv * V
+    float kr, kb;
+    float cu, cv;  // U = (B - Y) * cu, V = (R - Y) * cv
+    float rv, bu;  // R = Y + rv * V, B = Y + bu * U
+    float gu, gv;  // G = Y - gu * U - gv * V
 };
 constexpr Matrix MakeMatrix(double kr, double kb) {
     const double kg = 1.0 - kr - kb, rv = 2.0 * (1.0 - kr), bu = 2.0 * (1.0 - kb);
-    return {kr, kg, kb, 0.5 / (1.0 - kb), 0.5 / (1.0 - kr), rv, bu, kb * bu / kg, kr * rv / kg};
+    return {float(kr), float(kb), float(0.5 / (1.0 - kb)), float(0.5 / (1.0 - kr)),
+            float(rv), float(bu), float(kb * bu / kg),     float(kr * rv / kg)};
 }
 constexpr Matrix kBt601 = MakeMatrix(0.299, 0.114);
 constexpr Matrix kBt709 = MakeMatrix(0.2126, 0.0722);
@@ -81,12 +83,11 @@ struct Yuv {
     float y, u, v;  // Y 0..1, U and V -0.5..0.5
 };
 inline Yuv ToYuv(const Matrix& m, float r, float g, float b) {
-    const double y = m.kr * r + m.kg * g + m.kb * b;
-    return {float(y), float((b - y) * m.cu), float((r - y) * m.cv)};
+    const float y = g + m.kr * (r - g) + m.kb * (b - g);
+    return {y, (b - y) * m.cu, (r - y) * m.cv};
 }
 inline Rgba FromYuv(const Matrix& m, const Yuv& c, float a) {
-    const double y = c.y;
-    return {float(y + m.rv * c.v), float(y - m.gu * c.u - m.gv * c.v), float(y + m.bu * c.u), a};
+    return {c.y + m.rv * c.v, c.y - m.gu * c.u - m.gv * c.v, c.y + m.bu * c.u, a};
 }
 
 // Scales of the integer YUV encodings: code = offset + scale * value.
