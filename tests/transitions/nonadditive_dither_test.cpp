@@ -11,56 +11,42 @@ using namespace pixel_frames;
 
 // ---- Dither Dissolve ----
 
-// Whether the pixel at memory row n (from 0), column x shows B.
+// B where showsB(x, n), n the pixel's row in memory order (from 0; rows are stored bottom-up).
 template <class Fn>
-void ExpectChoice(const Call& c, Fn showsB) {
-    for (int32_t n = 0; n < c.destination.height; ++n)
-        for (int32_t x = 0; x < c.destination.width; ++x) {
-            const uint8_t* p = c.destination.MemoryRow(n) + 4 * x;
-            const int32_t y = c.destination.height - 1 - n;
-            const char want = showsB(x, n) ? 'B' : 'A';
-            ASSERT_TRUE(CameFrom(p, want, x, y))
-                << "pixel (" << x << ", " << y << ") came from " << Origin(p);
-        }
+void ExpectMemoryRowChoice(const Call& c, Fn showsB, const char* what) {
+    const int32_t h = c.destination.height;
+    ExpectChoice(c, [&](int32_t x, int32_t y) { return showsB(x, h - 1 - y); }, what);
 }
 
 TEST(DitherDissolve, FirstFrameIsAAndLastIsB) {
     LeakCheck leaks;
     Call c(RegisterDitherDissolve, 19, 13);
-    EncodeAll(c.a, 'A');
-    EncodeAll(c.b, 'B');
     EXPECT_EQ(c.Execute(0, 100), 0);
-    ExpectChoice(c, [](int32_t, int32_t) { return false; });
+    ExpectMemoryRowChoice(c, [](int32_t, int32_t) { return false; }, "part 0");
     EXPECT_EQ(c.Execute(100, 100), 0);
-    ExpectChoice(c, [](int32_t, int32_t) { return true; });
+    ExpectMemoryRowChoice(c, [](int32_t, int32_t) { return true; }, "part = total");
 }
 
 TEST(DitherDissolve, HalfwayIsACheckerboardStartingWithBOnTheFirstMemoryRow) {
     Call c(RegisterDitherDissolve, 17, 11);
-    EncodeAll(c.a, 'A');
-    EncodeAll(c.b, 'B');
     c.Execute(7, 13);  // k = 7: rows 0x55 / 0xaa, the first memory row using byte 1 (0x55)
-    ExpectChoice(c, [](int32_t x, int32_t n) { return (x + n) % 2 == 0; });
+    ExpectMemoryRowChoice(c, [](int32_t x, int32_t n) { return (x + n) % 2 == 0; }, "k = 7");
 }
 
 TEST(DitherDissolve, SinglePixelPatternSitsOnTheEighthMemoryRow) {
     Call c(RegisterDitherDissolve, 16, 16);
-    EncodeAll(c.a, 'A');
-    EncodeAll(c.b, 'B');
     c.Execute(1, 13);  // k = 1: only byte 0 = 0x80, used by memory rows 8, 16 (counted from 1)
-    ExpectChoice(c, [](int32_t x, int32_t n) { return x % 8 == 7 && n % 8 == 7; });
+    ExpectMemoryRowChoice(c, [](int32_t x, int32_t n) { return x % 8 == 7 && n % 8 == 7; },
+                          "k = 1");
 }
 
 TEST(DitherDissolve, EachStepShowsThePixelCountOfItsPattern) {
     constexpr int kBitsSet[14] = {0, 1, 2, 4, 6, 8, 16, 32, 48, 56, 58, 60, 62, 64};
     Call c(RegisterDitherDissolve, 8, 8);
-    EncodeAll(c.a, 'A');
-    EncodeAll(c.b, 'B');
     for (int k = 0; k <= 13; ++k) {
         c.Execute(k, 13);
-        int count = 0;
-        c.destination.Fill([&](uint8_t* p, int32_t, int32_t) { count += SourceOf(p) == 'B'; });
-        EXPECT_EQ(count, kBitsSet[k]) << "k " << k;
+        EXPECT_EQ(CountFrom(c, 'B'), kBitsSet[k]) << "k " << k;
+        EXPECT_EQ(CountFrom(c, 'A'), 64 - kBitsSet[k]) << "k " << k;
     }
 }
 
@@ -75,16 +61,12 @@ TEST(DitherDissolve, AnswersOnlyExecute) {
 
 // ---- Non-Additive Dissolve ----
 
-int Gray(int v) {
-    return v * 299 / 1000 + v * 587 / 1000 + v * 114 / 1000;
-}
+int Gray(int v) { return v * 299 / 1000 + v * 587 / 1000 + v * 114 / 1000; }
 
 // A's gray level grows along x, B's along y (pure grays, 0..255 in steps of 5), encoded by source.
 void FillGrayRamps(Call& c) {
-    c.a.Fill(
-        [](uint8_t* p, int32_t x, int32_t) { p[0] = p[1] = p[2] = uint8_t(x * 5), p[3] = 'A'; });
-    c.b.Fill(
-        [](uint8_t* p, int32_t, int32_t y) { p[0] = p[1] = p[2] = uint8_t(y * 5), p[3] = 'B'; });
+    c.a.Fill([](uint8_t* p, int32_t x, int32_t) { p[0] = p[1] = p[2] = uint8_t(x * 5), p[3] = 'A'; });
+    c.b.Fill([](uint8_t* p, int32_t, int32_t y) { p[0] = p[1] = p[2] = uint8_t(y * 5), p[3] = 'B'; });
 }
 
 template <class Fn>  // keepsA(grayA, grayB)
@@ -133,14 +115,21 @@ TEST(NonAdditiveDissolve, LastFrameIsB) {
 
 TEST(NonAdditiveDissolve, IdenticalImagesGiveThatImage) {
     Call c(RegisterNonAdditiveDissolve, 9, 7);
-    EncodeAll(c.a, 'X');
-    EncodeAll(c.b, 'X');
+    c.b.CopyFrom(c.a);
     for (int part : {0, 3, 5, 9}) {
-        c.destination.FillColour(1, 2, 3, 4);
+        PaintPattern(c.destination.handle, 'C');
         c.Execute(part, 10);
-        c.destination.Fill(
-            [&](uint8_t* p, int32_t x, int32_t y) { ASSERT_EQ(Origin(p), Origin(c.a.At(x, y))); });
+        ExpectChoice(c, [](int32_t, int32_t) { return false; }, "part " + std::to_string(part));
     }
+}
+
+TEST(NonAdditiveDissolve, NothingIsDrawnWithoutItsScratchBlock) {
+    LeakCheck leaks;
+    Call c(RegisterNonAdditiveDissolve, 6, 5);
+    HostFailAllocationAfter(0);
+    EXPECT_EQ(c.Execute(5, 10), 0);
+    HostFailAllocationAfter(-1);
+    ExpectOrigins(c, [](int32_t x, int32_t y) { return Origin('C', x, y); }, "no scratch block");
 }
 
 }  // namespace
