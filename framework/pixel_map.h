@@ -57,8 +57,8 @@ inline PixelMap MakePixelMap(const TransitionRecord& r, RowBytesRule rule) {
     m.b = MapFrame(r.sourceB, rule);
     m.destination = MapFrame(r.destination, rule);
     if (!m.a.pixels || !m.b.pixels || !m.destination.pixels) return m;
-    const int32_t width = std::min({FrameWidth16(r.sourceA), FrameWidth16(r.sourceB),
-                                    FrameWidth16(r.destination)});
+    const int32_t width =
+        std::min({FrameWidth16(r.sourceA), FrameWidth16(r.sourceB), FrameWidth16(r.destination)});
     const int32_t height = std::min({m.a.height, m.b.height, m.destination.height});
     if (width > 0 && height > 0) {
         m.width = width;

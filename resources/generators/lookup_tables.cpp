@@ -42,8 +42,12 @@ std::vector<uint8_t> AngleTable(double (*f)(double), int count, int degreesPerEn
     return b;
 }
 
-double Sine(double a) { return std::sin(a); }
-double Cosine(double a) { return std::cos(a); }
+double Sine(double a) {
+    return std::sin(a);
+}
+double Cosine(double a) {
+    return std::cos(a);
+}
 
 std::string ReadSource(const ResourceContext& context, const std::string& relative) {
     const std::string path = context.sourceDir + "/" + relative;

@@ -35,8 +35,8 @@ std::vector<uint8_t> Bytes(uint16_t id) {
 }
 
 TEST(LookupTables, AllFourteenArePresent) {
-    for (uint16_t id : {2150, 2350, 2351, 2850, 2851, 2880, 2950, 3050, 3051, 3250, 3251, 3750,
-                        3850, 3851})
+    for (uint16_t id :
+         {2150, 2350, 2351, 2850, 2851, 2880, 2950, 3050, 3051, 3250, 3251, 3750, 3850, 3851})
         EXPECT_NE(Find(u"LOOKUP", id), nullptr) << "LOOKUP " << id;
 }
 
@@ -74,17 +74,17 @@ TEST(LookupTables, AngleTablesUseTheShortPiAndTruncate) {
 
 TEST(LookupTables, StarTablesEveryThirtySixDegrees) {
     EXPECT_EQ(Values16(2850), (std::vector<int16_t>{0, 18809, 30433, 30433, 18809, 0, -18809,
-                                                      -30433, -30433, -18809}));
+                                                    -30433, -30433, -18809}));
     EXPECT_EQ(Values16(2851), (std::vector<int16_t>{32000, 25888, 9888, -9888, -25888, -31999,
-                                                      -25888, -9888, 9888, 25888}));
+                                                    -25888, -9888, 9888, 25888}));
 }
 
 TEST(LookupTables, BandOrdersArePermutations) {
     EXPECT_EQ(Values16(3250),
-              (std::vector<int16_t>{0, 18, 6, 25, 19, 15, 11, 28, 26, 23, 5, 27, 22, 16, 9, 1,
-                                    2, 12, 4, 7, 31, 14, 3, 8, 10, 13, 17, 20, 21, 24, 29, 30}));
-    EXPECT_EQ(Values16(3251), (std::vector<int16_t>{0, 13, 4, 19, 14, 11, 8, 21, 20, 17, 5, 22,
-                                                      18, 12, 7, 1, 2, 9, 3, 6, 23, 10, 15, 16}));
+              (std::vector<int16_t>{0, 18, 6, 25, 19, 15, 11, 28, 26, 23, 5,  27, 22, 16, 9,  1,
+                                    2, 12, 4, 7,  31, 14, 3,  8,  10, 13, 17, 20, 21, 24, 29, 30}));
+    EXPECT_EQ(Values16(3251), (std::vector<int16_t>{0,  13, 4, 19, 14, 11, 8, 21, 20, 17, 5,  22,
+                                                    18, 12, 7, 1,  2,  9,  3, 6,  23, 10, 15, 16}));
 }
 
 TEST(ChannelMapText, HoldsTheTwelveSourceKeysWithTheirSuffix) {

@@ -31,7 +31,8 @@ inline Outcome RunSetup(pixel_frames::Call& call, const std::string& script) {
         ScopedDialogScript scoped(parsed, &out);
         o.end = call.entry(0, kSetup, call.Handle());
         EXPECT_EQ(scoped.run.error, "");
-        EXPECT_EQ(scoped.run.next, parsed.actions.size()) << "the dialog closed before the script ended";
+        EXPECT_EQ(scoped.run.next, parsed.actions.size())
+            << "the dialog closed before the script ended";
     }
     o.beeps = HeadlessBeepCount();
     o.shown = out.str();

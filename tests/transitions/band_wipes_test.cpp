@@ -22,11 +22,14 @@ TEST(BandWipe, RowsAlternateFromTheRightAndTheLeft) {
     c.record.direction = 10;
     EXPECT_EQ(c.Execute(1, 2), 0);  // 7 bands, wP = 360
     const std::vector<int> bounds = {0, 68, 137, 205, 274, 342, 411, 480};
-    ExpectChoice(c, [&](int32_t x, int32_t y) {
-        int band = 0;
-        while (y >= bounds[band + 1]) ++band;
-        return band % 2 == 0 ? x >= 360 : x < 360;
-    }, "direction 10, N = 7, p = 0.5");
+    ExpectChoice(
+        c,
+        [&](int32_t x, int32_t y) {
+            int band = 0;
+            while (y >= bounds[band + 1]) ++band;
+            return band % 2 == 0 ? x >= 360 : x < 360;
+        },
+        "direction 10, N = 7, p = 0.5");
 }
 
 TEST(BandWipe, ColumnsRiseFromTheBottomAndDescendFromTheTop) {
@@ -34,8 +37,9 @@ TEST(BandWipe, ColumnsRiseFromTheBottomAndDescendFromTheTop) {
     c.record.direction = 5;
     c.SetSettings16(2);
     c.Execute(1, 4);  // hP = 10
-    ExpectChoice(c, [](int32_t x, int32_t y) { return x < 20 ? y >= 30 : y < 10; },
-                 "direction 5, N = 2, p = 0.25");
+    ExpectChoice(
+        c, [](int32_t x, int32_t y) { return x < 20 ? y >= 30 : y < 10; },
+        "direction 5, N = 2, p = 0.25");
 }
 
 TEST(BandWipe, FirstFrameIsAAndLastIsBInEveryDirection) {
@@ -45,12 +49,14 @@ TEST(BandWipe, FirstFrameIsAAndLastIsBInEveryDirection) {
             Call c(RegisterBandWipe, 37, 23);
             c.record.direction = direction;
             c.record.sizeFlags = sizeFlags;
-                const std::string what = "direction " + std::to_string(direction) +
-                                     ", size flags " + std::to_string(sizeFlags);
+            const std::string what = "direction " + std::to_string(direction) + ", size flags " +
+                                     std::to_string(sizeFlags);
             c.Execute(0, 30);
-            ExpectChoice(c, [](int32_t, int32_t) { return false; }, what);
+            ExpectChoice(
+                c, [](int32_t, int32_t) { return false; }, what);
             c.Execute(30, 30);
-            ExpectChoice(c, [](int32_t, int32_t) { return true; }, what);
+            ExpectChoice(
+                c, [](int32_t, int32_t) { return true; }, what);
         }
     }
 }
@@ -90,7 +96,8 @@ TEST(BandWipe, NoBandsLeaveA) {
     for (int16_t n : {0, -3}) {
         c.SetSettings16(uint16_t(n));
         c.Execute(50, 100);
-        ExpectChoice(c, [](int32_t, int32_t) { return false; }, "no bands");
+        ExpectChoice(
+            c, [](int32_t, int32_t) { return false; }, "no bands");
     }
 }
 
@@ -101,7 +108,8 @@ TEST(BandWipe, WithoutItsVertexBufferTheFrameShowsA) {
     HostFailAllocationAfter(0);
     EXPECT_EQ(c.Execute(1, 2), 0);
     HostFailAllocationAfter(-1);
-    ExpectChoice(c, [](int32_t, int32_t) { return false; }, "no vertex buffer");
+    ExpectChoice(
+        c, [](int32_t, int32_t) { return false; }, "no vertex buffer");
 }
 
 TEST(BandWipe, PublishesTheTwelveFormats) {
@@ -122,7 +130,8 @@ TEST(VenetianBlinds, RowSlatsShowBOnTheirFirstRows) {
     Call c(RegisterVenetianBlinds, 16, 480);
     c.record.direction = 1;
     EXPECT_EQ(c.Execute(1, 4), 0);  // 8 slats of 60 rows, 15 of them B
-    ExpectChoice(c, [](int32_t, int32_t y) { return y % 60 < 15; }, "8 row slats, p = 0.25");
+    ExpectChoice(
+        c, [](int32_t, int32_t y) { return y % 60 < 15; }, "8 row slats, p = 0.25");
 }
 
 TEST(VenetianBlinds, ColumnSlatsGrowRightwardsFromTheirLeftEdges) {
@@ -130,9 +139,12 @@ TEST(VenetianBlinds, ColumnSlatsGrowRightwardsFromTheirLeftEdges) {
     c.record.direction = 8;
     c.SetSettings16(3);  // slats 0..16, 16..33, 33..50
     c.Execute(1, 2);     // 8 columns of each
-    ExpectChoice(c, [](int32_t x, int32_t) {
-        return (x >= 0 && x < 8) || (x >= 16 && x < 24) || (x >= 33 && x < 41);
-    }, "3 column slats, p = 0.5");
+    ExpectChoice(
+        c,
+        [](int32_t x, int32_t) {
+            return (x >= 0 && x < 8) || (x >= 16 && x < 24) || (x >= 33 && x < 41);
+        },
+        "3 column slats, p = 0.5");
 }
 
 TEST(VenetianBlinds, SlatsTileTheFrameAtEveryProgress) {
@@ -142,8 +154,12 @@ TEST(VenetianBlinds, SlatsTileTheFrameAtEveryProgress) {
         c.SetSettings16(7);
         c.Execute(part, 10);
         EXPECT_EQ(CountFrom(c, 'C'), 0) << "part " << part << ": pixels not drawn";
-        if (part == 0) ExpectChoice(c, [](int32_t, int32_t) { return false; }, "p = 0");
-        if (part == 10) ExpectChoice(c, [](int32_t, int32_t) { return true; }, "p = 1");
+        if (part == 0)
+            ExpectChoice(
+                c, [](int32_t, int32_t) { return false; }, "p = 0");
+        if (part == 10)
+            ExpectChoice(
+                c, [](int32_t, int32_t) { return true; }, "p = 1");
     }
 }
 
@@ -151,7 +167,8 @@ TEST(VenetianBlinds, NoSlatsDrawNothing) {
     Call c(RegisterVenetianBlinds, 8, 8);
     c.SetSettings16(0);
     c.Execute(5, 10);
-    ExpectOrigins(c, [](int32_t x, int32_t y) { return Origin('C', x, y); }, "no slats");
+    ExpectOrigins(
+        c, [](int32_t x, int32_t y) { return Origin('C', x, y); }, "no slats");
 }
 
 // ---- the settings dialogs ----
@@ -175,7 +192,8 @@ TEST(BandDialogs, FirstOkCreatesTheBlockWithTheDefault) {
         const Outcome o = RunSetup(c, "show title\nshow 1000\nshow 10\nclick 1\n");
         EXPECT_EQ(o.end, 0) << d.name;
         EXPECT_EQ(o.beeps, 0) << d.name;
-        EXPECT_EQ(o.shown, std::string("title: ") + d.name + " Settings\n1000: Number of bands:\n10: " +
+        EXPECT_EQ(o.shown, std::string("title: ") + d.name +
+                               " Settings\n1000: Number of bands:\n10: " +
                                std::to_string(d.defaultBands) + "\n")
             << d.name;
         ASSERT_NE(c.record.settings, nullptr) << d.name;
@@ -193,14 +211,21 @@ TEST(BandDialogs, OutOfRangeBeepsAndShowsTheNearerBound) {
         LeakCheck leaks;
         Call c(d.reg, 4, 4);
         const std::string lo = std::to_string(d.lo), hi = std::to_string(d.hi);
-        const Outcome o = RunSetup(
-            c, "type 10 1\nclick 1\nshow 10\n"
-               "type 10 0\nclick 1\nshow 10\n"
-               "type 10 " + std::to_string(d.tooHigh[0]) + "\nclick 1\nshow 10\n"
-               "type 10 " + std::to_string(d.tooHigh[1]) + "\nclick 1\nshow 10\n"
-               "type 10 70000\nclick 1\nshow 10\n"  // low 16 bits 4464: above
-               "type 10 " + hi + "\nclick 1\n");
-        EXPECT_EQ(o.shown, "10: " + lo + "\n10: " + lo + "\n10: " + hi + "\n10: " + hi + "\n10: " + hi + "\n")
+        const Outcome o =
+            RunSetup(c,
+                     "type 10 1\nclick 1\nshow 10\n"
+                     "type 10 0\nclick 1\nshow 10\n"
+                     "type 10 " +
+                         std::to_string(d.tooHigh[0]) +
+                         "\nclick 1\nshow 10\n"
+                         "type 10 " +
+                         std::to_string(d.tooHigh[1]) +
+                         "\nclick 1\nshow 10\n"
+                         "type 10 70000\nclick 1\nshow 10\n"  // low 16 bits 4464: above
+                         "type 10 " +
+                         hi + "\nclick 1\n");
+        EXPECT_EQ(o.shown, "10: " + lo + "\n10: " + lo + "\n10: " + hi + "\n10: " + hi +
+                               "\n10: " + hi + "\n")
             << d.name;
         EXPECT_EQ(o.beeps, 5) << d.name;
         EXPECT_EQ(o.end, 0) << d.name;
@@ -242,7 +267,8 @@ TEST(BandDialogs, TheNextRenderUsesTheStoredCount) {
     c.record.direction = 1;
     RunSetup(c, "type 10 4\nclick 1\n");
     c.Execute(1, 2);  // four slats of 10 rows, 5 of them B
-    ExpectChoice(c, [](int32_t, int32_t y) { return y % 10 < 5; }, "after the dialog");
+    ExpectChoice(
+        c, [](int32_t, int32_t y) { return y % 10 < 5; }, "after the dialog");
 }
 
 }  // namespace

@@ -28,13 +28,16 @@ void FillDistinct(Call& c) {
     });
 }
 
-int Gray(const uint8_t* p) { return p[2] * 299 / 1000 + p[1] * 587 / 1000 + p[0] * 114 / 1000; }
+int Gray(const uint8_t* p) {
+    return p[2] * 299 / 1000 + p[1] * 587 / 1000 + p[0] * 114 / 1000;
+}
 
 // ---- Channel Map ----
 
 void SetEntries(Call& c, uint16_t alpha, uint16_t red, uint16_t green, uint16_t blue) {
     std::vector<uint8_t> s;
-    for (uint16_t e : {alpha, red, green, blue}) s.push_back(uint8_t(e)), s.push_back(uint8_t(e >> 8));
+    for (uint16_t e : {alpha, red, green, blue})
+        s.push_back(uint8_t(e)), s.push_back(uint8_t(e >> 8));
     c.host.SetSettings(s);
 }
 
@@ -47,7 +50,8 @@ void ExpectPixels(const Call& c, const FrameBytes& before, Fn expected, const ch
             expected(want, c.a.At(x, y), c.b.At(x, y), before.At(x, y));
             const uint8_t* got = c.destination.At(x, y);
             for (int i = 0; i < 4; ++i)
-                ASSERT_EQ(got[i], want[i]) << what << ": byte " << i << " of (" << x << ", " << y << ")";
+                ASSERT_EQ(got[i], want[i])
+                    << what << ": byte " << i << " of (" << x << ", " << y << ")";
         }
 }
 
@@ -90,9 +94,12 @@ TEST(ChannelMap, WithoutSettingsTheOutputIsA) {
     FillDistinct(c);
     OwnFrame before(23, 17);
     EXPECT_EQ(c.Execute(0, 10), 0);
-    ExpectPixels(c, before.bytes, [](uint8_t* o, const uint8_t* a, const uint8_t*, const uint8_t*) {
-        for (int i = 0; i < 4; ++i) o[i] = a[i];
-    }, "defaults");
+    ExpectPixels(
+        c, before.bytes,
+        [](uint8_t* o, const uint8_t* a, const uint8_t*, const uint8_t*) {
+            for (int i = 0; i < 4; ++i) o[i] = a[i];
+        },
+        "defaults");
 }
 
 TEST(ChannelMap, RoutesEachChannelAndInverts) {
@@ -102,7 +109,8 @@ TEST(ChannelMap, RoutesEachChannelAndInverts) {
         FillDistinct(c);
         OwnFrame before(23, 17);
         before.bytes.Fill([](uint8_t* p, int32_t x, int32_t y) {
-            p[0] = uint8_t(3 * x), p[1] = uint8_t(7 * y), p[2] = uint8_t(11 + x), p[3] = uint8_t(13 + y);
+            p[0] = uint8_t(3 * x), p[1] = uint8_t(7 * y), p[2] = uint8_t(11 + x),
+            p[3] = uint8_t(13 + y);
         });
         c.destination.CopyFrom(before.bytes);
         SetEntries(c, t.alpha, t.red, t.green, t.blue);
@@ -128,9 +136,9 @@ TEST(ChannelMap, WhiteIsGray254AndProgressChangesNothing) {
 TEST(LuminanceMap, ScalesBByTheGrayOfA) {
     LeakCheck leaks;
     Call c(RegisterLuminanceMap, 3, 1);
-    c.a.At(0, 0)[0] = c.a.At(0, 0)[1] = c.a.At(0, 0)[2] = 255;  // white: gray 254
+    c.a.At(0, 0)[0] = c.a.At(0, 0)[1] = c.a.At(0, 0)[2] = 255;     // white: gray 254
     c.a.At(1, 0)[0] = c.a.At(1, 0)[2] = 0, c.a.At(1, 0)[1] = 255;  // pure green: gray 149
-    c.a.At(2, 0)[0] = c.a.At(2, 0)[1] = c.a.At(2, 0)[2] = 0;     // black
+    c.a.At(2, 0)[0] = c.a.At(2, 0)[1] = c.a.At(2, 0)[2] = 0;       // black
     c.b.FillColour(255, 100, 7, 123);
     for (int part : {0, 10}) {
         c.Execute(part, 10);
@@ -172,7 +180,9 @@ TEST(Texturize, DarkAMultipliesBrightAScreensAndMidGrayKeepsB) {
     ASSERT_NE(product, nullptr);
     Call c(RegisterTexturize, 256, 4);
     // Column x of B holds the byte x; rows of A hold 0, 128, 255 and 64.
-    c.b.Fill([](uint8_t* p, int32_t x, int32_t) { p[0] = p[1] = p[2] = uint8_t(x), p[3] = uint8_t(x ^ 0x5a); });
+    c.b.Fill([](uint8_t* p, int32_t x, int32_t) {
+        p[0] = p[1] = p[2] = uint8_t(x), p[3] = uint8_t(x ^ 0x5a);
+    });
     const uint8_t rowsOfA[4] = {0, 128, 255, 64};
     c.a.Fill([&](uint8_t* p, int32_t, int32_t y) { p[0] = p[1] = p[2] = rowsOfA[y], p[3] = 9; });
     c.Execute(7, 10);
@@ -197,10 +207,13 @@ struct DisplaceCall : Call {
     }
     template <class Fn>  // source(x, y) -> the B position expected at (x, y)
     void ExpectShift(Fn source, const char* what) {
-        ExpectOrigins(*this, [&](int32_t x, int32_t y) {
-            const auto [sx, sy] = source(x, y);
-            return Origin('B', sx, sy);
-        }, what);
+        ExpectOrigins(
+            *this,
+            [&](int32_t x, int32_t y) {
+                const auto [sx, sy] = source(x, y);
+                return Origin('B', sx, sy);
+            },
+            what);
     }
 };
 
@@ -227,17 +240,29 @@ TEST(Displace, ShiftsRepeatOrWrapAtTheEdges) {
     };
     const Case cases[] = {
         {"scale 1, red 255, repeat", 1, 128, 255,
-         [](int32_t, int32_t y) { return XY{40 - 1, y}; }},
+         [](int32_t, int32_t y) {
+             return XY{40 - 1, y};
+         }},
         {"scale 1, red 255, wrap", 0x4000 | 1, 128, 255,
-         [](int32_t x, int32_t y) { return XY{(x + 127) % 40, y}; }},
+         [](int32_t x, int32_t y) {
+             return XY{(x + 127) % 40, y};
+         }},
         {"scale 128, red 0: one left, repeat", 128, 128, 0,
-         [](int32_t x, int32_t y) { return XY{x == 0 ? 0 : x - 1, y}; }},
+         [](int32_t x, int32_t y) {
+             return XY{x == 0 ? 0 : x - 1, y};
+         }},
         {"scale 128, red 0: one left, wrap", 0x4000 | 128, 128, 0,
-         [](int32_t x, int32_t y) { return XY{x == 0 ? 39 : x - 1, y}; }},
+         [](int32_t x, int32_t y) {
+             return XY{x == 0 ? 39 : x - 1, y};
+         }},
         {"scale 64, green 0: two up, wrap", 0x4000 | 64, 0, 128,
-         [](int32_t x, int32_t y) { return XY{x, (y + 30 - 2) % 30}; }},
+         [](int32_t x, int32_t y) {
+             return XY{x, (y + 30 - 2) % 30};
+         }},
         {"scale 1, green 255: down past the bottom, repeat", 1, 255, 128,
-         [](int32_t x, int32_t) { return XY{x, 30 - 1}; }},
+         [](int32_t x, int32_t) {
+             return XY{x, 30 - 1};
+         }},
     };
     LeakCheck leaks;
     for (const Case& t : cases) {
@@ -310,8 +335,9 @@ TEST(ChannelMapDialog, ShowsTheDefaultsAndFirstOkCreatesTheBlock) {
     LeakCheck leaks;
     const int64_t windows = HeadlessLiveWindows();
     Call c(RegisterChannelMap, 4, 4);
-    const Outcome o = RunSetup(c, "show title\nshow 100\nshow 101\nshow 102\nshow 103\n"
-                                  "show 104\nshow 1001\nshow 1005\nclick 1\n");
+    const Outcome o = RunSetup(c,
+                               "show title\nshow 100\nshow 101\nshow 102\nshow 103\n"
+                               "show 104\nshow 1001\nshow 1005\nclick 1\n");
     EXPECT_EQ(o.shown,
               "title: Channel Map Settings\n100: 0\n101: 1\n102: 2\n103: 3\n104: unchecked\n"
               "1001: To Destination Red\n1005: Map\n");
@@ -327,9 +353,10 @@ TEST(ChannelMapDialog, ShowsTheDefaultsAndFirstOkCreatesTheBlock) {
 TEST(ChannelMapDialog, ListsAndInvertBoxesBecomeTheEntries) {
     LeakCheck leaks;
     Call c(RegisterChannelMap, 4, 4);
-    const Outcome o = RunSetup(c, "choose 100 11\nclick 104\nshow 104\n"
-                                  "choose 101 9\nclick 105\nclick 105\nshow 105\n"
-                                  "choose 103 5\nclick 107\nclick 1\n");
+    const Outcome o = RunSetup(c,
+                               "choose 100 11\nclick 104\nshow 104\n"
+                               "choose 101 9\nclick 105\nclick 105\nshow 105\n"
+                               "choose 103 5\nclick 107\nclick 1\n");
     EXPECT_EQ(o.shown, "104: checked\n105: unchecked\n");
     EXPECT_EQ(Settings16(c, 4), (std::vector<uint16_t>{11 + 256, 9, 2, 5 + 256}));
     EXPECT_EQ(o.beeps, 0);
@@ -339,8 +366,9 @@ TEST(ChannelMapDialog, ShowsStoredEntriesAndCancelLeavesThem) {
     LeakCheck leaks;
     Call c(RegisterChannelMap, 4, 4);
     SetEntries(c, 5, 6, 0x207, 0x108);
-    const Outcome o = RunSetup(c, "show 100\nshow 102\nshow 106\nshow 107\nshow 104\n"
-                                  "choose 100 1\nclick 104\nclick 2\n");
+    const Outcome o = RunSetup(c,
+                               "show 100\nshow 102\nshow 106\nshow 107\nshow 104\n"
+                               "choose 100 1\nclick 104\nclick 2\n");
     EXPECT_EQ(o.shown, "100: 5\n102: 7\n106: checked\n107: checked\n104: unchecked\n");
     EXPECT_EQ(o.end, 1);
     EXPECT_EQ(Settings16(c, 4), (std::vector<uint16_t>{5, 6, 0x207, 0x108}));
@@ -361,7 +389,8 @@ TEST(ChannelMapDialog, EveryListOffersTheTwelveSourcesWithRoomForAll) {
             const LRESULT edit = SendDlgItemMessageW(dialog, list, CB_GETITEMHEIGHT, WPARAM(-1), 0);
             const LRESULT item = SendDlgItemMessageW(dialog, list, CB_GETITEMHEIGHT, 0, 0);
             RECT open{};
-            SendDlgItemMessageW(dialog, list, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&open));
+            SendDlgItemMessageW(dialog, list, CB_GETDROPPEDCONTROLRECT, 0,
+                                reinterpret_cast<LPARAM>(&open));
             EXPECT_EQ(open.bottom - open.top, edit + 13 * item) << list;
         }
         looked = true;
@@ -379,10 +408,12 @@ TEST(DisplaceDialog, ShowsTheDefaultsAndFirstOkCreatesTheBlock) {
     LeakCheck leaks;
     const int64_t windows = HeadlessLiveWindows();
     Call c(RegisterDisplace, 4, 4);
-    const Outcome o = RunSetup(c, "show title\nshow 1001\nshow 1002\nshow 1003\nshow 1004\n"
-                                  "show 1007\nclick 1\n");
-    EXPECT_EQ(o.shown, "title: Displace Settings\n1001: 10\n1002: unchecked\n1003: checked\n"
-                       "1004: unchecked\n1007: Scale:\n");
+    const Outcome o = RunSetup(c,
+                               "show title\nshow 1001\nshow 1002\nshow 1003\nshow 1004\n"
+                               "show 1007\nclick 1\n");
+    EXPECT_EQ(o.shown,
+              "title: Displace Settings\n1001: 10\n1002: unchecked\n1003: checked\n"
+              "1004: unchecked\n1007: Scale:\n");
     EXPECT_EQ(o.end, 0);
     EXPECT_EQ(o.beeps, 0);
     EXPECT_EQ(Settings16(c, 1), std::vector<uint16_t>{10});
@@ -396,10 +427,11 @@ TEST(DisplaceDialog, ShowsTheDefaultsAndFirstOkCreatesTheBlock) {
 TEST(DisplaceDialog, LeavingTheScaleOutOfRangeResetsItToTen) {
     LeakCheck leaks;
     Call c(RegisterDisplace, 4, 4);
-    const Outcome o = RunSetup(c, "type 1001 0\nleave 1001\nshow 1001\n"
-                                  "type 1001 200\nleave 1001\nshow 1001\n"
-                                  "type 1001 128\nleave 1001\nshow 1001\n"
-                                  "type 1001 1\nleave 1001\nshow 1001\nclick 2\n");
+    const Outcome o = RunSetup(c,
+                               "type 1001 0\nleave 1001\nshow 1001\n"
+                               "type 1001 200\nleave 1001\nshow 1001\n"
+                               "type 1001 128\nleave 1001\nshow 1001\n"
+                               "type 1001 1\nleave 1001\nshow 1001\nclick 2\n");
     EXPECT_EQ(o.shown, "1001: 10\n1001: 10\n1001: 128\n1001: 1\n");
     EXPECT_EQ(o.beeps, 2);
     EXPECT_EQ(o.end, 1);
@@ -418,8 +450,9 @@ TEST(DisplaceDialog, OkWithZeroStoresTen) {
 TEST(DisplaceDialog, CheckBoxAndRadioButtonsSetTheFlags) {
     LeakCheck leaks;
     Call c(RegisterDisplace, 4, 4);
-    Outcome o = RunSetup(c, "click 1002\nclick 1004\nshow 1003\nshow 1004\n"
-                            "type 1001 5\nclick 1\n");
+    Outcome o = RunSetup(c,
+                         "click 1002\nclick 1004\nshow 1003\nshow 1004\n"
+                         "type 1001 5\nclick 1\n");
     EXPECT_EQ(o.shown, "1003: unchecked\n1004: checked\n");
     EXPECT_EQ(Settings16(c, 1), std::vector<uint16_t>{0x8000 | 0x4000 | 5});
     // Shown again as stored; back to repeating edges without shading.

@@ -15,29 +15,33 @@ using namespace pixel_frames;
 template <class Fn>
 void ExpectMemoryRowChoice(const Call& c, Fn showsB, const char* what) {
     const int32_t h = c.destination.height;
-    ExpectChoice(c, [&](int32_t x, int32_t y) { return showsB(x, h - 1 - y); }, what);
+    ExpectChoice(
+        c, [&](int32_t x, int32_t y) { return showsB(x, h - 1 - y); }, what);
 }
 
 TEST(DitherDissolve, FirstFrameIsAAndLastIsB) {
     LeakCheck leaks;
     Call c(RegisterDitherDissolve, 19, 13);
     EXPECT_EQ(c.Execute(0, 100), 0);
-    ExpectMemoryRowChoice(c, [](int32_t, int32_t) { return false; }, "part 0");
+    ExpectMemoryRowChoice(
+        c, [](int32_t, int32_t) { return false; }, "part 0");
     EXPECT_EQ(c.Execute(100, 100), 0);
-    ExpectMemoryRowChoice(c, [](int32_t, int32_t) { return true; }, "part = total");
+    ExpectMemoryRowChoice(
+        c, [](int32_t, int32_t) { return true; }, "part = total");
 }
 
 TEST(DitherDissolve, HalfwayIsACheckerboardStartingWithBOnTheFirstMemoryRow) {
     Call c(RegisterDitherDissolve, 17, 11);
     c.Execute(7, 13);  // k = 7: rows 0x55 / 0xaa, the first memory row using byte 1 (0x55)
-    ExpectMemoryRowChoice(c, [](int32_t x, int32_t n) { return (x + n) % 2 == 0; }, "k = 7");
+    ExpectMemoryRowChoice(
+        c, [](int32_t x, int32_t n) { return (x + n) % 2 == 0; }, "k = 7");
 }
 
 TEST(DitherDissolve, SinglePixelPatternSitsOnTheEighthMemoryRow) {
     Call c(RegisterDitherDissolve, 16, 16);
     c.Execute(1, 13);  // k = 1: only byte 0 = 0x80, used by memory rows 8, 16 (counted from 1)
-    ExpectMemoryRowChoice(c, [](int32_t x, int32_t n) { return x % 8 == 7 && n % 8 == 7; },
-                          "k = 1");
+    ExpectMemoryRowChoice(
+        c, [](int32_t x, int32_t n) { return x % 8 == 7 && n % 8 == 7; }, "k = 1");
 }
 
 TEST(DitherDissolve, EachStepShowsThePixelCountOfItsPattern) {
@@ -61,12 +65,16 @@ TEST(DitherDissolve, AnswersOnlyExecute) {
 
 // ---- Non-Additive Dissolve ----
 
-int Gray(int v) { return v * 299 / 1000 + v * 587 / 1000 + v * 114 / 1000; }
+int Gray(int v) {
+    return v * 299 / 1000 + v * 587 / 1000 + v * 114 / 1000;
+}
 
 // A's gray level grows along x, B's along y (pure grays, 0..255 in steps of 5), encoded by source.
 void FillGrayRamps(Call& c) {
-    c.a.Fill([](uint8_t* p, int32_t x, int32_t) { p[0] = p[1] = p[2] = uint8_t(x * 5), p[3] = 'A'; });
-    c.b.Fill([](uint8_t* p, int32_t, int32_t y) { p[0] = p[1] = p[2] = uint8_t(y * 5), p[3] = 'B'; });
+    c.a.Fill(
+        [](uint8_t* p, int32_t x, int32_t) { p[0] = p[1] = p[2] = uint8_t(x * 5), p[3] = 'A'; });
+    c.b.Fill(
+        [](uint8_t* p, int32_t, int32_t y) { p[0] = p[1] = p[2] = uint8_t(y * 5), p[3] = 'B'; });
 }
 
 template <class Fn>  // keepsA(grayA, grayB)
@@ -119,7 +127,8 @@ TEST(NonAdditiveDissolve, IdenticalImagesGiveThatImage) {
     for (int part : {0, 3, 5, 9}) {
         PaintPattern(c.destination.handle, 'C');
         c.Execute(part, 10);
-        ExpectChoice(c, [](int32_t, int32_t) { return false; }, "part " + std::to_string(part));
+        ExpectChoice(
+            c, [](int32_t, int32_t) { return false; }, "part " + std::to_string(part));
     }
 }
 
@@ -129,7 +138,8 @@ TEST(NonAdditiveDissolve, NothingIsDrawnWithoutItsScratchBlock) {
     HostFailAllocationAfter(0);
     EXPECT_EQ(c.Execute(5, 10), 0);
     HostFailAllocationAfter(-1);
-    ExpectOrigins(c, [](int32_t x, int32_t y) { return Origin('C', x, y); }, "no scratch block");
+    ExpectOrigins(
+        c, [](int32_t x, int32_t y) { return Origin('C', x, y); }, "no scratch block");
 }
 
 }  // namespace

@@ -86,7 +86,8 @@ void FillSourceList(HWND dialog, int listId) {
     SendDlgItemMessageW(dialog, listId, CB_RESETCONTENT, 0, 0);
     for (const char* key : kSourceKeys) {
         const tlkcore::UTF16String text = LocalizeText(key);
-        SendDlgItemMessageW(dialog, listId, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+        SendDlgItemMessageW(dialog, listId, CB_ADDSTRING, 0,
+                            reinterpret_cast<LPARAM>(text.c_str()));
     }
     const LRESULT editHeight = SendDlgItemMessageW(dialog, listId, CB_GETITEMHEIGHT, WPARAM(-1), 0);
     const LRESULT itemHeight = SendDlgItemMessageW(dialog, listId, CB_GETITEMHEIGHT, 0, 0);
@@ -148,6 +149,26 @@ int32_t Setup(RecordHandle record) {
 }
 
 // ---- render ----
+
+// The byte source `code` gives for one pixel. A code that names no source, or a gray value
+// without its table, keeps the destination's byte.
+uint8_t SourceByte(uint8_t code, const uint8_t* a, const uint8_t* b, const uint8_t* gray,
+                   uint8_t current) {
+    if (code <= 3) return a[3 - code];
+    if (code >= kSourceBAlpha && code <= 8) return b[8 - code];
+    switch (code) {
+        case kSourceAGray:
+            return gray ? GrayOf(gray, a[2], a[1], a[0]) : current;
+        case kSourceBGray:
+            return gray ? GrayOf(gray, b[2], b[1], b[0]) : current;
+        case kBlack:
+            return 0;
+        case kWhite:
+            return 255;
+        default:
+            return current;
+    }
+}
 int32_t Render(RecordHandle record) {
     const TransitionRecord& r = **record;
     const ChannelMapSettings s = ReadSettings(r);
@@ -156,14 +177,7 @@ int32_t Render(RecordHandle record) {
     ForEachPixel(map, [&](uint8_t* out, const uint8_t* a, const uint8_t* b, int32_t, int32_t) {
         for (int k = 0; k < 4; ++k) {
             uint8_t& channel = out[3 - k];
-            const uint8_t code = uint8_t(s.entry[k]);
-            if (code <= 3) channel = a[3 - code];
-            else if (code >= 5 && code <= 8) channel = b[8 - code];
-            else if (code == kSourceAGray && gray) channel = GrayOf(gray, a[2], a[1], a[0]);
-            else if (code == kSourceBGray && gray) channel = GrayOf(gray, b[2], b[1], b[0]);
-            else if (code == kBlack) channel = 0;
-            else if (code == kWhite) channel = 255;
-            // any other code (or a gray without its table) leaves the destination's byte
+            channel = SourceByte(uint8_t(s.entry[k]), a, b, gray, channel);
             if (s.entry[k] >> 8) channel = uint8_t(255 - channel);
         }
     });

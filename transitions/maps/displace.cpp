@@ -71,8 +71,12 @@ INT_PTR InitDialog(HWND dialog, LPARAM lParam) {
     return 1;
 }
 
-bool ScaleInRange(int32_t scale) { return scale >= kMinScale && scale <= kMaxScale; }
-int32_t TypedScale(HWND dialog) { return uint16_t(ReadFieldValue(dialog, kScaleField)); }
+bool ScaleInRange(int32_t scale) {
+    return scale >= kMinScale && scale <= kMaxScale;
+}
+int32_t TypedScale(HWND dialog) {
+    return uint16_t(ReadFieldValue(dialog, kScaleField));
+}
 
 // Leaving the scale field: a value out of range (or no record to edit) beeps and shows 10.
 void CheckScaleOnLeave(HWND dialog) {
@@ -84,9 +88,10 @@ void CheckScaleOnLeave(HWND dialog) {
 void Confirm(HWND dialog) {
     int32_t scale = TypedScale(dialog);
     if (!ScaleInRange(scale)) scale = kDefaultScale;
-    const uint16_t v = uint16_t((scale & kScaleMask) |
-                                (IsDlgButtonChecked(dialog, kBlueCheck) == BST_CHECKED ? kShadeBit : 0) |
-                                (IsDlgButtonChecked(dialog, kRepeatRadio) == BST_CHECKED ? 0 : kWrapBit));
+    const uint16_t v =
+        uint16_t((scale & kScaleMask) |
+                 (IsDlgButtonChecked(dialog, kBlueCheck) == BST_CHECKED ? kShadeBit : 0) |
+                 (IsDlgButtonChecked(dialog, kRepeatRadio) == BST_CHECKED ? 0 : kWrapBit));
     if (TransitionRecord* record = RecordOf(DialogRecord(dialog)))
         if (uint8_t* block = EnsureSettingsBlock(*record, kDialog.settingsSize))
             SetSettingsI16(block, 0, int16_t(v));
@@ -235,7 +240,8 @@ int32_t Render(RecordHandle record) {
             } else {
                 const int32_t ix = IntoRange(hold16(int64_t(x) + (dx >> 16)), width, wrap);
                 const int32_t iy = IntoRange(hold16(int64_t(y) + (dy >> 16)), height, wrap);
-                const int32_t ix1 = ix + 1 > width - 1 ? (wrap ? ix + 1 - width : width - 1) : ix + 1;
+                const int32_t ix1 =
+                    ix + 1 > width - 1 ? (wrap ? ix + 1 - width : width - 1) : ix + 1;
                 const int32_t iy1 =
                     iy + 1 > height - 1 ? (wrap ? iy + 1 - height : height - 1) : iy + 1;
                 const int32_t fx = (dx >> 8) & 255, fy = (dy >> 8) & 255;

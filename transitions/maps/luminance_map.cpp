@@ -15,7 +15,8 @@ int32_t Render(RecordHandle record) {
     const PixelMap map = MakePixelMap(**record, RowBytesRule::kMultipleOf4);
     ForEachPixel(map, [&](uint8_t* out, const uint8_t* a, const uint8_t* b, int32_t, int32_t) {
         const uint32_t L = GrayOf(gray, a[2], a[1], a[0]);
-        for (int c = 0; c < 3; ++c) out[c] = uint8_t(L * b[c] >> 8);  // >> 8: white A darkens a little
+        for (int c = 0; c < 3; ++c)
+            out[c] = uint8_t(L * b[c] >> 8);  // >> 8: white A darkens a little
         out[3] = b[3];
     });
     return 0;

@@ -132,7 +132,8 @@ RegionPtr RemainingRegion(const BandGeometry& g, uint8_t direction, IntPoint* ve
     RegionPtr remaining = NewRectRegion(g.frame.left, g.frame.top, g.frame.right, g.frame.bottom);
     for (int32_t i = 0; remaining && i < g.N; ++i) {
         RegionPtr band = BandRegion(g, i, direction, vertices);
-        if (!band || !CombineRegion(remaining.get(), remaining.get(), band.get(), kRegionDifference))
+        if (!band ||
+            !CombineRegion(remaining.get(), remaining.get(), band.get(), kRegionDifference))
             remaining.reset();
     }
     return remaining;
