@@ -39,6 +39,13 @@ inline Outcome RunSetup(pixel_frames::Call& call, const std::string& script) {
     return o;
 }
 
+// Windows alive and properties attached, counted once the host's main window exists (it is made
+// on first use and lives on), so that a dialog that cleans up leaves the count unchanged.
+inline int64_t LiveWindows() {
+    HeadlessMainWindow();
+    return HeadlessLiveWindows();
+}
+
 // The settings block as 16-bit values, or empty when the record has none.
 inline std::vector<uint16_t> Settings16(const pixel_frames::Call& call, int count) {
     if (!call.record.settings) return {};

@@ -187,7 +187,7 @@ const BandDialog kBandDialogs[] = {
 TEST(BandDialogs, FirstOkCreatesTheBlockWithTheDefault) {
     for (const BandDialog& d : kBandDialogs) {
         LeakCheck leaks;
-        const int64_t windows = HeadlessLiveWindows();
+        const int64_t windows = LiveWindows();
         Call c(d.reg, 4, 4);
         const Outcome o = RunSetup(c, "show title\nshow 1000\nshow 10\nclick 1\n");
         EXPECT_EQ(o.end, 0) << d.name;
@@ -202,7 +202,7 @@ TEST(BandDialogs, FirstOkCreatesTheBlockWithTheDefault) {
         if (size >= 0) {
             EXPECT_EQ(size, 2) << d.name;
         }
-        EXPECT_EQ(HeadlessLiveWindows(), windows) << d.name;
+        EXPECT_EQ(LiveWindows(), windows) << d.name;
     }
 }
 

@@ -333,7 +333,7 @@ TEST(Displace, BlueShadesTowardBlackOrWhite) {
 
 TEST(ChannelMapDialog, ShowsTheDefaultsAndFirstOkCreatesTheBlock) {
     LeakCheck leaks;
-    const int64_t windows = HeadlessLiveWindows();
+    const int64_t windows = LiveWindows();
     Call c(RegisterChannelMap, 4, 4);
     const Outcome o = RunSetup(c,
                                "show title\nshow 100\nshow 101\nshow 102\nshow 103\n"
@@ -347,7 +347,7 @@ TEST(ChannelMapDialog, ShowsTheDefaultsAndFirstOkCreatesTheBlock) {
     if (size >= 0) {
         EXPECT_EQ(size, 8);
     }
-    EXPECT_EQ(HeadlessLiveWindows(), windows);
+    EXPECT_EQ(LiveWindows(), windows);
 }
 
 TEST(ChannelMapDialog, ListsAndInvertBoxesBecomeTheEntries) {
@@ -406,7 +406,7 @@ TEST(ChannelMapDialog, EveryListOffersTheTwelveSourcesWithRoomForAll) {
 
 TEST(DisplaceDialog, ShowsTheDefaultsAndFirstOkCreatesTheBlock) {
     LeakCheck leaks;
-    const int64_t windows = HeadlessLiveWindows();
+    const int64_t windows = LiveWindows();
     Call c(RegisterDisplace, 4, 4);
     const Outcome o = RunSetup(c,
                                "show title\nshow 1001\nshow 1002\nshow 1003\nshow 1004\n"
@@ -421,7 +421,7 @@ TEST(DisplaceDialog, ShowsTheDefaultsAndFirstOkCreatesTheBlock) {
     if (size >= 0) {
         EXPECT_EQ(size, 2);
     }
-    EXPECT_EQ(HeadlessLiveWindows(), windows);  // and the "DREFHI" property is gone
+    EXPECT_EQ(LiveWindows(), windows);  // and the "DREFHI" property is gone
 }
 
 TEST(DisplaceDialog, LeavingTheScaleOutOfRangeResetsItToTen) {
@@ -463,7 +463,7 @@ TEST(DisplaceDialog, CheckBoxAndRadioButtonsSetTheFlags) {
 
 TEST(DisplaceDialog, WithoutItsHandleTheDialogEditsNothing) {
     LeakCheck leaks;
-    const int64_t windows = HeadlessLiveWindows();
+    const int64_t windows = LiveWindows();
     Call c(RegisterDisplace, 4, 4);
     HostFailAllocationAfter(0);  // the handle that carries the record to the dialog
     const Outcome o = RunSetup(c, "show 1001\ntype 1001 50\nleave 1001\nshow 1001\nclick 1\n");
@@ -472,7 +472,7 @@ TEST(DisplaceDialog, WithoutItsHandleTheDialogEditsNothing) {
     EXPECT_EQ(o.shown, "1001: 10\n1001: 10\n");
     EXPECT_EQ(o.end, 0);
     EXPECT_EQ(c.record.settings, nullptr);
-    EXPECT_EQ(HeadlessLiveWindows(), windows);
+    EXPECT_EQ(LiveWindows(), windows);
 }
 
 TEST(DisplaceDialog, CancelLeavesTheSettings) {
