@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "framework/host/tavl.h"
@@ -97,6 +98,36 @@ struct Call {
     void SetSettings16(uint16_t v) { host.SetSettings({uint8_t(v), uint8_t(v >> 8)}); }
 };
 
+// ---- pixels that carry their source and position in their bytes ----
+// For tests that fill 4-byte frames byte by byte: byte 3 holds the source tag, bytes 0 to 2 the
+// position (x, y < 4096). Frames painted by patterns.h are read with WhereFrom instead.
+inline void Encode(uint8_t* p, char source, int32_t x, int32_t y) {
+    p[0] = uint8_t(x);
+    p[1] = uint8_t(y);
+    p[2] = uint8_t((x >> 8 & 15) | (y >> 8 & 15) << 4);
+    p[3] = uint8_t(source);
+}
+inline char SourceOf(const uint8_t* p) {
+    return char(p[3]);
+}
+inline int32_t OriginX(const uint8_t* p) {
+    return p[0] | (p[2] & 15) << 8;
+}
+inline int32_t OriginY(const uint8_t* p) {
+    return p[1] | (p[2] >> 4) << 8;
+}
+inline bool CameFrom(const uint8_t* p, char source, int32_t x, int32_t y) {
+    return SourceOf(p) == source && OriginX(p) == x && OriginY(p) == y;
+}
+// "A(12,7)": where an encoded pixel came from.
+inline std::string Origin(const uint8_t* p) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%c(%d,%d)", SourceOf(p), int(OriginX(p)), int(OriginY(p)));
+    return text;
+}
+
+// ---- checks on a Call's destination, painted by patterns.h ----
+
 // Where destination pixel (x, y) came from.
 inline PixelOrigin DestinationOrigin(const Call& c, int32_t x, int32_t y) {
     return WhereFrom(c.destination.handle, x, y);
@@ -119,7 +150,7 @@ void ExpectOrigins(const Call& c, Fn expected, const std::string& what) {
 template <class Fn>
 void ExpectChoice(const Call& c, Fn showsB, const std::string& what) {
     ExpectOrigins(
-        c, [&](int32_t x, int32_t y) { return Origin(showsB(x, y) ? 'B' : 'A', x, y); }, what);
+        c, [&](int32_t x, int32_t y) { return ::Origin(showsB(x, y) ? 'B' : 'A', x, y); }, what);
 }
 
 inline int CountFrom(const Call& c, char tag) {
