@@ -19,6 +19,8 @@ inline int32_t trunc32(double v) {
 }
 // Keeps the low 16 bits of a value as a signed number.
 inline int16_t hold16(int64_t v) { return int16_t(uint16_t(uint64_t(v))); }
+// Keeps the low 32 bits of a value as a signed number (32-bit wrap-around without overflow).
+inline int32_t hold32(int64_t v) { return int32_t(uint32_t(uint64_t(v))); }
 // e * p truncated toward zero, then held as a signed 16-bit value.
 inline int16_t hold16(double v) { return hold16(int64_t(trunc32(v))); }
 

@@ -1,0 +1,113 @@
+// The host's quad warp at 1080p, and every transition that draws through it, in ms per frame.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "framework/host/image_renderer.h"
+#include "framework/host/tavl.h"
+#include "host/host_api.h"
+#include "host/warp.h"
+#include "tests/support/recording_draw_procs.h"
+
+void RegisterStretch(Ykt::PluginRegistry*, uint32_t);
+void RegisterCrossStretch(Ykt::PluginRegistry*, uint32_t);
+void RegisterStretchOver(Ykt::PluginRegistry*, uint32_t);
+void RegisterZoom(Ykt::PluginRegistry*, uint32_t);
+void RegisterCrossZoom(Ykt::PluginRegistry*, uint32_t);
+void RegisterSwingIn(Ykt::PluginRegistry*, uint32_t);
+void RegisterSwingOut(Ykt::PluginRegistry*, uint32_t);
+void RegisterSpin(Ykt::PluginRegistry*, uint32_t);
+void RegisterDoors(Ykt::PluginRegistry*, uint32_t);
+void RegisterCubeSpin(Ykt::PluginRegistry*, uint32_t);
+void RegisterSpinAway(Ykt::PluginRegistry*, uint32_t);
+void RegisterTumbleAway(Ykt::PluginRegistry*, uint32_t);
+void RegisterCurtain(Ykt::PluginRegistry*, uint32_t);
+void RegisterFoldUp(Ykt::PluginRegistry*, uint32_t);
+void RegisterPagePeel(Ykt::PluginRegistry*, uint32_t);
+
+namespace {
+
+constexpr int kW = 1920, kH = 1080;
+
+// Spin Away's card at p = 0.5: a perspective trapezoid over the middle half of the frame.
+void BM_SpinAwayCardWarp(benchmark::State& state) {
+    DrawTestHost host(kW, kH);
+    const double p = 0.5, cx = kW / 2, s = (1 - p * p) * (kH / 8);
+    const WarpQuad from{{{0, 0}, {kW, 0}, {kW, kH}, {0, kH}}};
+    const WarpQuad to{{{cx - cx * p, s}, {cx + cx * p, -s}, {cx + cx * p, kH + s}, {cx - cx * p, kH - s}}};
+    Rect sb, db;
+    tavlGetBounds(host.b, &sb);
+    tavlGetBounds(host.destination, &db);
+    for (auto _ : state) {
+        IR_WarpAffineQuad(kW, kH, tavlGetPixels(host.b), tavlGetRowbytes(host.b), &sb, &from,
+                          tavlGetPixels(host.destination), tavlGetRowbytes(host.destination), &db,
+                          &to, 4, 255, 0, 1, 4, 0, 1, 1, 0.5f);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t(kW) * kH / 2);  // the card's area
+}
+BENCHMARK(BM_SpinAwayCardWarp)->Unit(benchmark::kMillisecond);
+
+// A perspective warp that covers every pixel of the frame: a tilted source quad (up to 1.3x
+// magnified, slightly shrunk at the near side) mapped onto the whole destination.
+void BM_FullFramePerspectiveWarp(benchmark::State& state) {
+    DrawTestHost host(kW, kH);
+    const FixedQuad from{{{200 << 16, 100 << 16}, {1720 << 16, 100 << 16}, {1920 << 16, 1080 << 16}, {0, 1080 << 16}}};
+    const FixedQuad to{{{0, 0}, {kW << 16, 0}, {kW << 16, kH << 16}, {0, kH << 16}}};
+    for (auto _ : state) {
+        HostDrawProcs()->mapQuadToQuad(host.b, host.destination, &from, &to);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t(kW) * kH);
+}
+BENCHMARK(BM_FullFramePerspectiveWarp)->Unit(benchmark::kMillisecond);
+
+// A whole frame shrunk to a quarter of its size in perspective (the trilinear path).
+void BM_MinifiedPerspectiveWarp(benchmark::State& state) {
+    DrawTestHost host(kW, kH);
+    const Rect from{0, 0, kW, kH};
+    const IntQuad to{{{700, 380}, {1220, 400}, {1220, 680}, {700, 700}}};
+    for (auto _ : state) {
+        HostDrawProcs()->stretchRectToQuad(host.b, host.destination, &from, &to);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * 520 * 310);
+}
+BENCHMARK(BM_MinifiedPerspectiveWarp)->Unit(benchmark::kMillisecond);
+
+// Every transition of the family at 1080p "bgra", averaged over the progress 0.1 .. 0.9.
+void BM_Transition(benchmark::State& state, RegistrationFunction reg, uint8_t direction) {
+    DrawTestHost host(kW, kH);
+    host.record.startX = 400, host.record.startY = 300;
+    host.record.endX = 1500, host.record.endY = 800;
+    host.record.centerX = kW / 2, host.record.centerY = kH / 2;
+    const TransitionEntry entry = EntryOf(reg);
+    int32_t part = 1;
+    for (auto _ : state) {
+        host.record.part = part;
+        host.record.total = 10;
+        host.record.direction = direction;
+        host.procs.calls.clear();
+        entry(0, kExecute, host.Handle());
+        part = part % 9 + 1;
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK_CAPTURE(BM_Transition, Stretch, RegisterStretch, 8)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Transition, CrossStretch, RegisterCrossStretch, 8)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Transition, StretchOver, RegisterStretchOver, 0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Transition, Zoom, RegisterZoom, 0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Transition, CrossZoom, RegisterCrossZoom, 0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Transition, SwingIn, RegisterSwingIn, 8)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Transition, SwingOut, RegisterSwingOut, 8)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Transition, Spin, RegisterSpin, 8)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Transition, Doors, RegisterDoors, 5)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Transition, CubeSpin, RegisterCubeSpin, 8)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Transition, SpinAway, RegisterSpinAway, 8)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Transition, TumbleAway, RegisterTumbleAway, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Transition, Curtain, RegisterCurtain, 0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Transition, FoldUp, RegisterFoldUp, 0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Transition, PagePeel, RegisterPagePeel, 128)->Unit(benchmark::kMillisecond);
+
+}  // namespace

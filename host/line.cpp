@@ -1,0 +1,131 @@
+// DoLine: a one-pixel line in any frame format.
+#include <algorithm>
+#include <cstddef>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <type_traits>
+
+#include "framework/host/image_renderer.h"
+#include "framework/host/utility.h"
+#include "host/warp.h"
+
+namespace {
+
+LineObserver g_lineObserver = nullptr;
+void* g_lineContext = nullptr;
+
+// Mode 0 writes the colour. Mode 1 is a shadow: every channel but alpha moves halfway toward
+// the colour (a half-strength blend; with the black Page Peel passes it halves the brightness),
+// and the pixel keeps its alpha.
+template <class T>
+void PutPixel(T* px, const T (&colour)[4], int alphaIndex, int32_t mode) {
+    for (int k = 0; k < 4; ++k) {
+        if (mode == 0) {
+            px[k] = colour[k];
+        } else if (k != alphaIndex) {
+            if constexpr (std::is_same_v<T, float>) px[k] = (px[k] + colour[k]) * 0.5f;
+            else px[k] = T((unsigned(px[k]) + unsigned(colour[k])) / 2);
+        }
+    }
+}
+
+// The channel that holds alpha: last in the "..a" layouts, first in "A..." ones.
+int AlphaIndex(uint32_t format) {
+    const char first = char(format & 0xff);
+    return first == 'a' || first == 'A' ? 0 : 3;
+}
+
+// Steps along the longer axis, one pixel per column (or row), restricted to the picture.
+template <class T>
+void Plot(const WarpImage& img, int64_t x1, int64_t y1, int64_t x2, int64_t y2,
+          const T (&colour)[4], int32_t mode) {
+    const int alpha = AlphaIndex(img.format);
+    const int64_t dx = x2 - x1, dy = y2 - y1;
+    const bool alongX = std::llabs(dx) >= std::llabs(dy);
+    const int64_t a1 = alongX ? x1 : y1, a2 = alongX ? x2 : y2;
+    const int64_t b1 = alongX ? y1 : x1;
+    int64_t da = alongX ? dx : dy, db = alongX ? dy : dx;
+    if (da < 0) da = -da;  // t below counts steps from the start point, so db keeps its sign
+    const int64_t sign = a2 >= a1 ? 1 : -1;
+    const int64_t extentA = alongX ? img.width : img.height;
+    const int64_t extentB = alongX ? img.height : img.width;
+    const int64_t from = std::max<int64_t>(std::min(a1, a2), 0);
+    const int64_t to = std::min<int64_t>(std::max(a1, a2), extentA - 1);
+    // Exact rounding while the products fit in 64 bits; a double beyond that.
+    const bool exact = da < (int64_t(1) << 30) && std::llabs(db) < (int64_t(1) << 30);
+    for (int64_t a = from; a <= to; ++a) {
+        int64_t b = b1;
+        if (da != 0) {
+            const int64_t t = (a - a1) * sign;  // 0 .. da, steps from the start point
+            if (exact) {
+                const int64_t num = 2 * t * db + da, den = 2 * da;  // round(t * db / da)
+                int64_t q = num / den;
+                if (num % den != 0 && num < 0) --q;
+                b = b1 + q;
+            } else {
+                b = b1 + int64_t(std::floor(double(t) * (double(db) / double(da)) + 0.5));
+            }
+        }
+        if (b < 0 || b >= extentB) continue;
+        const int64_t x = alongX ? a : b, y = alongX ? b : a;
+        T* px = reinterpret_cast<T*>(img.top + ptrdiff_t(y) * img.step) + 4 * x;
+        PutPixel(px, colour, alpha, mode);
+    }
+}
+
+// The colour 0xAARRGGBB as one pixel of the frame's format, through the renderer's conversion.
+bool ConvertColour(uint32_t colour, uint32_t format, uint8_t (&out)[16]) {
+    const uint8_t bgra[4] = {uint8_t(colour), uint8_t(colour >> 8), uint8_t(colour >> 16),
+                             uint8_t(colour >> 24)};
+    if (format == FourCC("bgra")) {
+        std::memcpy(out, bgra, 4);
+        return true;
+    }
+    const uint32_t from = VF::BEToIRPixelFormat(MF::SDKToBEPixelFormat(FourCC("bgra")));
+    const uint32_t to = VF::BEToIRPixelFormat(MF::SDKToBEPixelFormat(format));
+    return IR_Convert(bgra, 4, from, out, 16, to, 1, 1, 1) == 0;
+}
+
+}  // namespace
+
+void SetLineObserver(LineObserver observer, void* context) {
+    g_lineObserver = observer;
+    g_lineContext = context;
+}
+
+void DoLine(TavlHeader* frame, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour,
+            int32_t mode) {
+    if (g_lineObserver) g_lineObserver({x1, y1, x2, y2, colour, mode}, g_lineContext);
+    if (!frame || !frame->pixels) return;
+    TavlHeader* header = frame;
+    TavlHeader** handle = &header;
+    const WarpImage img = WarpImageOfFrame(handle);
+    if (img.width <= 0 || img.height <= 0) return;
+    uint8_t pixel[16] = {};
+    if (!ConvertColour(colour, img.format, pixel)) return;
+    const int64_t left = frame->bounds.left, top = frame->bounds.top;
+    const int64_t ax = x1 - left, ay = y1 - top, bx = x2 - left, by = y2 - top;
+    switch (WarpChannelsOf(img.format)) {
+        case WarpChannels::kU8: {
+            uint8_t c[4];
+            std::memcpy(c, pixel, sizeof c);
+            Plot(img, ax, ay, bx, by, c, mode);
+            break;
+        }
+        case WarpChannels::kU16: {
+            uint16_t c[4];
+            std::memcpy(c, pixel, sizeof c);
+            Plot(img, ax, ay, bx, by, c, mode);
+            break;
+        }
+        case WarpChannels::kF32: {
+            float c[4];
+            std::memcpy(c, pixel, sizeof c);
+            Plot(img, ax, ay, bx, by, c, mode);
+            break;
+        }
+        default:
+            break;  // a format without four plain channels: nothing drawn
+    }
+}

@@ -1,0 +1,402 @@
+// The host's quad warps (drawing callbacks, IR_WarpAffineQuad) and DoLine.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "framework/host/image_renderer.h"
+#include "framework/host/tavl.h"
+#include "framework/host/utility.h"
+#include "host/host_api.h"
+#include "host/warp.h"
+
+namespace {
+
+// A frame owned by the test; released on every path.
+struct Frame {
+    TavlHand h = nullptr;
+    Frame(int w, int ht, uint32_t format) { h = HostNewFrame(Rect{0, 0, w, ht}, format); }
+    ~Frame() { tavlDispose(h); }
+    Frame(const Frame&) = delete;
+    Frame& operator=(const Frame&) = delete;
+    WarpImage Image() const { return WarpImageOfFrame(h); }
+    int W() const { return (*h)->bounds.right; }
+    int H() const { return (*h)->bounds.bottom; }
+    template <class T>
+    T* Px(int x, int y) const {
+        const WarpImage i = Image();
+        return reinterpret_cast<T*>(i.top + ptrdiff_t(y) * i.step) + 4 * x;
+    }
+};
+
+// 8-bit pixels that tell where they came from: (x, y, image id, 255).
+void FillPattern(const Frame& f, uint8_t id) {
+    for (int y = 0; y < f.H(); ++y)
+        for (int x = 0; x < f.W(); ++x) {
+            uint8_t* p = f.Px<uint8_t>(x, y);
+            p[0] = uint8_t(x), p[1] = uint8_t(y), p[2] = id, p[3] = 255;
+        }
+}
+
+void FillNoise(const Frame& f, uint32_t seed) {
+    std::mt19937 rng(seed);
+    const WarpImage img = f.Image();
+    const int bytes = WarpChannelsOf(img.format) == WarpChannels::kU8    ? 4
+                      : WarpChannelsOf(img.format) == WarpChannels::kU16 ? 8
+                                                                         : 16;
+    for (int y = 0; y < f.H(); ++y)
+        for (int x = 0; x < f.W(); ++x) {
+            for (int k = 0; k < 4; ++k) {
+                if (bytes == 4) f.Px<uint8_t>(x, y)[k] = uint8_t(rng());
+                if (bytes == 8) f.Px<uint16_t>(x, y)[k] = uint16_t(rng() % 32769);
+                if (bytes == 16) f.Px<float>(x, y)[k] = float(rng() % 1000) / 1000.0f;
+            }
+        }
+}
+
+std::string Where(const Frame& f, int x, int y) {
+    const uint8_t* p = f.Px<uint8_t>(x, y);
+    return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") holds image " +
+           std::to_string(p[2]) + " at (" + std::to_string(p[0]) + ", " + std::to_string(p[1]) + ")";
+}
+
+IntQuad QuadOf(const Rect& r) {
+    return IntQuad{{{r.left, r.top}, {r.right, r.top}, {r.right, r.bottom}, {r.left, r.bottom}}};
+}
+
+class WarpTest : public ::testing::Test {
+protected:
+    void SetUp() override { before_ = HostLiveCounts().Total(); }
+    void TearDown() override { EXPECT_EQ(HostLiveCounts().Total(), before_) << "host objects leaked"; }
+    DrawProcs& procs = *HostDrawProcs();
+    int64_t before_ = 0;
+};
+
+TEST_F(WarpTest, CallbacksSitAtTheirSlots) {
+    ASSERT_NE(procs.stretchRectToQuad, nullptr);
+    ASSERT_NE(procs.stretchRectToFixedQuad, nullptr);
+    ASSERT_NE(procs.mapQuadToQuad, nullptr);
+}
+
+// Every format group: the frame drawn onto itself corner to corner is copied bit for bit.
+TEST_F(WarpTest, IdentityIsExactInEveryChannelType) {
+    for (const char* code : {"bgra", "vuya", "Bgra", "BGra", "vUYa"}) {
+        SCOPED_TRACE(code);
+        Frame src(37, 23, FourCC(*reinterpret_cast<const char(*)[5]>(code)));
+        Frame dst(37, 23, src.Image().format);
+        ASSERT_TRUE(src.h && dst.h);
+        FillNoise(src, 7);
+        const Rect r{0, 0, 37, 23};
+        const IntQuad q = QuadOf(r);
+        procs.stretchRectToQuad(src.h, dst.h, &r, &q);
+        const WarpImage a = src.Image(), b = dst.Image();
+        for (int y = 0; y < 23; ++y)
+            ASSERT_EQ(std::memcmp(a.top + ptrdiff_t(y) * a.step, b.top + ptrdiff_t(y) * b.step,
+                                  size_t(-a.step)),
+                      0)
+                << "row " << y;
+    }
+}
+
+TEST_F(WarpTest, IdentityThroughEachCallbackAndGenericPath) {
+    Frame src(40, 30, FourCC("bgra")), dst(40, 30, FourCC("bgra"));
+    FillPattern(src, 1);
+    const Rect r{0, 0, 40, 30};
+    const FixedQuad fq{{{0, 0}, {40 << 16, 0}, {40 << 16, 30 << 16}, {0, 30 << 16}}};
+    procs.stretchRectToFixedQuad(src.h, dst.h, &r, &fq);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x)
+            ASSERT_EQ(std::memcmp(src.Px<uint8_t>(x, y), dst.Px<uint8_t>(x, y), 4), 0) << Where(dst, x, y);
+    std::memset(dst.Image().top + 29 * dst.Image().step, 0, 40 * 30 * 4);
+    procs.mapQuadToQuad(src.h, dst.h, &fq, &fq);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x)
+            ASSERT_EQ(std::memcmp(src.Px<uint8_t>(x, y), dst.Px<uint8_t>(x, y), 4), 0) << Where(dst, x, y);
+    WarpPoint c[4] = {{0, 0}, {40, 0}, {40, 30}, {0, 30}};
+    Frame generic(40, 30, FourCC("bgra"));
+    WarpOptions options;
+    options.generic = true;
+    WarpOnto(src.Image(), c, generic.Image(), c, options);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x)
+            ASSERT_EQ(std::memcmp(src.Px<uint8_t>(x, y), generic.Px<uint8_t>(x, y), 4), 0)
+                << Where(generic, x, y);
+}
+
+// Mirrored source rectangles flip the picture, exactly.
+TEST_F(WarpTest, MirroredRectangleFlips) {
+    Frame src(32, 24, FourCC("bgra")), dst(32, 24, FourCC("bgra"));
+    FillPattern(src, 1);
+    const IntQuad q = QuadOf({0, 0, 32, 24});
+    const Rect horizontal{32, 0, 0, 24}, vertical{0, 24, 32, 0};
+    procs.stretchRectToQuad(src.h, dst.h, &horizontal, &q);
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 32; ++x)
+            ASSERT_EQ(std::memcmp(dst.Px<uint8_t>(x, y), src.Px<uint8_t>(31 - x, y), 4), 0)
+                << Where(dst, x, y);
+    procs.stretchRectToQuad(src.h, dst.h, &vertical, &q);
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 32; ++x)
+            ASSERT_EQ(std::memcmp(dst.Px<uint8_t>(x, y), src.Px<uint8_t>(x, 23 - y), 4), 0)
+                << Where(dst, x, y);
+}
+
+// Halving matches a 2 x 2 box filter (the minified copy does not alias); doubling matches
+// bilinear interpolation between pixel centres.
+TEST_F(WarpTest, TwofoldScalesMatchFilteredScales) {
+    for (const bool generic : {false, true}) {
+        SCOPED_TRACE(generic ? "generic" : "fast");
+        WarpOptions options;
+        options.generic = generic;
+        Frame big(64, 48, FourCC("bgra")), small(32, 24, FourCC("bgra"));
+        FillNoise(big, 3);
+        WarpPoint from[4] = {{0, 0}, {64, 0}, {64, 48}, {0, 48}};
+        WarpPoint to[4] = {{0, 0}, {32, 0}, {32, 24}, {0, 24}};
+        WarpOnto(big.Image(), from, small.Image(), to, options);
+        for (int y = 0; y < 24; ++y)
+            for (int x = 0; x < 32; ++x)
+                for (int k = 0; k < 4; ++k) {
+                    const int box = (big.Px<uint8_t>(2 * x, 2 * y)[k] + big.Px<uint8_t>(2 * x + 1, 2 * y)[k] +
+                                     big.Px<uint8_t>(2 * x, 2 * y + 1)[k] +
+                                     big.Px<uint8_t>(2 * x + 1, 2 * y + 1)[k] + 2) / 4;
+                    ASSERT_NEAR(small.Px<uint8_t>(x, y)[k], box, 1) << x << "," << y << " ch " << k;
+                }
+        Frame up(64, 48, FourCC("bgra"));
+        WarpOnto(small.Image(), to, up.Image(), from, options);
+        for (int y = 1; y < 47; ++y)
+            for (int x = 1; x < 63; ++x)
+                for (int k = 0; k < 4; ++k) {
+                    // destination centre x + 0.5 lands on source x / 2 + 0.25 - 0.5 between centres
+                    const double u = (x + 0.5) / 2 - 0.5, v = (y + 0.5) / 2 - 0.5;
+                    const int x0 = int(std::floor(u)), y0 = int(std::floor(v));
+                    const double fx = u - x0, fy = v - y0;
+                    const auto at = [&](int i, int j) { return double(small.Px<uint8_t>(i, j)[k]); };
+                    const double want = (at(x0, y0) * (1 - fx) + at(x0 + 1, y0) * fx) * (1 - fy) +
+                                        (at(x0, y0 + 1) * (1 - fx) + at(x0 + 1, y0 + 1) * fx) * fy;
+                    ASSERT_NEAR(up.Px<uint8_t>(x, y)[k], want, 1.01) << x << "," << y;
+                }
+    }
+}
+
+// A strong shrink (8x) is an average, not a pick of single pixels: a fine checkerboard turns grey.
+TEST_F(WarpTest, StrongShrinkDoesNotAlias) {
+    Frame big(256, 256, FourCC("bgra")), small(32, 32, FourCC("bgra"));
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x) std::memset(big.Px<uint8_t>(x, y), ((x ^ y) & 1) ? 255 : 0, 4);
+    // A perspective squeeze: the far edge shrinks more than 8x.
+    WarpPoint from[4] = {{0, 0}, {256, 0}, {256, 256}, {0, 256}};
+    WarpPoint to[4] = {{4, 0}, {28, 0}, {32, 32}, {0, 32}};
+    WarpOnto(big.Image(), from, small.Image(), to);
+    for (int y = 1; y < 31; ++y)
+        for (int x = 6; x < 26; ++x) ASSERT_NEAR(small.Px<uint8_t>(x, y)[1], 128, 12) << x << "," << y;
+}
+
+// The 8-bit fast path agrees with the generic path: on noise under affine maps (where it steps
+// exactly), and on a smooth picture under perspective (where it steps linearly over runs of 16
+// pixels and takes the pyramid level once per run), each channel within a few levels and on
+// average well under one.
+TEST_F(WarpTest, FastPathMatchesGenericPath) {
+    std::mt19937 rng(11);
+    Frame noise(50, 40, FourCC("bgra")), smooth(50, 40, FourCC("bgra"));
+    FillNoise(noise, 5);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 50; ++x)
+            for (int k = 0; k < 4; ++k)
+                smooth.Px<uint8_t>(x, y)[k] =
+                    uint8_t(128 + 100 * std::sin(x / (3.0 + k)) * std::cos(y / (4.0 + k)));
+    for (int trial = 0; trial < 40; ++trial) {
+        const bool affine = trial % 2 == 0;
+        Frame a(60, 50, FourCC("bgra")), b(60, 50, FourCC("bgra"));
+        WarpPoint from[4] = {{0, 0}, {50, 0}, {50, 40}, {0, 40}};
+        const auto jitter = [&](double v) { return v + double(int(rng() % 21) - 10); };
+        WarpPoint to[4] = {{jitter(5), jitter(5)}, {jitter(55), jitter(5)}, {jitter(55), jitter(45)},
+                           {jitter(5), jitter(45)}};
+        if (affine) to[2] = {to[1].x + to[3].x - to[0].x, to[1].y + to[3].y - to[0].y};
+        const Frame& src = affine ? noise : smooth;
+        WarpOptions generic;
+        generic.generic = true;
+        WarpOnto(src.Image(), from, a.Image(), to);
+        WarpOnto(src.Image(), from, b.Image(), to, generic);
+        int64_t total = 0;
+        for (int y = 0; y < 50; ++y)
+            for (int x = 0; x < 60; ++x)
+                for (int k = 0; k < 4; ++k) {
+                    const int d = std::abs(a.Px<uint8_t>(x, y)[k] - b.Px<uint8_t>(x, y)[k]);
+                    ASSERT_LE(d, affine ? 2 : 6) << "trial " << trial << " at " << x << "," << y << " " << int(a.Px<uint8_t>(x, y)[k]) << " vs " << int(b.Px<uint8_t>(x, y)[k]) << " k" << k << " nb " << int(a.Px<uint8_t>(x-1, y)[k]) << "/" << int(b.Px<uint8_t>(x-1, y)[k]) << " " << int(a.Px<uint8_t>(x+1, y)[k]) << "/" << int(b.Px<uint8_t>(x+1, y)[k]) << " a " << int(a.Px<uint8_t>(x, y)[3]) << "/" << int(b.Px<uint8_t>(x, y)[3]);
+                    total += d;
+                }
+        EXPECT_LT(double(total) / (60 * 50 * 4), 0.5) << "trial " << trial;
+    }
+}
+
+// Pixels outside the destination quad are never written; edge pixels are blends.
+TEST_F(WarpTest, WritesOnlyInsideTheQuad) {
+    Frame src(20, 20, FourCC("bgra")), dst(40, 40, FourCC("bgra"));
+    std::memset(src.Image().top + 19 * src.Image().step, 200, 20 * 20 * 4);
+    const Rect r{0, 0, 20, 20};
+    const IntQuad q{{{10, 5}, {30, 10}, {25, 35}, {5, 30}}};
+    procs.stretchRectToQuad(src.h, dst.h, &r, &q);
+    int inside = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x) {
+            const uint8_t v = dst.Px<uint8_t>(x, y)[0];
+            if (x < 5 || x >= 30 || y < 5 || y >= 35) {
+                ASSERT_EQ(v, 0) << x << "," << y;
+            }
+            inside += v == 200;
+        }
+    // The quad's area is 525 pixels; the fully covered ones are most of it.
+    EXPECT_GT(inside, 430);
+    EXPECT_LE(inside, 525);
+}
+
+// Degenerate, inside-out, far-off and near-limit quads: drawn where they cover pixels, or not at
+// all, and never outside the frame (the sanitizers watch the memory).
+TEST_F(WarpTest, DegenerateAndHugeQuadsAreSafe) {
+    Frame src(16, 16, FourCC("bgra"));
+    FillPattern(src, 1);
+    const Rect r{0, 0, 16, 16};
+    struct Case {
+        const char* name;
+        IntQuad quad;
+        bool drawsSomething;
+    };
+    const int32_t big = 0x7fffffff, small = int32_t(0x80000000u);
+    const Case cases[] = {
+        {"point", {{{5, 5}, {5, 5}, {5, 5}, {5, 5}}}, false},
+        {"line", {{{0, 0}, {20, 20}, {20, 20}, {0, 0}}}, false},
+        {"triangle", {{{0, 0}, {30, 0}, {30, 0}, {0, 30}}}, true},
+        {"inside out", {{{30, 30}, {2, 30}, {2, 2}, {30, 2}}}, true},
+        {"bow tie", {{{0, 0}, {30, 30}, {30, 0}, {0, 30}}}, true},
+        {"dart", {{{0, 0}, {30, 0}, {5, 5}, {0, 30}}}, true},
+        {"far outside", {{{100000, 100000}, {200000, 100000}, {200000, 200000}, {100000, 200000}}}, false},
+        {"limits", {{{small, small}, {big, small}, {big, big}, {small, big}}}, true},
+        {"huge slanted", {{{small, 3}, {big, -7}, {big, 40}, {small, 20}}}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Frame dst(32, 32, FourCC("bgra"));
+        procs.stretchRectToQuad(src.h, dst.h, &r, &c.quad);
+        int written = 0;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) written += dst.Px<uint8_t>(x, y)[3] != 0;
+        EXPECT_EQ(written > 0, c.drawsSomething) << written;
+    }
+    // 16.16 corners at the limits of their range, and a source quad far off the image.
+    Frame dst(32, 32, FourCC("bgra"));
+    const FixedQuad limits{{{small, small}, {big, small}, {big, big}, {small, big}}};
+    procs.stretchRectToFixedQuad(src.h, dst.h, &r, &limits);
+    procs.mapQuadToQuad(src.h, dst.h, &limits, &limits);
+    const FixedQuad off{{{-(99 << 16), 0}, {-(98 << 16), 0}, {-(98 << 16), 16 << 16}, {-(99 << 16), 16 << 16}}};
+    const FixedQuad frameQuad{{{0, 0}, {32 << 16, 0}, {32 << 16, 32 << 16}, {0, 32 << 16}}};
+    procs.mapQuadToQuad(src.h, dst.h, &off, &frameQuad);
+    const Rect zeroWidth{4, 0, 4, 16};
+    const IntQuad whole = QuadOf({0, 0, 32, 32});
+    procs.stretchRectToQuad(src.h, dst.h, &zeroWidth, &whole);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            ASSERT_EQ(dst.Px<uint8_t>(x, y)[0], 4) << "a zero-width source stretches its column: " << Where(dst, x, y);
+}
+
+// A source in another format is converted first; an unknown format is refused without drawing.
+TEST_F(WarpTest, ConvertsBetweenFormats) {
+    Frame src(8, 8, FourCC("bgra")), dst(8, 8, FourCC("argb"));
+    FillPattern(src, 9);
+    const Rect r{0, 0, 8, 8};
+    const IntQuad q = QuadOf(r);
+    procs.stretchRectToQuad(src.h, dst.h, &r, &q);
+    const uint8_t* p = dst.Px<uint8_t>(3, 5);
+    EXPECT_EQ(p[0], 255);  // A R G B
+    EXPECT_EQ(p[1], 9);
+    EXPECT_EQ(p[2], 5);
+    EXPECT_EQ(p[3], 3);
+    WarpImage unknown = dst.Image();
+    unknown.format = FourCC("zzzz");
+    WarpPoint c[4] = {{0, 0}, {8, 0}, {8, 8}, {0, 8}};
+    EXPECT_NE(WarpOnto(src.Image(), c, unknown, c), 0);
+}
+
+// IR_WarpAffineQuad takes raw addresses, finds the frames' formats, writes only inside the quad.
+TEST_F(WarpTest, AffineQuadWarpOverRawPixels) {
+    for (const char* code : {"bgra", "Bgra", "BGra"}) {
+        SCOPED_TRACE(code);
+        const uint32_t format = FourCC(*reinterpret_cast<const char(*)[5]>(code));
+        Frame src(20, 20, format), dst(20, 20, format);
+        FillNoise(src, 2);
+        Rect sb, db;
+        tavlGetBounds(src.h, &sb);
+        tavlGetBounds(dst.h, &db);
+        const WarpQuad from{{{0, 0}, {20, 0}, {20, 20}, {0, 20}}};
+        const WarpQuad to{{{0, 0}, {10, 0}, {10, 20}, {0, 20}}};
+        IR_WarpAffineQuad(20, 20, tavlGetPixels(src.h), tavlGetRowbytes(src.h), &sb, &from,
+                          tavlGetPixels(dst.h), tavlGetRowbytes(dst.h), &db, &to, 4, 255, 0, 1, 4,
+                          0, 1, 1, 0.5f);
+        const WarpImage d = dst.Image();
+        const int bytes = -d.step / 20;
+        std::vector<uint8_t> zero(size_t(bytes), 0);
+        for (int y = 0; y < 20; ++y) {
+            for (int x = 10; x < 20; ++x)
+                ASSERT_EQ(std::memcmp(d.top + ptrdiff_t(y) * d.step + x * bytes, zero.data(), size_t(bytes)), 0)
+                    << x << "," << y;
+            ASSERT_NE(std::memcmp(d.top + ptrdiff_t(y) * d.step + 4 * bytes, zero.data(), size_t(bytes)), 0);
+        }
+    }
+    // Addresses the host does not know are refused.
+    uint8_t stray[64] = {};
+    const Rect b{0, 0, 4, 4};
+    const WarpQuad q{{{0, 0}, {4, 0}, {4, 4}, {0, 4}}};
+    EXPECT_NE(IR_WarpAffineQuad(4, 4, stray, 16, &b, &q, stray, 16, &b, &q, 4, 255, 0, 1, 4, 0, 1,
+                                1, 0.5f),
+              0);
+}
+
+// DoLine: frame rows counted downward, the grey converted into the frame's format, mode 1 darkens.
+TEST_F(WarpTest, LinesInEveryFormat) {
+    Frame f(20, 10, FourCC("bgra"));
+    DoLine(*f.h, 2, 3, 12, 3, 0xFF808080u, 0);
+    for (int x = 0; x < 20; ++x) {
+        const uint8_t* p = f.Px<uint8_t>(x, 3);
+        if (x >= 2 && x <= 12) {
+            EXPECT_EQ(p[0], 0x80);
+            EXPECT_EQ(p[3], 0xFF);
+        } else {
+            EXPECT_EQ(p[0], 0) << x;
+        }
+    }
+    EXPECT_EQ(f.Px<uint8_t>(5, 2)[0], 0);
+    DoLine(*f.h, 0, 0, 19, 9, 0, 1);  // diagonal shadow across the grey line
+    EXPECT_EQ(f.Px<uint8_t>(6, 3)[0], 0x40) << "mode 1 halves toward black";
+    EXPECT_EQ(f.Px<uint8_t>(6, 3)[3], 0xFF) << "and keeps alpha";
+    EXPECT_EQ(f.Px<uint8_t>(19, 9)[0], 0);
+    // Steep and reversed lines visit one pixel per row, ends included.
+    Frame g(10, 10, FourCC("bgra"));
+    DoLine(*g.h, 7, 9, 3, 0, 0xFFFFFFFFu, 0);
+    for (int y = 0; y < 10; ++y) {
+        int count = 0;
+        for (int x = 0; x < 10; ++x) count += g.Px<uint8_t>(x, y)[1] == 255;
+        EXPECT_EQ(count, 1) << "row " << y;
+    }
+    EXPECT_EQ(g.Px<uint8_t>(7, 9)[1], 255);
+    EXPECT_EQ(g.Px<uint8_t>(3, 0)[1], 255);
+    // Far-off and huge end points are clipped, never written outside.
+    DoLine(*g.h, INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX, 0xFF000000u, 0);
+    DoLine(*g.h, -1000000, 5, 1000000, 5, 0xFF000000u, 0);
+    EXPECT_EQ(g.Px<uint8_t>(0, 5)[3], 0xFF);
+    for (const char* code : {"argb", "vuya", "Bgra", "Vuya", "BGra", "VUya"}) {
+        SCOPED_TRACE(code);
+        const uint32_t format = FourCC(*reinterpret_cast<const char(*)[5]>(code));
+        Frame h(8, 8, format), ref(1, 1, format);
+        DoLine(*h.h, 0, 4, 7, 4, 0xFFC0C0C0u, 0);
+        const Rect one{0, 0, 1, 1};
+        tavlFillRect(ref.h, &one, 0xFFC0C0C0u);
+        const WarpImage a = h.Image(), b = ref.Image();
+        const int bytes = -b.step;
+        EXPECT_EQ(std::memcmp(a.top + 4 * a.step + 3 * bytes, b.top, size_t(bytes)), 0)
+            << "the line's colour is the frame's own encoding of the grey";
+    }
+}
+
+}  // namespace

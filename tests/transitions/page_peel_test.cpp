@@ -1,0 +1,131 @@
+// Page Peel: the revealed triangle, the curl's lines and grey levels, and the ends.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "host/host_api.h"
+#include "host/warp.h"
+#include "tests/support/recording_draw_procs.h"
+
+void RegisterPagePeel(Ykt::PluginRegistry*, uint32_t);
+
+namespace {
+
+struct Lines {
+    std::vector<LineCall> calls;
+    Lines() { SetLineObserver([](const LineCall& c, void* self) { static_cast<Lines*>(self)->calls.push_back(c); }, this); }
+    ~Lines() { SetLineObserver(nullptr, nullptr); }
+};
+
+class PagePeel : public ::testing::Test {
+protected:
+    void SetUp() override { before_ = HostLiveCounts().Total(); }
+    void TearDown() override { EXPECT_EQ(HostLiveCounts().Total(), before_) << "host objects leaked"; }
+    int64_t before_ = 0;
+    TransitionEntry entry = EntryOf(RegisterPagePeel);
+};
+
+// n = 10: grey levels 100, 128, 156, 184, 212, then 252, 250, 247, 245, 242; each iteration draws
+// segments 1 to 3 in its grey (mode 0) and the shadow segment in colour 0 (mode 1), each twice.
+TEST_F(PagePeel, GreyLevelsOfTheCurl) {
+    DrawTestHost host(70, 50);  // W' + H' = 120: part 1 of 12 gives n = 10
+    Lines lines;
+    host.Run(entry, 1, 12, 128);
+    ASSERT_EQ(lines.calls.size(), 80u);
+    const uint32_t grey[] = {100, 128, 156, 184, 212, 252, 250, 247, 245, 242};
+    for (int i = 0; i < 10; ++i) {
+        SCOPED_TRACE(i);
+        const uint32_t colour = 0xFF000000u | grey[i] << 16 | grey[i] << 8 | grey[i];
+        for (int j = 0; j < 6; ++j) {
+            EXPECT_EQ(lines.calls[size_t(8 * i + j)].colour, colour);
+            EXPECT_EQ(lines.calls[size_t(8 * i + j)].mode, 0);
+        }
+        for (int j = 6; j < 8; ++j) {
+            EXPECT_EQ(lines.calls[size_t(8 * i + j)].colour, 0u);
+            EXPECT_EQ(lines.calls[size_t(8 * i + j)].mode, 1);
+        }
+        // Each segment is drawn again one row lower.
+        EXPECT_EQ(lines.calls[size_t(8 * i + 1)].y1, lines.calls[size_t(8 * i)].y1 + 1);
+        EXPECT_EQ(lines.calls[size_t(8 * i + 1)].y2, lines.calls[size_t(8 * i)].y2 + 1);
+    }
+    // n = 1: one iteration in the second half, grey 9.
+    DrawTestHost small(60, 60);
+    lines.calls.clear();
+    small.Run(entry, 1, 120, 128);
+    ASSERT_EQ(lines.calls.size(), 8u);
+    EXPECT_EQ(lines.calls[0].colour, 0xFF090909u);
+}
+
+// 720 x 480, direction 128, p = 0.25: n = 300; the triangle (0, 480), (300, 480), (0, 180) in the
+// upward convention is the top-left corner on screen, and the first curl segment runs from
+// (300, 0) to (0, 300).
+TEST_F(PagePeel, TriangleAndFirstSegment) {
+    DrawTestHost host(720, 480);
+    Lines lines;
+    host.Run(entry, 1, 4, 128);
+    ASSERT_EQ(lines.calls.size(), 8u * 300);
+    EXPECT_EQ(lines.calls[0].x1, 300);
+    EXPECT_EQ(lines.calls[0].y1, 0);
+    EXPECT_EQ(lines.calls[0].x2, 0);
+    EXPECT_EQ(lines.calls[0].y2, 300);
+    EXPECT_EQ(PixelAt(host.destination, 50, 50)[2], 2) << Describe(host.destination, 50, 50);
+    EXPECT_EQ(PixelAt(host.destination, 140, 140)[2], 2) << Describe(host.destination, 140, 140);
+    EXPECT_EQ(PixelAt(host.destination, 700, 470)[2], 1) << Describe(host.destination, 700, 470);
+    EXPECT_EQ(PixelAt(host.destination, 50, 400)[2], 1) << Describe(host.destination, 50, 400);
+    // The flap beyond the fold is grey: equal colour channels, no longer A's or B's pattern.
+    const uint8_t* flap = PixelAt(host.destination, 200, 200);
+    EXPECT_EQ(flap[0], flap[1]);
+    EXPECT_EQ(flap[1], flap[2]);
+    // The other corners: the triangle at each corner shows B.
+    struct Corner {
+        uint8_t direction;
+        int x, y;
+    };
+    for (const Corner c : {Corner{16, 669, 50}, Corner{32, 669, 429}, Corner{64, 50, 429}, Corner{0, 50, 429}}) {
+        host.Run(entry, 1, 4, c.direction);
+        EXPECT_EQ(PixelAt(host.destination, c.x, c.y)[2], 2)
+            << int(c.direction) << ": " << Describe(host.destination, c.x, c.y);
+        EXPECT_EQ(PixelAt(host.destination, 360, 240)[2], 1)
+            << int(c.direction) << ": " << Describe(host.destination, 360, 240);
+    }
+}
+
+// With stepA = 2 (flag 0x0400) the horizontal distances are halved on the frame.
+TEST_F(PagePeel, SizeFlagsScaleTheWidth) {
+    DrawTestHost host(720, 480);
+    host.record.sizeFlags = 0x0400;  // W' = 1440, H' = 480; p = 0.25 gives n = 480
+    Lines lines;
+    host.Run(entry, 1, 4, 128);
+    ASSERT_EQ(lines.calls.size(), 8u * 480);
+    EXPECT_EQ(lines.calls[0].x1, 240);  // (n + f, 0) mapped: x halved
+    EXPECT_EQ(lines.calls[0].y2, 480);
+    EXPECT_EQ(PixelAt(host.destination, 230, 2)[2], 2) << Describe(host.destination, 230, 2);
+    EXPECT_EQ(PixelAt(host.destination, 2, 470)[2], 2) << Describe(host.destination, 2, 470);
+}
+
+TEST_F(PagePeel, EndsAreExactlyAAndB) {
+    for (uint8_t direction : {16, 32, 64, 128, 0}) {
+        SCOPED_TRACE(int(direction));
+        DrawTestHost host(64, 48);
+        host.Run(entry, 0, 10, direction);
+        EXPECT_EQ(CheckAllFrom(host.destination, 1), "");
+        host.Run(entry, 10, 10, direction);
+        EXPECT_EQ(CheckAllFrom(host.destination, 2), "");
+    }
+}
+
+TEST_F(PagePeel, SweepLeaksNothing) {
+    for (const char* code : {"bgra", "Bgra", "vUYa", "VUYA"}) {
+        const uint32_t format = uint32_t(uint8_t(code[0])) | uint32_t(uint8_t(code[1])) << 8 |
+                                uint32_t(uint8_t(code[2])) << 16 | uint32_t(uint8_t(code[3])) << 24;
+        DrawTestHost host(29, 19, format);
+        for (uint16_t flags : {0, 0x0400, 0x0100})
+            for (uint8_t direction : {0, 1, 16, 32, 64, 128})
+                for (int32_t part = 0; part <= 8; ++part) {
+                    host.record.sizeFlags = flags;
+                    EXPECT_EQ(host.Run(entry, part, 8, direction), 0);
+                }
+    }
+}
+
+}  // namespace

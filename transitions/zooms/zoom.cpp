@@ -1,0 +1,47 @@
+// Zoom: image B grows out of the start point until it covers the frame, over image A.
+#include "framework/arith.h"
+#include "framework/host/tavl.h"
+#include "framework/protocol.h"
+#include "framework/registry.h"
+#include "framework/shapes/shape_region.h"
+
+namespace {
+
+constexpr uint16_t kZoomDescriptor = 16072;
+
+// One edge moving in a straight line from the start coordinate to the final edge.
+int16_t ZoomEdge(int32_t start, int32_t edge, double p) {
+    return hold16(double(start) + double(hold32(int64_t(edge) - start)) * p);
+}
+
+int32_t RenderZoom(RecordHandle record) {
+    const TransitionRecord& r = **record;
+    const double p = ProgressD(r);
+    const Rect frame = (*r.destination)->bounds;
+    const int32_t dx = hold32(int64_t(r.endX) - r.centerX), dy = hold32(int64_t(r.endY) - r.centerY);
+    const Rect finalRect = {frame.left + dx, frame.top + dy, frame.right + dx, frame.bottom + dy};
+    const Rect zoom = {ZoomEdge(r.startX, finalRect.left, p), ZoomEdge(r.startY, finalRect.top, p),
+                       ZoomEdge(r.startX, finalRect.right, p),
+                       ZoomEdge(r.startY, finalRect.bottom, p)};
+    RegionPtr zoomRegion = NewRectRegion(zoom.left, zoom.top, zoom.right, zoom.bottom);
+    RegionPtr outside = NewRectRegion(frame.left, frame.top, frame.right, frame.bottom);
+    if (zoomRegion && outside &&
+        CombineRegion(outside.get(), outside.get(), zoomRegion.get(), kRegionDifference)) {
+        tavlCopyRgn(r.sourceA, r.destination, &frame, &frame, 0, outside.get());
+    } else {
+        // Without regions A goes down whole; B covers its share next.
+        tavlCopy(r.sourceA, r.destination, &frame, &frame, 0);
+    }
+    tavlCopy(r.sourceB, r.destination, &frame, &zoom, 0);
+    return 0;
+}
+
+int32_t ZoomEntry(int32_t, int32_t selector, RecordHandle record) {
+    return DispatchSelector(selector, record, RenderZoom, nullptr, nullptr);
+}
+
+}  // namespace
+
+void RegisterZoom(Ykt::PluginRegistry* registry, uint32_t index) {
+    registry->AddEntry(index, ZoomEntry, kZoomDescriptor);
+}
