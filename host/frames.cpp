@@ -6,6 +6,7 @@
 #include "host/accounting.h"
 #include "host/frame_store.h"
 #include "host/host_api.h"
+#include "host/warp.h"
 
 namespace {
 
@@ -66,6 +67,7 @@ TavlHand HostNewFrame(const Rect& bounds, uint32_t format) {
     block->aspect = 0x10001;
     block->magic = kFrameMagic;
     HostCountUp(HostCounter::kFrame);
+    HostNoteFrame(&block->master);  // IR_WarpAffineQuad finds frames by their pixel address
     return &block->master;
 }
 
@@ -83,6 +85,7 @@ void tavlDispose(TavlHand frame) {
     FrameBlock* block = HostFrameBlock(frame);
     if (!block) return;
     block->magic = 0;
+    HostForgetFrame(frame);
     HostRawFree(block->pixelBlock);
     HostRawFree(block);
     HostCountDown(HostCounter::kFrame);

@@ -13,6 +13,7 @@
 #endif
 
 #include "framework/host/image_renderer.h"
+#include "host/pixel_formats.h"
 
 namespace {
 
@@ -700,15 +701,13 @@ uint32_t RendererFormat(uint32_t code) {
 }  // namespace
 
 WarpChannels WarpChannelsOf(uint32_t format) {
-    switch (format) {
-        case FourCC("bgra"): case FourCC("argb"): case FourCC("vuya"): case FourCC("VUYA"):
-            return WarpChannels::kU8;
-        case FourCC("Bgra"): case FourCC("Argb"): case FourCC("Vuya"):
-            return WarpChannels::kU16;
-        case FourCC("BGra"): case FourCC("ARgb"): case FourCC("VUya"): case FourCC("vUYa"):
-            return WarpChannels::kF32;
-        default:
-            return WarpChannels::kNone;
+    const PixelFormatInfo* info = FindPixelFormat(format);
+    if (!info) return WarpChannels::kNone;
+    switch (info->type) {
+        case ChannelType::kU8: return WarpChannels::kU8;
+        case ChannelType::kU16: return WarpChannels::kU16;
+        case ChannelType::kF32: return WarpChannels::kF32;
+        default: return WarpChannels::kNone;  // packed 4:2:2 layouts: refused
     }
 }
 

@@ -49,9 +49,12 @@ int32_t WarpOnto(const WarpImage& source, const WarpPoint (&sourceQuad)[4],
 // The picture of a frame, with coordinates taken from the frame's bounds origin.
 WarpImage WarpImageOfFrame(TavlHand frame);
 
-// The live host frame whose first pixel row is at `pixels`, or null. The frame store keeps this
-// lookup; IR_WarpAffineQuad, which receives raw addresses, learns the formats through it.
+// The live host frame whose first pixel row is at `pixels`, or null. IR_WarpAffineQuad, which
+// receives raw addresses, learns the frames' formats through it; the frame store notes every
+// frame it makes and forgets it when the frame is disposed.
 TavlHand HostFrameOfPixels(const void* pixels);
+void HostNoteFrame(TavlHand frame);
+void HostForgetFrame(TavlHand frame);
 
 // Tests can watch the calls of IR_WarpAffineQuad: the observer sees every call's arguments
 // before it is carried out. Null stops watching.

@@ -35,9 +35,6 @@ void Corners(const WarpQuad& q, WarpPoint (&out)[4]) {
 
 }  // namespace
 
-// The frame store defines the lookup; until it does, raw addresses are unknown and refused.
-__attribute__((weak)) TavlHand HostFrameOfPixels(const void*) { return nullptr; }
-
 void SetWarpAffineObserver(WarpAffineObserver observer, void* context) {
     g_observer = observer;
     g_observerContext = context;

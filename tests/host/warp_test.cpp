@@ -393,7 +393,7 @@ TEST_F(WarpTest, LinesInEveryFormat) {
         const Rect one{0, 0, 1, 1};
         tavlFillRect(ref.h, &one, 0xFFC0C0C0u);
         const WarpImage a = h.Image(), b = ref.Image();
-        const int bytes = -b.step;
+        const int bytes = WarpChannelsOf(format) == WarpChannels::kU8 ? 4 : WarpChannelsOf(format) == WarpChannels::kU16 ? 8 : 16;
         EXPECT_EQ(std::memcmp(a.top + 4 * a.step + 3 * bytes, b.top, size_t(bytes)), 0)
             << "the line's colour is the frame's own encoding of the grey";
     }
