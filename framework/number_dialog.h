@@ -1,0 +1,39 @@
+// The one-number settings dialog many transitions share: edit field 10 beside label 1000, OK and
+// Cancel, one signed 16-bit field at the start of a 2-byte settings block.
+#pragma once
+#include <cstdint>
+
+#include "framework/dialog.h"
+#include "framework/record.h"
+
+struct NumberDialogSpec {
+    uint16_t templateId;
+    int16_t defaultValue;
+    int16_t low, high;  // inclusive
+    int32_t fieldLength;
+    RefusalFocus refusal;
+    const char* titleKey;
+    const char* labelKey;
+    const char* okKey;
+    const char* cancelKey;
+};
+
+// One instance per unit (kNumber is the unit's own constexpr spec), so each transition keeps its
+// own record-handle static. Setup is the unit's setup routine.
+template <const NumberDialogSpec& kNumber>
+struct NumberDialog {
+    static constexpr DialogField kFields[1] = {
+        {10, 0, kNumber.low, kNumber.high, kNumber.defaultValue, kNumber.fieldLength}};
+    static constexpr DialogText kTexts[1] = {{1000, kNumber.labelKey}};
+    static constexpr DialogSpec kSpec = {kNumber.titleKey, kTexts,   1, kNumber.cancelKey,
+                                         kNumber.okKey,    kFields,  1, 2,
+                                         DialogPlacement::kHost, kNumber.refusal};
+    static inline RecordHandle unitStatic = nullptr;
+
+    static INT_PTR CALLBACK Proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+        return FieldDialogProc(dialog, message, wParam, lParam, kSpec, unitStatic);
+    }
+    static int32_t Setup(RecordHandle record) {
+        return RunSettingsDialog(record, kNumber.templateId, Proc, unitStatic);
+    }
+};
