@@ -99,8 +99,8 @@ constexpr YuvScale kVideo10{64.f, 876.f, 512.f, 896.f, 1023.f};
 constexpr YuvScale kFull16{0.f, 65535.f, 32768.f, 65535.f, 65535.f};
 
 inline Yuv DecodeYuv(const YuvScale& s, uint32_t y, uint32_t u, uint32_t v) {
-    return {(float(y) - s.yOffset) / s.yScale, (float(u) - s.cOffset) / s.cScale,
-            (float(v) - s.cOffset) / s.cScale};
+    return {(float(y) - s.yOffset) * (1.f / s.yScale), (float(u) - s.cOffset) * (1.f / s.cScale),
+            (float(v) - s.cOffset) * (1.f / s.cScale)};
 }
 inline uint32_t EncodeY(const YuvScale& s, float y) {
     return renderer::Quantize(s.yOffset + s.yScale * y, s.max);
@@ -109,33 +109,43 @@ inline uint32_t EncodeC(const YuvScale& s, float c) {
     return renderer::Quantize(s.cOffset + s.cScale * c, s.max);
 }
 
-// After reading: premultiplied colour back to straight, linear back to encoded.
-inline void FinishRead(const Layout& l, Rgba& p) {
-    if (l.alpha == Alpha::kPremultiplied && p.a != 0.f) {
-        p.r /= p.a;
-        p.g /= p.a;
-        p.b /= p.a;
+// After reading a chunk: premultiplied colour back to straight, linear back to encoded. Each
+// step is its own pass over the chunk so that the compiler can vectorise it.
+void FinishRead(const Layout& l, Rgba* p, int32_t n) {
+    if (l.alpha == Alpha::kPremultiplied) {
+        for (int32_t i = 0; i < n; ++i) {
+            const float d = p[i].a != 0.f ? p[i].a : 1.f;  // transparent colour stays as stored
+            p[i].r /= d;
+            p[i].g /= d;
+            p[i].b /= d;
+        }
     }
     if (l.linear) {
-        p.r = FromLinear(p.r);
-        p.g = FromLinear(p.g);
-        p.b = FromLinear(p.b);
+        for (int32_t i = 0; i < n; ++i) {
+            p[i].r = FromLinear(p[i].r);
+            p[i].g = FromLinear(p[i].g);
+            p[i].b = FromLinear(p[i].b);
+        }
     }
 }
-// Before writing: the reverse of FinishRead.
-inline Rgba PrepareWrite(const Layout& l, Rgba p) {
+// Before writing a chunk: the reverse of FinishRead.
+void PrepareWrite(const Layout& l, Rgba* p, int32_t n) {
     if (l.linear) {
-        p.r = ToLinear(p.r);
-        p.g = ToLinear(p.g);
-        p.b = ToLinear(p.b);
+        for (int32_t i = 0; i < n; ++i) {
+            p[i].r = ToLinear(p[i].r);
+            p[i].g = ToLinear(p[i].g);
+            p[i].b = ToLinear(p[i].b);
+        }
     }
     if (l.alpha == Alpha::kPremultiplied) {
-        p.r *= p.a;
-        p.g *= p.a;
-        p.b *= p.a;
+        for (int32_t i = 0; i < n; ++i) {
+            p[i].r *= p[i].a;
+            p[i].g *= p[i].a;
+            p[i].b *= p[i].a;
+        }
     }
-    if (l.alpha == Alpha::kNone) p.a = 1.f;
-    return p;
+    if (l.alpha == Alpha::kNone)
+        for (int32_t i = 0; i < n; ++i) p[i].a = 1.f;
 }
 
 // ---- per-storage readers and writers ----
@@ -181,7 +191,6 @@ void ReadRgb(const Layout& l, const uint8_t* row, int32_t x0, int32_t n, Rgba* o
         o.g = ReadSample<S>(p + ig * sb) * scale;
         o.b = ReadSample<S>(p + ib * sb) * scale;
         o.a = l.alpha == Alpha::kNone ? 1.f : ReadSample<S>(p + ia * sb) * scale;
-        FinishRead(l, o);
     }
 }
 template <Storage S>
@@ -191,7 +200,7 @@ void WriteRgb(const Layout& l, const Rgba* in, uint8_t* row, int32_t x0, int32_t
               ib = l.argbOrder ? 3 : 0;
     for (int32_t i = 0; i < n; ++i) {
         uint8_t* p = row + size_t(x0 + i) * 4 * sb;
-        const Rgba c = PrepareWrite(l, in[i]);
+        const Rgba& c = in[i];
         WriteSample<S>(p + ir * sb, c.r);
         WriteSample<S>(p + ig * sb, c.g);
         WriteSample<S>(p + ib * sb, c.b);
@@ -219,7 +228,6 @@ void ReadYuv(const Layout& l, const uint8_t* row, int32_t x0, int32_t n, Rgba* o
             a = float(p[3]) * (1.f / 255.f);
         }
         out[i] = FromYuv(m, c, l.alpha == Alpha::kNone ? 1.f : a);
-        FinishRead(l, out[i]);
     }
 }
 template <Storage S>
@@ -228,7 +236,7 @@ void WriteYuv(const Layout& l, const Rgba* in, uint8_t* row, int32_t x0, int32_t
     const Matrix& m = MatrixOf(l);
     for (int32_t i = 0; i < n; ++i) {
         uint8_t* p = row + size_t(x0 + i) * 4 * sb;
-        const Rgba q = PrepareWrite(l, in[i]);
+        const Rgba& q = in[i];
         const Yuv c = ToYuv(m, q.r, q.g, q.b);
         if constexpr (S == Storage::kYuvF) {
             StoreF(p, c.v);
@@ -415,6 +423,8 @@ int32_t ConvertGeneric(const void* sourcePixels, int32_t sourceRowBytes, uint32_
         for (int32_t x = 0; x < width; x += kChunk) {
             const int32_t n = std::min(kChunk, width - x);
             ReadRow(from, s, x, n, chunk);
+            FinishRead(from, chunk, n);
+            PrepareWrite(to, chunk, n);
             WriteRow(to, chunk, d, x, n);
         }
     }
