@@ -67,13 +67,15 @@ inline PixelMap MakePixelMap(const TransitionRecord& r, RowBytesRule rule) {
     return m;
 }
 
-// fn(out, a, b, x, n) for every pixel, rows in memory order (n from 0), x from 0.
+// fn(out, a, b, x, n) for every pixel of the common area, which lies at the top left of every
+// frame; n is the pixel's row in the destination in memory order (from 0), x from 0.
 template <class Fn>
 void ForEachPixel(const PixelMap& m, Fn&& fn) {
-    for (int32_t n = 0; n < m.height; ++n) {
-        const uint8_t* a = m.a.MemoryRow(n);
-        const uint8_t* b = m.b.MemoryRow(n);
-        uint8_t* out = m.destination.MemoryRow(n);
+    for (int32_t y = 0; y < m.height; ++y) {
+        const uint8_t* a = m.a.PictureRow(y);
+        const uint8_t* b = m.b.PictureRow(y);
+        uint8_t* out = m.destination.PictureRow(y);
+        const int32_t n = m.destination.height - 1 - y;
         for (int32_t x = 0; x < m.width; ++x, a += 4, b += 4, out += 4) fn(out, a, b, x, n);
     }
 }

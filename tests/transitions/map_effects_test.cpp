@@ -12,6 +12,8 @@ void RegisterLuminanceMap(Ykt::PluginRegistry* registry, uint32_t index);
 void RegisterTexturize(Ykt::PluginRegistry* registry, uint32_t index);
 void RegisterThreeD(Ykt::PluginRegistry* registry, uint32_t index);
 void RegisterDisplace(Ykt::PluginRegistry* registry, uint32_t index);
+void RegisterNonAdditiveDissolve(Ykt::PluginRegistry* registry, uint32_t index);
+void RegisterDitherDissolve(Ykt::PluginRegistry* registry, uint32_t index);
 
 namespace {
 using namespace pixel_frames;
@@ -326,6 +328,33 @@ TEST(Displace, BlueShadesTowardBlackOrWhite) {
         if (blue == 255) {
             EXPECT_GE(std::min({p[0], p[1], p[2]}), 254);
         }
+    }
+}
+
+// ---- frames that do not match ----
+
+// The host hands over three frames of one size; should one differ, only the area common to all
+// three is drawn and no frame is read or written past its own rows.
+TEST(PerPixelMaps, MismatchedFramesDrawOnlyTheCommonArea) {
+    const RegistrationFunction units[] = {
+        RegisterChannelMap, RegisterLuminanceMap,        RegisterTexturize,     RegisterThreeD,
+        RegisterDisplace,   RegisterNonAdditiveDissolve, RegisterDitherDissolve};
+    for (RegistrationFunction reg : units) {
+        LeakCheck leaks;
+        Call c(reg, 12, 9);
+        OwnFrame small(5, 4);
+        PaintPattern(small.handle, 'B');
+        c.record.sourceB = small.handle;
+        c.a.FillColour(0, 255, 255, 255);  // Displace: the largest shifts right and down
+        EXPECT_EQ(c.Execute(5, 10), 0);
+        c.record.sourceB = c.host.b;
+        // Outside the 5 x 4 corner at the top left, nothing was written.
+        for (int32_t y = 0; y < 9; ++y)
+            for (int32_t x = 0; x < 12; ++x)
+                if (x >= 5 || y >= 4) {
+                    ASSERT_TRUE(DestinationOrigin(c, x, y) == ::Origin('C', x, y))
+                        << "pixel (" << x << ", " << y << ") was drawn";
+                }
     }
 }
 

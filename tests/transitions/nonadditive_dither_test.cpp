@@ -54,6 +54,16 @@ TEST(DitherDissolve, EachStepShowsThePixelCountOfItsPattern) {
     }
 }
 
+TEST(DitherDissolve, ProgressOutsideTheDurationIsHeldToItsEnds) {
+    Call c(RegisterDitherDissolve, 9, 9);
+    c.Execute(-5, 13);
+    ExpectChoice(
+        c, [](int32_t, int32_t) { return false; }, "part before the start");
+    c.Execute(40, 13);
+    ExpectChoice(
+        c, [](int32_t, int32_t) { return true; }, "part past the end");
+}
+
 TEST(DitherDissolve, AnswersOnlyExecute) {
     Call c(RegisterDitherDissolve, 4, 4);
     c.record.formatIndex = 0;
