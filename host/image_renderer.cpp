@@ -7,7 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <vector>
+#include <memory>
+#include <new>
 
 #include "host/renderer_formats.h"
 #include "host/renderer_kernels.h"
@@ -556,9 +557,13 @@ int32_t IR_CrossDissolve(const void* pixels1, int32_t rowBytes1, uint32_t format
         return 0;
     }
     // Sources in other layouts are first converted, row by row, into the destination's layout.
-    std::vector<uint8_t> rowA(size_t(rowSize) + 16), rowB(size_t(rowSize) + 16);
-    uint8_t* a = rowA.data() + (16 - reinterpret_cast<uintptr_t>(rowA.data()) % 16) % 16;
-    uint8_t* b = rowB.data() + (16 - reinterpret_cast<uintptr_t>(rowB.data()) % 16) % 16;
+    // Scratch rows, 16-byte aligned; running out of memory is a failed call, never a throw.
+    const size_t scratchBytes = size_t(rowSize) + 16;
+    std::unique_ptr<uint8_t[]> rowA(new (std::nothrow) uint8_t[scratchBytes]);
+    std::unique_ptr<uint8_t[]> rowB(new (std::nothrow) uint8_t[scratchBytes]);
+    if (!rowA || !rowB) return -1;
+    uint8_t* a = rowA.get() + (16 - reinterpret_cast<uintptr_t>(rowA.get()) % 16) % 16;
+    uint8_t* b = rowB.get() + (16 - reinterpret_cast<uintptr_t>(rowB.get()) % 16) % 16;
     for (int32_t y = 0; y < height; ++y) {
         const uint8_t* sa = RowAt(pixels1, rowBytes1, y);
         const uint8_t* sb = RowAt(pixels2, rowBytes2, y);
