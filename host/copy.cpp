@@ -346,7 +346,7 @@ void tavlFillRect(TavlHand frame, const Rect* rect, uint32_t colour) {
     for (int32_t Y = area.top; Y < area.bottom; ++Y) {
         const int32_t y = Y - v.bounds.top;
         uint8_t* to = out.Begin(y, area.left - v.bounds.left);
-        if (size == 4) {
+        if (size == 4 && HostCopyFastPaths()) {
             uint32_t value;
             std::memcpy(&value, pixel, 4);
             std::fill_n(reinterpret_cast<uint32_t*>(to), n, value);  // rows are 4-byte aligned

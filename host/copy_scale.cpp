@@ -136,20 +136,6 @@ bool ByteScaler::Init(const FrameView& src, const AxisWeights& x, const AxisWeig
     return false;
 }
 
-namespace {
-
-// Four channels of one pixel as a vector (the compiler maps it onto the machine's SIMD registers).
-using Lanes = int32_t __attribute__((vector_size(16)));
-using Bytes4 = uint8_t __attribute__((vector_size(4)));
-
-inline Lanes LoadPixel(const uint8_t* p) {
-    Bytes4 b;
-    std::memcpy(&b, p, 4);
-    return __builtin_convertvector(b, Lanes);
-}
-
-}  // namespace
-
 // One source row filtered across, for a fixed number of taps (0: the axis's own count).
 template <int32_t kTaps>
 void FilterAcross(const uint8_t* row, const AxisWeights& across, int32_t width, int16_t* out) {
@@ -186,13 +172,10 @@ void FilterAcross(const uint8_t* row, const AxisWeights& across, int32_t width, 
         sum = _mm_srai_epi32(sum, 8);  // the value * 64: room for the cubic kernel's overshoot
         _mm_storel_epi64(reinterpret_cast<__m128i*>(o), _mm_packs_epi32(sum, sum));
 #else
-        Lanes sum = {128, 128, 128, 128};  // rounding of the >> 8 below
-        for (int32_t t = 0; t < taps; ++t) sum += int32_t(w[t]) * LoadPixel(p + 4 * t);
-        sum >>= 8;  // the value * 64: room for the cubic kernel's overshoot
-        o[0] = int16_t(sum[0]);
-        o[1] = int16_t(sum[1]);
-        o[2] = int16_t(sum[2]);
-        o[3] = int16_t(sum[3]);
+        int32_t sum[4] = {128, 128, 128, 128};  // rounding of the >> 8 below
+        for (int32_t t = 0; t < taps; ++t)
+            for (int k = 0; k < 4; ++k) sum[k] += int32_t(w[t]) * p[4 * t + k];
+        for (int k = 0; k < 4; ++k) o[k] = int16_t(sum[k] >> 8);  // the value * 64
 #endif
     }
 }

@@ -235,6 +235,21 @@ TEST(Fill, ClipsAndConvertsTheColour) {
     EXPECT_EQ(bytes[3], 0x44);
 }
 
+TEST(Fill, FastPathMatchesTheGenericPath) {
+    for (const char* code : {"bgra", "argb", "vuya", "bgrx"}) {
+        Frame fast(Rect{0, 0, 9, 5}, code, 'B'), generic(Rect{0, 0, 9, 5}, code, 'B');
+        const Rect r{2, -1, 7, 3};
+        tavlFillRect(fast.h, &r, 0x7f10e0a0u);
+        HostCopyUseFastPaths(false);
+        tavlFillRect(generic.h, &r, 0x7f10e0a0u);
+        HostCopyUseFastPaths(true);
+        EXPECT_EQ(std::memcmp(tavlGetPixels(fast.h), tavlGetPixels(generic.h),
+                              size_t(tavlGetRowbytes(fast.h)) * 5),
+                  0)
+            << code;
+    }
+}
+
 TEST(Fill, PackedFormatsTakeTheWholeRectangle) {
     for (const char* code : {"yuy2", "uyvy", "yuy3", "uyv7", "v210", "v211"}) {
         SCOPED_TRACE(code);
