@@ -14,12 +14,18 @@ constexpr int kCounterCount = int(HostCounter::kSuite) + 1;
 constinit std::atomic<int32_t> g_live[kCounterCount] = {};
 constinit std::atomic<int32_t> g_allocationsLeft{-1};  // negative: injection off
 
-int32_t Live(HostCounter c) { return g_live[int(c)].load(); }
+int32_t Live(HostCounter c) {
+    return g_live[int(c)].load();
+}
 
 }  // namespace
 
-void HostCountUp(HostCounter counter) { g_live[int(counter)].fetch_add(1); }
-void HostCountDown(HostCounter counter) { g_live[int(counter)].fetch_sub(1); }
+void HostCountUp(HostCounter counter) {
+    g_live[int(counter)].fetch_add(1);
+}
+void HostCountDown(HostCounter counter) {
+    g_live[int(counter)].fetch_sub(1);
+}
 
 // Counts down to the one allocation that fails; injection is off again after it.
 bool HostMayAllocate() {
@@ -39,7 +45,9 @@ void* HostRawAllocate(size_t bytes, bool zero) {
     return block;
 }
 
-void HostRawFree(void* block) { std::free(block); }
+void HostRawFree(void* block) {
+    std::free(block);
+}
 
 HostCounts HostLiveCounts() {
     HostCounts c{};
@@ -51,8 +59,12 @@ HostCounts HostLiveCounts() {
     return c;
 }
 
-int64_t HostSuitesHeld() { return Live(HostCounter::kSuite); }
-int64_t HostPersistentResources() { return Live(HostCounter::kPersistentResource); }
+int64_t HostSuitesHeld() {
+    return Live(HostCounter::kSuite);
+}
+int64_t HostPersistentResources() {
+    return Live(HostCounter::kPersistentResource);
+}
 
 void HostFailAllocationAfter(int64_t n) {
     g_allocationsLeft.store(n < 0 ? -1 : n > INT32_MAX ? INT32_MAX : int32_t(n));

@@ -12,6 +12,7 @@
 namespace {
 
 using composite_rows::FrameView;
+using composite_rows::PackedView;
 using composite_rows::SourceRows;
 
 struct TwoSources {
@@ -54,12 +55,35 @@ int32_t RunEnd(const uint8_t* row, int32_t x, int32_t width, int32_t limit, bool
     return std::min(i, width);
 }
 
+// Packed destinations go group by group; both sources must share the destination's format.
+template <class Inside>
+int32_t PackedTwoSources(TavlHand inside, TavlHand outside, TavlHand destination, Inside isInside) {
+    const PackedView dst = composite_rows::PackedViewOf(destination);
+    const PackedView in = composite_rows::PackedViewOf(inside);
+    const PackedView out = composite_rows::PackedViewOf(outside);
+    if (!dst.Valid() || !in.Valid() || !out.Valid() || in.frame.format != dst.frame.format ||
+        out.frame.format != dst.frame.format)
+        return -1;
+    const int32_t width = std::min({dst.frame.width, in.frame.width, out.frame.width});
+    const int32_t height = std::min({dst.frame.height, in.frame.height, out.frame.height});
+    return composite_rows::PackedComposite(dst, width, height, [&](int32_t x, int32_t y) {
+        return composite_rows::PackedPick{isInside(x, y) ? &in : &out, x, y};
+    });
+}
+
 }  // namespace
 
 int32_t tavlOneBitMaskComposite(TavlHand inside, TavlHand outside, TavlHand destination,
                                 const uint8_t* mask) {
     TwoSources f(inside, outside, destination);
-    if (!f.ok || !mask) return -1;
+    if (!mask) return -1;
+    if (!f.ok) {
+        const int32_t stride = MaskStride(f.dst.width), limit = std::min(f.dst.width, stride * 8);
+        if (stride <= 0) return -1;
+        return PackedTwoSources(inside, outside, destination, [&](int32_t x, int32_t y) {
+            return x < limit && ((mask[int64_t(y) * stride + (x >> 3)] >> (7 - (x & 7))) & 1);
+        });
+    }
     // The mask describes the destination: its stride comes from the destination's width.
     const int32_t stride = MaskStride(f.dst.width);
     if (stride <= 0) return -1;
@@ -81,7 +105,10 @@ int32_t tavlOneBitMaskComposite(TavlHand inside, TavlHand outside, TavlHand dest
 int32_t tavlOneBitMaskRegionComposite(TavlHand inside, TavlHand outside, TavlHand destination,
                                       const ShapeRegion* region) {
     TwoSources f(inside, outside, destination);
-    if (!f.ok) return -1;
+    if (!f.ok)
+        return PackedTwoSources(inside, outside, destination, [&](int32_t x, int32_t y) {
+            return region && region->Contains(f.dst.bounds.left + x, f.dst.bounds.top + y);
+        });
     SourceRows in(f.in, f.dst), out(f.out, f.dst);
     const int64_t left = f.dst.bounds.left, top = f.dst.bounds.top;
     size_t band = 0;

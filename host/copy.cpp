@@ -6,8 +6,8 @@
 // after the edit. The source content is produced in the edit format and then either replaces the
 // destination pixels or is blended over them.
 #include <algorithm>
-#include <cmath>
 #include <atomic>
+#include <cmath>
 #include <cstring>
 
 #include "framework/host/image_renderer.h"
@@ -27,9 +27,13 @@ Rect Intersect(const Rect& a, const Rect& b) {
     return Rect{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
                 std::min(a.bottom, b.bottom)};
 }
-bool IsEmpty(const Rect& r) { return r.right <= r.left || r.bottom <= r.top; }
+bool IsEmpty(const Rect& r) {
+    return r.right <= r.left || r.bottom <= r.top;
+}
 
-int32_t Clamp32(int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
+int32_t Clamp32(int64_t v) {
+    return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+}
 Rect Offset(const Rect& r, int64_t dx, int64_t dy) {
     return Rect{Clamp32(r.left + dx), Clamp32(r.top + dy), Clamp32(r.right + dx),
                 Clamp32(r.bottom + dy)};
@@ -66,7 +70,9 @@ void BlendAny(const PixelFormatInfo& edit, bool packedDest, uint8_t* d, const ui
     // The float working layout keeps alpha last.
     const int alphaAt = packedDest ? 3 : edit.order[3];
     switch (packedDest ? ChannelType::kF32 : edit.type) {
-        case ChannelType::kU8: BlendRow(d, s, pixels, alphaAt, opacity); break;
+        case ChannelType::kU8:
+            BlendRow(d, s, pixels, alphaAt, opacity);
+            break;
         case ChannelType::kU16:
             BlendRow(reinterpret_cast<uint16_t*>(d), reinterpret_cast<const uint16_t*>(s), pixels,
                      alphaAt, opacity);
@@ -146,8 +152,12 @@ void EndStreaming() {
 #endif
 }
 
-bool IsBlend(int32_t mode) { return (mode & 0x8000) != 0; }
-int32_t Opacity(int32_t mode) { return mode & 0xff; }
+bool IsBlend(int32_t mode) {
+    return (mode & 0x8000) != 0;
+}
+int32_t Opacity(int32_t mode) {
+    return mode & 0xff;
+}
 
 // ---- translation ----
 
@@ -155,7 +165,8 @@ int32_t Opacity(int32_t mode) { return mode & 0xff; }
 int32_t Translate(const FrameView& src, const FrameView& dst, const Rect& sr, const Rect& dr,
                   int32_t mode) {
     const int64_t dx = int64_t(dr.left) - sr.left, dy = int64_t(dr.top) - sr.top;
-    const Rect area = Intersect(Intersect(dr, dst.bounds), Offset(Intersect(sr, src.bounds), dx, dy));
+    const Rect area =
+        Intersect(Intersect(dr, dst.bounds), Offset(Intersect(sr, src.bounds), dx, dy));
     if (IsEmpty(area)) return 0;
     DestRows out;
     if (!out.Init(dst)) return -1;
@@ -164,8 +175,7 @@ int32_t Translate(const FrameView& src, const FrameView& dst, const Rect& sr, co
         HostCopyFastPaths() && out.editId == RendererId(src.format->code) && !out.packed;
     ScratchBuffer row;
     SourceRows in;
-    if (!direct && (!in.Init(src) || !row.Reserve(size_t(n) * out.editPixelBytes)))
-        return -1;
+    if (!direct && (!in.Init(src) || !row.Reserve(size_t(n) * out.editPixelBytes))) return -1;
     const int32_t x0 = area.left - dst.bounds.left;
     const int32_t sx0 = int32_t(area.left - dx - src.bounds.left);
     const size_t rowBytes = size_t(n) * out.editPixelBytes;
@@ -217,7 +227,8 @@ int32_t Scale(const FrameView& src, const FrameView& dst, const Rect& sr, const 
         !edit.Reserve(size_t(n) * out.editPixelBytes))
         return -1;
 
-    const bool bytePath = HostCopyFastPaths() && !out.packed && src.format->code == dst.format->code &&
+    const bool bytePath = HostCopyFastPaths() && !out.packed &&
+                          src.format->code == dst.format->code &&
                           src.format->type == ChannelType::kU8;
     ByteScaler bytes;
     FloatScaler floats;
@@ -283,18 +294,24 @@ int32_t CopyViews(FrameView src, const FrameView& dst, const Rect& sr, const Rec
 
 }  // namespace
 
-void HostCopyUseFastPaths(bool on) { g_fastPaths.store(on); }
-bool HostCopyFastPaths() { return g_fastPaths.load(); }
+void HostCopyUseFastPaths(bool on) {
+    g_fastPaths.store(on);
+}
+bool HostCopyFastPaths() {
+    return g_fastPaths.load();
+}
 
-uint32_t RendererId(uint32_t code) { return VF::BEToIRPixelFormat(MF::SDKToBEPixelFormat(code)); }
+uint32_t RendererId(uint32_t code) {
+    return VF::BEToIRPixelFormat(MF::SDKToBEPixelFormat(code));
+}
 
 uint32_t WorkingId(const PixelFormatInfo& format) {
     if (format.model == ColourModel::kRgb) return RendererId(FourCC("BGra"));
     return RendererId(format.bt709 ? FourCC("vUYa") : FourCC("VUya"));
 }
 
-int32_t tavlCopy(TavlHand source, TavlHand destination, const Rect* sourceRect, const Rect* destRect,
-                 int32_t mode) {
+int32_t tavlCopy(TavlHand source, TavlHand destination, const Rect* sourceRect,
+                 const Rect* destRect, int32_t mode) {
     if (!sourceRect || !destRect) return -1;
     return CopyViews(ViewFrame(source), ViewFrame(destination), *sourceRect, *destRect, mode);
 }

@@ -19,7 +19,8 @@ double KernelAt(Kernel kernel, double x, double ratio) {
     switch (kernel) {
         case Kernel::kArea:  // overlap of [x - 0.5, x + 0.5] with the footprint [-r/2, r/2]
             return std::max(0.0, std::min(x + 0.5, ratio / 2) - std::max(x - 0.5, -ratio / 2));
-        case Kernel::kLinear: return x < 1.0 ? 1.0 - x : 0.0;
+        case Kernel::kLinear:
+            return x < 1.0 ? 1.0 - x : 0.0;
         case Kernel::kCubic:
             if (x < 1.0) return (1.5 * x - 2.5) * x * x + 1.0;
             if (x < 2.0) return ((-0.5 * x + 2.5) * x - 4.0) * x + 2.0;
@@ -60,8 +61,8 @@ bool AxisWeights::Build(int32_t s0, int32_t s1, int32_t v0, int32_t v1, int32_t 
     const double ratio = (double(s1) - s0) / (double(d1) - d0);
     const bool shrink = ratio > 1.0;
     const Kernel kernel = filter == ScaleFilter::kHighQuality ? Kernel::kCubic
-                          : shrink                           ? Kernel::kArea
-                                                             : Kernel::kLinear;
+                          : shrink                            ? Kernel::kArea
+                                                              : Kernel::kLinear;
     // Distances are divided by `widen` before the kernel is applied; `radius` is the reach.
     const double widen = kernel == Kernel::kCubic && shrink ? ratio : 1.0;
     const double radius = kernel == Kernel::kArea    ? ratio / 2 + 0.5
@@ -166,8 +167,8 @@ void FilterAcross(const uint8_t* row, const AxisWeights& across, int32_t width, 
             int32_t a;
             std::memcpy(&a, p + 4 * t, 4);
             const __m128i one = _mm_unpacklo_epi8(_mm_cvtsi32_si128(a), zero);
-            sum = _mm_add_epi32(sum, _mm_madd_epi16(_mm_unpacklo_epi16(one, zero),
-                                                    _mm_set1_epi32(uint16_t(w[t]))));
+            sum = _mm_add_epi32(
+                sum, _mm_madd_epi16(_mm_unpacklo_epi16(one, zero), _mm_set1_epi32(uint16_t(w[t]))));
         }
         sum = _mm_srai_epi32(sum, 8);  // the value * 64: room for the cubic kernel's overshoot
         _mm_storel_epi64(reinterpret_cast<__m128i*>(o), _mm_packs_epi32(sum, sum));
@@ -188,11 +189,21 @@ const int16_t* ByteScaler::Filtered(int32_t sourceY) {
     const uint8_t* row = source.Row(sourceY - source.bounds.top) -
                          size_t(source.bounds.left) * 4;  // indexed by source x
     switch (across->taps) {
-        case 1: FilterAcross<1>(row, *across, width, out); break;
-        case 2: FilterAcross<2>(row, *across, width, out); break;
-        case 3: FilterAcross<3>(row, *across, width, out); break;
-        case 4: FilterAcross<4>(row, *across, width, out); break;
-        default: FilterAcross<0>(row, *across, width, out); break;
+        case 1:
+            FilterAcross<1>(row, *across, width, out);
+            break;
+        case 2:
+            FilterAcross<2>(row, *across, width, out);
+            break;
+        case 3:
+            FilterAcross<3>(row, *across, width, out);
+            break;
+        case 4:
+            FilterAcross<4>(row, *across, width, out);
+            break;
+        default:
+            FilterAcross<0>(row, *across, width, out);
+            break;
     }
     return out;
 }
@@ -213,8 +224,8 @@ bool ByteScaler::Row(int32_t Y, uint8_t* out) {
         const int16_t w0 = w[0], w1 = w[1];  // 16-bit operands: widening multiplies
         for (size_t k = 0; k < values; ++k)
             out[k] = uint8_t(std::clamp(
-                (int32_t(w0) * int32_t(h0[k]) + int32_t(w1) * int32_t(h1[k]) + (1 << 19)) >> 20,
-                0, 255));
+                (int32_t(w0) * int32_t(h0[k]) + int32_t(w1) * int32_t(h1[k]) + (1 << 19)) >> 20, 0,
+                255));
         return true;
     }
     int32_t* __restrict s = sum.data();

@@ -8,9 +8,7 @@
 #include "host/host_api.h"
 #include "host/warp.h"
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 FrameBlock* HostFrameBlock(TavlHand frame) {
     if (!frame) return nullptr;
@@ -79,7 +77,9 @@ void HostSetPixelAspectRatio(TavlHand frame, uint32_t aspect) {
     if (FrameBlock* block = HostFrameBlock(frame)) block->aspect = aspect;
 }
 
-TavlHand tavlNew(const Rect* bounds) { return bounds ? HostNewFrame(*bounds, FourCC("bgra")) : nullptr; }
+TavlHand tavlNew(const Rect* bounds) {
+    return bounds ? HostNewFrame(*bounds, FourCC("bgra")) : nullptr;
+}
 
 void tavlDispose(TavlHand frame) {
     FrameBlock* block = HostFrameBlock(frame);
@@ -96,9 +96,13 @@ void tavlGetBounds(TavlHand frame, Rect* bounds) {
     *bounds = frame && *frame ? (*frame)->bounds : Rect{0, 0, 0, 0};
 }
 
-void* tavlGetPixels(TavlHand frame) { return frame && *frame ? (*frame)->pixels : nullptr; }
+void* tavlGetPixels(TavlHand frame) {
+    return frame && *frame ? (*frame)->pixels : nullptr;
+}
 
-int32_t tavlGetRowbytes(TavlHand frame) { return frame && *frame ? (*frame)->rowBytes : 0; }
+int32_t tavlGetRowbytes(TavlHand frame) {
+    return frame && *frame ? (*frame)->rowBytes : 0;
+}
 
 void* tavlTopLine(void* pixels, int32_t rowBytes, int32_t height) {
     if (!pixels || height <= 0) return pixels;

@@ -18,8 +18,7 @@
 const PixelFormatSuite* HostPixelFormatSuite() __attribute__((weak));
 int32_t HostReadImageFile(const void* fileSpec, int32_t zero1, TavlHand frame, const Rect* bounds,
                           int32_t zero2) __attribute__((weak));
-int32_t HostGetFileFilter(int32_t kind, char16_t* buffer, int32_t bufferSize)
-    __attribute__((weak));
+int32_t HostGetFileFilter(int32_t kind, char16_t* buffer, int32_t bufferSize) __attribute__((weak));
 
 namespace {
 
@@ -31,8 +30,12 @@ void* NewPtrImpl(int32_t size, bool zero) {
     if (block) HostCountUp(HostCounter::kBlock);
     return block;
 }
-void* NewPtr(int32_t size) { return NewPtrImpl(size, false); }
-void* NewPtrClear(int32_t size) { return NewPtrImpl(size, true); }
+void* NewPtr(int32_t size) {
+    return NewPtrImpl(size, false);
+}
+void* NewPtrClear(int32_t size) {
+    return NewPtrImpl(size, true);
+}
 void DisposePtr(void* block) {
     if (!block) return;
     HostRawFree(block);
@@ -55,29 +58,41 @@ Handle NewHandleImpl(int32_t size, bool zero) {
     HostCountUp(HostCounter::kHandle);
     return &block->master;
 }
-Handle NewHandle(int32_t size) { return NewHandleImpl(size, false); }
-Handle NewHandleClear(int32_t size) { return NewHandleImpl(size, true); }
-int32_t GetHandleSize(Handle h) { return h ? reinterpret_cast<HandleBlock*>(h)->size : 0; }
+Handle NewHandle(int32_t size) {
+    return NewHandleImpl(size, false);
+}
+Handle NewHandleClear(int32_t size) {
+    return NewHandleImpl(size, true);
+}
+int32_t GetHandleSize(Handle h) {
+    return h ? reinterpret_cast<HandleBlock*>(h)->size : 0;
+}
 void DisposeHandle(Handle h) {
     if (!h) return;
     HostRawFree(reinterpret_cast<HandleBlock*>(h));
     HostCountDown(HostCounter::kHandle);
 }
 
-MemoryFuncs g_memoryFuncs = {NewPtr,    nullptr,       nullptr,       DisposePtr,  NewHandle,
-                             nullptr,   GetHandleSize, DisposeHandle, NewPtrClear, NewHandleClear};
+MemoryFuncs g_memoryFuncs = {NewPtr,  nullptr,       nullptr,       DisposePtr,  NewHandle,
+                             nullptr, GetHandleSize, DisposeHandle, NewPtrClear, NewHandleClear};
 
 // ---- main window ----
 
 // The platform's top-level window that plays the host's main window.
-HWND GetMainWnd() { return HeadlessMainWindow(); }
+HWND GetMainWnd() {
+    return HeadlessMainWindow();
+}
 
 WindowFuncs g_windowFuncs = {nullptr, GetMainWnd};
 
 // ---- offscreen frames ----
 
-TavlHand NewOffscreen(const Rect* bounds) { return tavlNew(bounds); }
-void DisposeOffscreen(TavlHand frame) { tavlDispose(frame); }
+TavlHand NewOffscreen(const Rect* bounds) {
+    return tavlNew(bounds);
+}
+void DisposeOffscreen(TavlHand frame) {
+    tavlDispose(frame);
+}
 
 OffscreenFuncs g_offscreenFuncs = {nullptr, nullptr, nullptr, NewOffscreen, DisposeOffscreen};
 
@@ -130,7 +145,9 @@ int32_t ReleaseSuite(const char* name, int32_t version) {
 }
 
 SuiteBroker g_broker = {AcquireSuite, ReleaseSuite};
-SuiteBroker* GetSuiteBroker() { return &g_broker; }
+SuiteBroker* GetSuiteBroker() {
+    return &g_broker;
+}
 
 UtilityFuncs g_utilityFuncs = {nullptr, nullptr, nullptr,        HostReadImageFile, nullptr,
                                nullptr, nullptr, GetSuiteBroker, HostGetFileFilter};
@@ -147,6 +164,10 @@ bool HostRegisterSuite(const char* name, int32_t version, const void* suite) {
     return true;
 }
 
-HostFuncs* HostFunctionTables() { return &g_hostFuncs; }
+HostFuncs* HostFunctionTables() {
+    return &g_hostFuncs;
+}
 
-void HostSeedRandom(uint32_t seed) { std::srand(seed); }
+void HostSeedRandom(uint32_t seed) {
+    std::srand(seed);
+}

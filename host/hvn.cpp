@@ -34,8 +34,7 @@ int32_t LanguageRank(uint16_t language) {
 
 class ImageModule final : public HVN::Module {
 public:
-    explicit ImageModule(HINSTANCE native)
-        : Module(native), image_(FromInstance(native)) {}
+    explicit ImageModule(HINSTANCE native) : Module(native), image_(FromInstance(native)) {}
 
     const void* LoadResource(uint16_t id, HVN::ResourceType type, uint32_t* size) override {
         const ModuleResource* r = Find(id, type);
@@ -103,13 +102,19 @@ const void* Module::LoadResource(uint16_t, ResourceType, uint32_t* size) {
     if (size) *size = 0;
     return nullptr;
 }
-const void* Module::FindResource(uint16_t, ResourceType) { return nullptr; }
+const void* Module::FindResource(uint16_t, ResourceType) {
+    return nullptr;
+}
 int32_t Module::LoadPersistentResource(uint16_t, ResourceType, const void** value) {
     if (value) *value = nullptr;
     return -1;
 }
-uint32_t Module::ResourceSize(uint16_t, ResourceType) { return 0; }
-int32_t Module::ResourceCount() { return 0; }
+uint32_t Module::ResourceSize(uint16_t, ResourceType) {
+    return 0;
+}
+int32_t Module::ResourceCount() {
+    return 0;
+}
 void Module::ReleaseResource(const void*) {}
 
 // 0 and a handle holding the only reference; -1 (the handle untouched) for a handle that is not
@@ -133,8 +138,12 @@ int32_t Module::Create(HINSTANCE nativeModule, ObjectPtr<Module>* out) {
     return 0;
 }
 
-uint16_t GetLanguageID() { return g_language.load(); }
+uint16_t GetLanguageID() {
+    return g_language.load();
+}
 
 }  // namespace HVN
 
-void HostSetLanguageID(uint16_t language) { g_language.store(language); }
+void HostSetLanguageID(uint16_t language) {
+    g_language.store(language);
+}

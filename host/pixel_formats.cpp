@@ -72,10 +72,14 @@ constexpr int32_t kCount = int32_t(std::size(kRows));
 
 constexpr uint8_t BytesPerPixel(CT t) {
     switch (t) {
-        case CT::kU8: return 4;
-        case CT::kU16: return 8;
-        case CT::kF32: return 16;
-        default: return 0;
+        case CT::kU8:
+            return 4;
+        case CT::kU16:
+            return 8;
+        case CT::kF32:
+            return 16;
+        default:
+            return 0;
     }
 }
 
@@ -116,8 +120,11 @@ const PixelFormatInfo* PixelFormatTable(int32_t* count) {
 int64_t PixelFormatRowBytes(const PixelFormatInfo& f, int64_t width) {
     if (width <= 0) return 0;
     switch (f.type) {
-        case CT::kPacked422: return (width + 1) / 2 * 4;
-        case CT::kPacked10Bit: return (width + 47) / 48 * 128;
-        default: return width * f.bytesPerPixel;
+        case CT::kPacked422:
+            return (width + 1) / 2 * 4;
+        case CT::kPacked10Bit:
+            return (width + 47) / 48 * 128;
+        default:
+            return width * f.bytesPerPixel;
     }
 }

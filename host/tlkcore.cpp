@@ -17,9 +17,15 @@ UTF16String AsciiToUTF16(const char* text) {
 }
 
 RecursiveMutex::RecursiveMutex() : impl_(new std::recursive_mutex) {}
-RecursiveMutex::~RecursiveMutex() { delete static_cast<std::recursive_mutex*>(impl_); }
-void RecursiveMutex::Lock() { static_cast<std::recursive_mutex*>(impl_)->lock(); }
-void RecursiveMutex::Unlock() { static_cast<std::recursive_mutex*>(impl_)->unlock(); }
+RecursiveMutex::~RecursiveMutex() {
+    delete static_cast<std::recursive_mutex*>(impl_);
+}
+void RecursiveMutex::Lock() {
+    static_cast<std::recursive_mutex*>(impl_)->lock();
+}
+void RecursiveMutex::Unlock() {
+    static_cast<std::recursive_mutex*>(impl_)->unlock();
+}
 
 namespace config {
 

@@ -66,8 +66,8 @@ int32_t qkIntersectRect(const Rect* a, const Rect* b, Rect* out) {
         if (out) *out = Rect{0, 0, 0, 0};
         return 0;
     }
-    const Rect r{std::max(a->left, b->left), std::max(a->top, b->top),
-                 std::min(a->right, b->right), std::min(a->bottom, b->bottom)};
+    const Rect r{std::max(a->left, b->left), std::max(a->top, b->top), std::min(a->right, b->right),
+                 std::min(a->bottom, b->bottom)};
     const bool overlap = r.left < r.right && r.top < r.bottom;
     if (out) *out = overlap ? r : Rect{0, 0, 0, 0};
     return overlap ? 1 : 0;

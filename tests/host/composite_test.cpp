@@ -138,3 +138,94 @@ TEST(EmptyRgn, EmptyAndAbsentRegions) {
 }
 
 }  // namespace
+
+#include "host/host_api.h"
+
+namespace {
+
+// Packed 4:2:2 frames: groups taken whole from one source are that source's bytes; a group split
+// by the shape keeps each pixel's luma.
+struct PackedFrames {
+    TavlHand a, b, d;
+    int32_t rowBytes;
+    explicit PackedFrames(uint32_t format, int32_t width) {
+        a = HostNewFrame({0, 0, width, 3}, format);
+        b = HostNewFrame({0, 0, width, 3}, format);
+        d = HostNewFrame({0, 0, width, 3}, format);
+        rowBytes = tavlGetRowbytes(a);
+        auto fill = [&](TavlHand f, const uint8_t q[4]) {
+            auto* p = static_cast<uint8_t*>(tavlGetPixels(f));
+            for (int32_t i = 0; i < rowBytes * 3; ++i) p[i] = q[i % 4];
+        };
+        const uint8_t qa[4] = {50, 100, 50, 150}, qb[4] = {200, 60, 200, 90};  // Y U Y V
+        fill(a, qa);
+        fill(b, qb);
+        std::memset(tavlGetPixels(d), 0, size_t(rowBytes) * 3);
+    }
+    ~PackedFrames() {
+        tavlDispose(a);
+        tavlDispose(b);
+        tavlDispose(d);
+    }
+    const uint8_t* Group(TavlHand f, int32_t row, int32_t g, int32_t bytes) const {
+        return static_cast<const uint8_t*>(tavlGetPixels(f)) + row * rowBytes + g * bytes;
+    }
+};
+
+TEST(PackedComposites, WholeGroupsAreCopiedAndSplitGroupsKeepLuma) {
+    const uint32_t yuy2 = FourCC("yuy2");
+    for (int variant = 0; variant < 2; ++variant) {  // mask, then region
+        PackedFrames f(yuy2, 13);
+        MaskRaster mask = MakeMaskRaster({0, 0, 13, 3});
+        MaskFillRect(mask, {4, 0, 9, 3});
+        RegionPtr region = NewRectRegion(4, 0, 9, 3);
+        const int32_t result = variant == 0
+                                   ? tavlOneBitMaskComposite(f.b, f.a, f.d, mask.bits.data())
+                                   : tavlOneBitMaskRegionComposite(f.b, f.a, f.d, region.get());
+        ASSERT_EQ(result, 0);
+        for (int32_t row = 0; row < 3; ++row)
+            for (int32_t g = 0; g < 7; ++g) {
+                const uint8_t* got = f.Group(f.d, row, g, 4);
+                if (g == 4) {  // pixels 8 (B) and 9 (A)
+                    EXPECT_NEAR(got[0], 200, 2) << "variant " << variant;
+                    EXPECT_NEAR(got[2], 50, 2) << "variant " << variant;
+                    continue;
+                }
+                const uint8_t* want = f.Group(g == 2 || g == 3 ? f.b : f.a, row, g, 4);
+                EXPECT_EQ(std::memcmp(got, want, 4), 0) << "variant " << variant << " group " << g;
+            }
+    }
+    // v210: six pixels to a group of 16 bytes.
+    PackedFrames v(FourCC("v210"), 20);
+    MaskRaster mask = MakeMaskRaster({0, 0, 20, 3});
+    MaskFillRect(mask, {6, 0, 12, 3});
+    ASSERT_EQ(tavlOneBitMaskComposite(v.b, v.a, v.d, mask.bits.data()), 0);
+    for (int32_t g = 0; g < 4; ++g)
+        EXPECT_EQ(std::memcmp(v.Group(v.d, 1, g, 16), v.Group(g == 1 ? v.b : v.a, 1, g, 16), 16), 0)
+            << "v210 group " << g;
+    // Sources of another layout are refused, the destination untouched.
+    TavlHand rgb = HostNewFrame({0, 0, 13, 3}, FourCC("bgra"));
+    PackedFrames g(yuy2, 13);
+    EXPECT_NE(tavlOneBitMaskComposite(rgb, g.a, g.d, mask.bits.data()), 0);
+    EXPECT_EQ(g.Group(g.d, 0, 0, 4)[0], 0);
+    tavlDispose(rgb);
+}
+
+TEST(PackedComposites, CopyRgnShiftsWholeGroupsExactly) {
+    PackedFrames f(FourCC("uyvy"), 12);
+    RegionPtr all = NewRectRegion(0, 0, 12, 3);
+    const Rect source{0, 0, 8, 3}, dest{4, 0, 12, 3};  // two groups to the right
+    ASSERT_EQ(tavlCopyRgn(f.b, f.d, &source, &dest, 0, all.get()), 0);
+    for (int32_t g = 0; g < 6; ++g) {
+        const uint8_t zero[4] = {0, 0, 0, 0};
+        EXPECT_EQ(std::memcmp(f.Group(f.d, 0, g, 4), g >= 2 ? f.Group(f.b, 0, g - 2, 4) : zero, 4),
+                  0)
+            << "group " << g;
+    }
+    // Within one frame, by one pixel: every pixel's luma moves one place.
+    const Rect from{0, 0, 11, 3}, to{1, 0, 12, 3};
+    ASSERT_EQ(tavlCopyRgn(f.a, f.a, &from, &to, 0, all.get()), 0);
+    EXPECT_NEAR(f.Group(f.a, 0, 0, 4)[3], 100, 2);  // uyvy: U Y0 V Y1; pixel 1 took pixel 0
+}
+
+}  // namespace
