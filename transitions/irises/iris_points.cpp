@@ -1,0 +1,62 @@
+// Iris Points: four triangles of B close in from the four frame edges toward the start point.
+#include <cstdlib>
+
+#include "framework/arith.h"
+#include "framework/host/tavl.h"
+#include "framework/protocol.h"
+#include "framework/registry.h"
+#include "framework/shapes/host_block.h"
+#include "framework/shapes/mask_raster.h"
+
+namespace {
+
+constexpr uint16_t kDescriptorId = 16030;
+
+int32_t Render(RecordHandle record) {
+    TransitionRecord& r = **record;
+    // There is no shortcut at part 0: the degenerate triangles still mark the frame's edge lines.
+    if (r.part == r.total) return tavlStraightCopy(r.sourceB, r.destination), 0;
+    HostBlock buffer = AllocateHostBlock(r, kVertexScratchBytes);
+    if (buffer.IsNull()) return tavlStraightCopy(r.sourceA, r.destination), 0;
+
+    Rect f;
+    tavlGetBounds(r.destination, &f);
+    const SizeFlagSteps st = StepsFromSizeFlags(r.sizeFlags);
+    const double t = ProgressD(r);
+    const int16_t W = hold16(int64_t(f.right) - f.left), H = hold16(int64_t(f.bottom) - f.top);
+    const int16_t dx = hold16(int64_t(r.startX) - r.centerX);
+    const int16_t dy = hold16(int64_t(r.startY) - r.centerY);
+    const int16_t cx = hold16(int64_t(W / 2) + dx);  // measured from 0, not from the frame's corner
+    const int16_t cy = hold16(int64_t(H / 2) + dy);
+    const int32_t xr = trunc32((std::abs(dx / st.stepB) + (W / st.stepB) / 2) * t) * st.stepB;
+    const int32_t yr = trunc32((std::abs(dy / st.stepA) + (H / st.stepA) / 2) * t) * st.stepA;
+
+    IntPoint* v = buffer.As<IntPoint>();
+    auto point = [](int64_t x, int64_t y) { return IntPoint{hold16(x), hold16(y)}; };
+    MaskRaster mask = MakeMaskRaster(f);
+    const IntPoint triangles[4][4] = {
+        {point(0, cy - yr), point(xr, cy), point(0, cy + yr), point(0, cy - yr)},          // left
+        {point(cx - xr, 0), point(cx, yr), point(cx + xr, 0), point(cx - xr, 0)},          // top
+        {point(W, cy - yr), point(W - xr, cy), point(W, cy + yr), point(W, cy - yr)},      // right
+        {point(cx - xr, H), point(cx, H - yr), point(cx + xr, H), point(cx - xr, H)}};     // bottom
+    for (const auto& triangle : triangles) {
+        for (int32_t k = 0; k < 4; ++k) v[k] = triangle[k];
+        MaskFillPolygon(mask, v, 4);
+    }
+    HostBlock bits = HandOutMaskBits(mask, r);
+    if (bits.IsNull())
+        tavlStraightCopy(r.sourceA, r.destination);
+    else
+        tavlOneBitMaskComposite(r.sourceB, r.sourceA, r.destination, bits.As<uint8_t>());
+    return 0;
+}
+
+int32_t Entry(int32_t, int32_t selector, RecordHandle record) {
+    return DispatchSelector(selector, record, Render, nullptr, &kTwelveFormats);
+}
+
+}  // namespace
+
+void RegisterIrisPoints(Ykt::PluginRegistry* registry, uint32_t index) {
+    registry->AddEntry(index, Entry, kDescriptorId);
+}

@@ -1,0 +1,231 @@
+// Iris Shapes: a grid of rectangles, ovals or diamonds of B opens at once, each growing from the
+// centre of its cell. The dialog previews the pattern at half progress.
+#include <algorithm>
+
+#include "framework/arith.h"
+#include "framework/dialog.h"
+#include "framework/host/tavl.h"
+#include "framework/protocol.h"
+#include "framework/registry.h"
+#include "framework/settings.h"
+#include "framework/shapes/mask_raster.h"
+
+namespace {
+
+constexpr uint16_t kDescriptorId = 16032;
+
+// ---- settings: 6 bytes ----
+struct IrisShapesSettings {
+    uint16_t shapeType = 2;  // 0 rectangle, 1 oval, 2 diamond
+    uint16_t wide = 3;       // shapes across
+    uint16_t high = 1;       // shapes down
+};
+
+IrisShapesSettings ReadSettings(const uint8_t* bytes) {
+    IrisShapesSettings s;
+    if (bytes) {
+        s.shapeType = uint16_t(SettingsI16(bytes, 0));
+        s.wide = uint16_t(SettingsI16(bytes, 2));
+        s.high = uint16_t(SettingsI16(bytes, 4));
+    }
+    return s;
+}
+
+// ---- the shapes, on any surface with FillRect, FillEllipse and FillPolygon (outline included) ----
+template <class Surface>
+void DrawShapes(Surface& surface, int32_t w, int32_t h, int32_t p, int32_t n,
+                const IrisShapesSettings& s) {
+    const double t = double(p) / double(n);
+    // A stored count beyond the frame's pixels (the dialog offers 1 to 8) is drawn as one shape
+    // per pixel, so a damaged block cannot make the loop run for billions of cells.
+    const int32_t wide = std::min<int32_t>(s.wide, w), high = std::min<int32_t>(s.high, h);
+    for (int32_t i = 0; i < wide; ++i) {
+        for (int32_t j = 0; j < high; ++j) {
+            const int32_t cx = (w / wide) / 2 + (i * w) / wide;
+            const int32_t cy = (j * h) / high + (h / high) / 2;
+            switch (s.shapeType) {
+                case 0: {
+                    const int16_t hx = hold16(w * t / wide * 0.5), hy = hold16(h * t / high * 0.5);
+                    surface.FillRect(hold16(int64_t(cx) - hx), hold16(int64_t(cy) - hy),
+                                     hold16(int64_t(cx) + hx), hold16(int64_t(cy) + hy));
+                    break;
+                }
+                case 1: {
+                    const int16_t rx = hold16(2.0 * w * t / wide / 3.0);
+                    const int16_t ry = hold16(2.0 * h * t / high / 3.0);
+                    surface.FillEllipse(hold16(int64_t(cx) - rx), hold16(int64_t(cy) - ry),
+                                        hold16(int64_t(cx) + rx), hold16(int64_t(cy) + ry));
+                    break;
+                }
+                case 2: {
+                    const int16_t dx = hold16(w * t / wide), dy = hold16(h * t / high);
+                    const IntPoint diamond[5] = {{cx, hold16(int64_t(cy) - dy)},
+                                                 {hold16(int64_t(cx) + dx), cy},
+                                                 {cx, hold16(int64_t(cy) + dy)},
+                                                 {hold16(int64_t(cx) - dx), cy},
+                                                 {cx, hold16(int64_t(cy) - dy)}};
+                    surface.FillPolygon(diamond, 5);
+                    break;
+                }
+                default:
+                    break;  // an unknown shape draws nothing
+            }
+        }
+    }
+}
+
+struct MaskSurface {
+    MaskRaster& mask;
+    void FillRect(int32_t l, int32_t t, int32_t r, int32_t b) { MaskFillRect(mask, Rect{l, t, r, b}); }
+    void FillEllipse(int32_t l, int32_t t, int32_t r, int32_t b) {
+        MaskFillEllipse(mask, Rect{l, t, r, b});
+    }
+    void FillPolygon(const IntPoint* v, int32_t n) { MaskFillPolygon(mask, v, n); }
+};
+
+// ---- render ----
+int32_t Render(RecordHandle record) {
+    TransitionRecord& r = **record;
+    if (r.part == r.total) return tavlStraightCopy(r.sourceB, r.destination), 0;
+    if (r.part == 0) return tavlStraightCopy(r.sourceA, r.destination), 0;
+    Rect f;
+    tavlGetBounds(r.destination, &f);
+    MaskRaster mask = MakeMaskRaster(f);
+    MaskSurface surface{mask};
+    DrawShapes(surface, mask.width + 1, mask.height + 1, r.part, r.total,
+               ReadSettings(SettingsBytes(r)));
+    HostBlock bits = HandOutMaskBits(mask, r);
+    if (bits.IsNull())
+        tavlStraightCopy(r.sourceA, r.destination);
+    else
+        tavlOneBitMaskComposite(r.sourceB, r.sourceA, r.destination, bits.As<uint8_t>());
+    return 0;
+}
+
+// ---- settings dialog (template 2800): two sliders, three radio buttons, a live preview ----
+constexpr uint16_t kDialogTemplate = 2800;
+constexpr int kWideSlider = 10, kHighSlider = 11, kFirstShape = 12, kLastShape = 14;
+constexpr int kPreview = 100;
+constexpr DialogText kTexts[] = {
+    {15, "$$$/Quillon/Transitions/IrisShapes/WideLabel=Wide"},
+    {16, "$$$/Quillon/Transitions/IrisShapes/HighLabel=High"},
+    {17, "$$$/Quillon/Transitions/IrisShapes/NumberOfShapesLabel=Number of shapes:"},
+    {12, "$$$/Quillon/Transitions/IrisShapes/Rectangle=Rectangle"},
+    {13, "$$$/Quillon/Transitions/IrisShapes/Oval=Oval"},
+    {14, "$$$/Quillon/Transitions/IrisShapes/Diamond=Diamond"},
+    {18, "$$$/Quillon/Transitions/IrisShapes/ShapeTypeLabel=Shape Type:"}};
+
+void ShowControls(HWND dialog, const uint8_t* settings) {
+    const IrisShapesSettings s = ReadSettings(settings);
+    for (int id : {kWideSlider, kHighSlider})
+        SendDlgItemMessageW(dialog, id, TBM_SETRANGE, TRUE, MAKELPARAM(0, 7));
+    SendDlgItemMessageW(dialog, kWideSlider, TBM_SETPOS, TRUE, LPARAM(int32_t(s.wide) - 1));
+    SendDlgItemMessageW(dialog, kHighSlider, TBM_SETPOS, TRUE, LPARAM(int32_t(s.high) - 1));
+    CheckRadioButton(dialog, kFirstShape, kLastShape, kFirstShape + s.shapeType);
+}
+
+// The dialog's current choices, read from its controls.
+IrisShapesSettings Choices(HWND dialog) {
+    IrisShapesSettings s;
+    s.wide = uint16_t(SendDlgItemMessageW(dialog, kWideSlider, TBM_GETPOS, 0, 0) + 1);
+    s.high = uint16_t(SendDlgItemMessageW(dialog, kHighSlider, TBM_GETPOS, 0, 0) + 1);
+    s.shapeType = 0;
+    for (int id = kFirstShape; id <= kLastShape; ++id)  // a later checked button overrides
+        if (IsDlgButtonChecked(dialog, id) == BST_CHECKED) s.shapeType = uint16_t(id - kFirstShape);
+    return s;
+}
+
+void StoreControls(HWND dialog, uint8_t* block) {
+    const IrisShapesSettings s = Choices(dialog);
+    SetSettingsI16(block, 0, int16_t(s.shapeType));
+    SetSettingsI16(block, 2, int16_t(s.wide));
+    SetSettingsI16(block, 4, int16_t(s.high));
+}
+
+struct DcSurface {
+    HDC dc;
+    void FillRect(int32_t l, int32_t t, int32_t r, int32_t b) { Rectangle(dc, l, t, r, b); }
+    void FillEllipse(int32_t l, int32_t t, int32_t r, int32_t b) { Ellipse(dc, l, t, r, b); }
+    void FillPolygon(const IntPoint* v, int32_t n) {
+        POINT points[8];
+        for (int32_t k = 0; k < n && k < 8; ++k) points[k] = {v[k].x, v[k].y};
+        Polygon(dc, points, n < 8 ? n : 8);
+    }
+};
+
+// Yellow field, cyan shapes at half progress, drawn off screen and copied into the preview box.
+void DrawPreview(HWND dialog) {
+    RECT area = ControlRectInDialog(dialog, kPreview);
+    area = {area.left + 1, area.top + 1, area.right - 1, area.bottom - 1};
+    const int w = area.right - area.left, h = area.bottom - area.top;
+    if (w <= 0 || h <= 0) return;
+    HDC screen = GetDC(dialog);
+    HDC off = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
+    HGDIOBJ oldBitmap = SelectObject(off, bitmap);
+    HBRUSH yellow = CreateSolidBrush(RGB(255, 255, 0));
+    const RECT all = {0, 0, w, h};
+    ::FillRect(off, &all, yellow);
+    HBRUSH cyan = CreateSolidBrush(RGB(0, 255, 255));
+    HPEN pen = CreatePen(PS_SOLID, 1, RGB(0, 255, 255));
+    HGDIOBJ oldBrush = SelectObject(off, cyan);
+    HGDIOBJ oldPen = SelectObject(off, pen);
+    DcSurface surface{off};
+    DrawShapes(surface, w, h, 5, 10, Choices(dialog));
+    BitBlt(screen, area.left, area.top, w, h, off, 0, 0, SRCCOPY);
+    SelectObject(off, oldPen);
+    SelectObject(off, oldBrush);
+    SelectObject(off, oldBitmap);
+    DeleteObject(pen);
+    DeleteObject(cyan);
+    DeleteObject(yellow);
+    DeleteObject(bitmap);
+    DeleteDC(off);
+    ReleaseDC(dialog, screen);
+}
+
+constexpr DialogSpec kDialog = {
+    "$$$/Quillon/Transitions/IrisShapes/Title=Iris Shapes Settings", kTexts, 7,
+    "$$$/Quillon/Transitions/IrisShapes/Cancel=Cancel", "$$$/Quillon/Transitions/IrisShapes/OK=OK",
+    nullptr, 0, int32_t(sizeof(IrisShapesSettings)), DialogPlacement::kHost, RefusalFocus::kStay,
+    ShowControls, StoreControls};
+RecordHandle g_dialogRecord = nullptr;
+
+INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_COMMAND: {
+            const int id = LOWORD(wParam);
+            if (id < kFirstShape || id > kLastShape) break;
+            CheckRadioButton(dialog, kFirstShape, kLastShape, id);
+            DrawPreview(dialog);
+            return 1;
+        }
+        case WM_HSCROLL:
+            DrawPreview(dialog);
+            return 1;
+        case WM_PAINT: {
+            PAINTSTRUCT paint;
+            BeginPaint(dialog, &paint);
+            EndPaint(dialog, &paint);
+            DrawPreview(dialog);
+            return 1;
+        }
+        default:
+            break;
+    }
+    return FieldDialogProc(dialog, message, wParam, lParam, kDialog, g_dialogRecord);
+}
+
+int32_t Setup(RecordHandle record) {
+    return RunSettingsDialog(record, kDialogTemplate, DialogProc, g_dialogRecord);
+}
+
+int32_t Entry(int32_t, int32_t selector, RecordHandle record) {
+    return DispatchSelector(selector, record, Render, Setup, &kTwelveFormats);
+}
+
+}  // namespace
+
+void RegisterIrisShapes(Ykt::PluginRegistry* registry, uint32_t index) {
+    registry->AddEntry(index, Entry, kDescriptorId);
+}

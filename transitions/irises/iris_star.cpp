@@ -1,0 +1,76 @@
+// Iris Star: a five-pointed star of B opens about the start point, through a mask.
+#include <algorithm>
+#include <cstdlib>
+
+#include "framework/angle_arc.h"
+#include "framework/host/tavl.h"
+#include "framework/host/utility.h"
+#include "framework/protocol.h"
+#include "framework/registry.h"
+#include "framework/shapes/host_block.h"
+#include "framework/shapes/mask_raster.h"
+
+namespace {
+
+constexpr uint16_t kDescriptorId = 16034;
+// Ten points of 36 degrees: sine and cosine scaled by 32000.
+constexpr uint16_t kSineTable = 2850, kCosineTable = 2851;
+LookupTableSlot g_tables(kSineTable, kCosineTable);
+
+int32_t Render(RecordHandle record) {
+    TransitionRecord& r = **record;
+    if (r.part == 0) return tavlStraightCopy(r.sourceA, r.destination), 0;
+    if (r.part == r.total) return tavlStraightCopy(r.sourceB, r.destination), 0;
+    const auto* sine = static_cast<const uint8_t*>(LoadLookupTable(g_tables, kSineTable));
+    const auto* cosine = static_cast<const uint8_t*>(LoadLookupTable(g_tables, kCosineTable));
+    HostBlock buffer = AllocateHostBlock(r, kVertexScratchBytes);
+    if (!sine || !cosine || buffer.IsNull()) return tavlStraightCopy(r.sourceA, r.destination), 0;
+
+    Rect f;
+    tavlGetBounds(r.destination, &f);
+    const SizeFlagSteps st = StepsFromSizeFlags(r.sizeFlags);
+    const double t = ProgressD(r);
+    const uint32_t par = tavlGetPixelAspectRatio(r.destination);
+    const int32_t sw = uint16_t(QkPixelWidthScale(par, hold16(int64_t(f.right) - f.left)));
+    const int32_t h = hold16(int64_t(f.bottom) - f.top);
+    const int16_t dx = hold16(int64_t(int16_t(r.startX)) - int16_t(r.centerX));
+    const int16_t dy = hold16(int64_t(int16_t(r.startY)) - int16_t(r.centerY));
+    const int16_t cx = hold16((int64_t(f.left) + f.right) / 2 + dx);
+    const int16_t cy = hold16((int64_t(f.top) + f.bottom) / 2 + dy);
+    const int32_t radius = trunc32(
+        (std::max(std::abs(dx) / st.stepB, std::abs(dy) / st.stepA) +
+         std::max(sw / st.stepB, h / st.stepA) / 2) * t);
+    const int32_t ru = QkPixelWidthUnscale(par, radius);  // horizontal radius in frame pixels
+
+    // Outer points at three times the inner radius, the first straight up; clockwise.
+    IntPoint* v = buffer.As<IntPoint>();
+    v[0] = {cx, hold16(int64_t(cy) - 3 * radius * st.stepA)};
+    for (int32_t k = 1; k <= 9; ++k) {
+        const int32_t s = AngleTableValue(sine, k), c = AngleTableValue(cosine, k);
+        const int32_t m = k % 2 == 1 ? 1 : 3;
+        v[k] = {hold16(int64_t(cx) + (m * s * ru / 32000) * st.stepB),
+                hold16(int64_t(cy) - (m * c * radius / 32000) * st.stepA)};
+    }
+    v[10] = v[0];
+    // Mask coordinates count from the frame's top-left corner.
+    for (int32_t k = 0; k < 11; ++k) v[k] = {v[k].x - f.left, v[k].y - f.top};
+
+    MaskRaster mask = MakeMaskRaster(f);
+    MaskFillPolygon(mask, v, 11);
+    HostBlock bits = HandOutMaskBits(mask, r);
+    if (bits.IsNull())
+        tavlStraightCopy(r.sourceA, r.destination);
+    else
+        tavlOneBitMaskComposite(r.sourceB, r.sourceA, r.destination, bits.As<uint8_t>());
+    return 0;
+}
+
+int32_t Entry(int32_t, int32_t selector, RecordHandle record) {
+    return DispatchSelector(selector, record, Render, nullptr, &kTwelveFormats);
+}
+
+}  // namespace
+
+void RegisterIrisStar(Ykt::PluginRegistry* registry, uint32_t index) {
+    registry->AddEntry(index, Entry, kDescriptorId);
+}

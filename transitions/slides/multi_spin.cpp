@@ -1,0 +1,96 @@
+// Multi-Spin: B is cut into a grid of cells, each spinning once about its own centre while it grows
+// from a point to its full size.
+#include <algorithm>
+#include <cmath>
+
+#include "framework/cell_quads.h"
+#include "framework/dialog.h"
+#include "framework/host/tavl.h"
+#include "framework/host/utility.h"
+#include "framework/protocol.h"
+#include "framework/registry.h"
+#include "framework/settings.h"
+
+namespace {
+
+constexpr uint16_t kDescriptorId = 16036;
+constexpr uint32_t kSquarePixels = 0x10001;
+
+// ---- settings: 4 bytes, cells across and down ----
+constexpr int16_t kDefaultHorizontal = 4, kDefaultVertical = 3;
+
+int32_t Render(RecordHandle record) {
+    TransitionRecord& r = **record;
+    Rect f;
+    tavlGetBounds(r.destination, &f);
+    if (r.part == 0) return tavlCopy(r.sourceA, r.destination, &f, &f, 0), 0;
+    if (r.part == r.total) return tavlCopy(r.sourceB, r.destination, &f, &f, 0), 0;
+    tavlCopy(r.sourceA, r.destination, &f, &f, 0);
+
+    const uint8_t* bytes = SettingsBytes(r);
+    const int32_t W = f.right - f.left, H = f.bottom - f.top;
+    // A stored grid finer than the frame's pixels (the dialog offers 1 to 32) is drawn at one cell
+    // per pixel, so a damaged block cannot ask for billions of cells.
+    const int32_t columns = std::min<int32_t>(bytes ? SettingsI16(bytes, 0) : kDefaultHorizontal, W);
+    const int32_t rows = std::min<int32_t>(bytes ? SettingsI16(bytes, 2) : kDefaultVertical, H);
+    uint32_t par = tavlGetPixelAspectRatio(r.destination);
+    if (par == 0 || par == 1) par = kSquarePixels;
+    const double t = ProgressD(r);
+    const double theta = t * 6.283185307179586;  // one full turn over the transition
+    const double scale = t;
+    // Here stepA goes with the horizontal axis and stepB with the vertical one.
+    const SizeFlagSteps st = StepsFromSizeFlags(r.sizeFlags);
+    const double ux = 65536 / st.stepA, uy = 65536 / st.stepB;
+
+    for (int32_t i = 0; i < columns; ++i) {
+        for (int32_t j = 0; j < rows; ++j) {
+            const Rect cell = SpinCell(W, H, columns, rows, i, j);
+            FixedQuad quad = CellQuad(cell);
+            const int32_t cx = int32_t(SumX(quad) >> 2), cy = int32_t(SumY(quad) >> 2);
+            for (auto& corner : quad.corner) {
+                int32_t dx = corner.x - cx;
+                const int32_t dy = corner.y - cy;
+                if (par != kSquarePixels) dx = QkPixelWidthScale(par, dx);
+                const double fx = dx / ux, fy = dy / uy;
+                const double radius = std::hypot(fx, fy);
+                const double phi = radius > 0 ? std::atan2(fy, fx) + theta : theta;
+                int32_t ndx = trunc32(std::cos(phi) * radius * scale * ux);
+                if (par != kSquarePixels) ndx = QkPixelWidthUnscale(par, ndx);
+                const int32_t ndy = trunc32(std::sin(phi) * radius * scale * uy);
+                corner = {cx + ndx, cy + ndy};
+            }
+            DrawCell(r, cell, quad);
+        }
+    }
+    return 0;
+}
+
+// ---- settings dialog (template 2900) ----
+constexpr DialogField kFields[] = {{10, 0, 1, 32, kDefaultHorizontal, 2},
+                                   {11, 2, 1, 32, kDefaultVertical, 2}};
+constexpr DialogText kTexts[] = {
+    {1000, "$$$/Quillon/Transitions/MultiSpin/HorizontalLabel=Horizontal:"},
+    {1001, "$$$/Quillon/Transitions/MultiSpin/VerticalLabel=Vertical:"}};
+constexpr DialogSpec kDialog = {
+    "$$$/Quillon/Transitions/MultiSpin/Title=Multi-Spin Settings", kTexts, 2,
+    "$$$/Quillon/Transitions/MultiSpin/Cancel=Cancel", "$$$/Quillon/Transitions/MultiSpin/OK=OK",
+    kFields, 2, 4, DialogPlacement::kHost, RefusalFocus::kField};
+RecordHandle g_dialogRecord = nullptr;
+
+INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    return FieldDialogProc(dialog, message, wParam, lParam, kDialog, g_dialogRecord);
+}
+
+int32_t Setup(RecordHandle record) {
+    return RunSettingsDialog(record, 2900, DialogProc, g_dialogRecord);
+}
+
+int32_t Entry(int32_t, int32_t selector, RecordHandle record) {
+    return DispatchSelector(selector, record, Render, Setup, nullptr);
+}
+
+}  // namespace
+
+void RegisterMultiSpin(Ykt::PluginRegistry* registry, uint32_t index) {
+    registry->AddEntry(index, Entry, kDescriptorId);
+}
