@@ -29,7 +29,9 @@ RegisterCommand::RegisterCommand(const Command& command) {
     });
 }
 
-const std::vector<Command>& Commands() { return CommandTable(); }
+const std::vector<Command>& Commands() {
+    return CommandTable();
+}
 
 const Command* FindCommand(std::string_view name) {
     for (const Command& c : CommandTable())

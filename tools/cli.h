@@ -12,7 +12,7 @@ namespace cli {
 
 // Exit statuses of the command.
 inline constexpr int kExitOk = 0;
-inline constexpr int kExitBadInput = 2;     // bad arguments, unknown transition, damaged image, size
+inline constexpr int kExitBadInput = 2;  // bad arguments, unknown transition, damaged image, size
 inline constexpr int kExitEntryResult = 3;  // the entry function returned a non-zero value
 inline constexpr int kExitLeak = 4;         // --check-leaks found host objects left alive
 
@@ -57,8 +57,8 @@ struct Point {
 // Decimal or 0x-hexadecimal integer with optional sign, within [min, max]; `what` names the value
 // in the error message.
 int64_t ParseInteger(std::string_view text, int64_t min, int64_t max, std::string_view what);
-Size ParseSize(std::string_view text, std::string_view what);  // "WxH"
-void CheckSize(Size size, std::string_view what);               // 1x1 .. the limits above
+Size ParseSize(std::string_view text, std::string_view what);    // "WxH"
+void CheckSize(Size size, std::string_view what);                // 1x1 .. the limits above
 Point ParsePoint(std::string_view text, std::string_view what);  // "X,Y"
 // Hex digits, two per byte in storage order ("0500" is the 16-bit value 5); spaces are not allowed.
 std::vector<uint8_t> ParseHex(std::string_view text, std::string_view what);

@@ -42,7 +42,10 @@ std::string Meaning(const Descriptor& d, const DescriptorProperty& p) {
     const size_t at = p.offset, n = p.length;
     if (code == "kind" && n >= 4) {
         const std::string kind = Fixed(d, at, 4);
-        return "kind \"" + kind + "\"" + (kind == "SPFX" ? " (form A)" : kind == "XFPS" ? " (form B)" : "");
+        return "kind \"" + kind + "\"" +
+               (kind == "SPFX"   ? " (form A)"
+                : kind == "XFPS" ? " (form B)"
+                                 : "");
     }
     if (code == "name") return "name \"" + CountedString(d, p) + "\"";
     if (code == "eMNA") return "match name \"" + CountedString(d, p) + "\"";
@@ -64,7 +67,8 @@ std::string Meaning(const Descriptor& d, const DescriptorProperty& p) {
     if (code == "aPAR" && n >= 148)
         return "parameter " + std::to_string(U32(d, at + 96)) + " \"" + Fixed(d, at, 96) +
                "\", type " + std::to_string(U32(d, at + 100)) + ", value size " +
-               std::to_string(U32(d, at + 144)) + ", byte 140 = " + std::to_string(U32(d, at + 140));
+               std::to_string(U32(d, at + 144)) +
+               ", byte 140 = " + std::to_string(U32(d, at + 140));
     return "data " + HexBytes(d, at, n < 32 ? n : 32) + (n > 32 ? " ..." : "");
 }
 
@@ -74,10 +78,14 @@ int RunDescribe(const cli::Args& args) {
     cli::ArgReader reader(args, "describe");
     while (!reader.Done()) {
         const std::string arg = reader.Next();
-        if (arg == "--hex") hex = true;
-        else if (arg.size() > 1 && arg[0] == '-') reader.Unknown(arg);
-        else if (!name.empty()) throw cli::Error("describe: more than one transition named");
-        else name = arg;
+        if (arg == "--hex")
+            hex = true;
+        else if (arg.size() > 1 && arg[0] == '-')
+            reader.Unknown(arg);
+        else if (!name.empty())
+            throw cli::Error("describe: more than one transition named");
+        else
+            name = arg;
     }
     if (name.empty()) throw cli::Error("describe: no transition named");
     LoadedModule module;
@@ -85,7 +93,8 @@ int RunDescribe(const cli::Args& args) {
     const Descriptor& d = t.descriptor;
     if (t.descriptorResult != 0)
         throw cli::Error("describe: the module gave no descriptor for position " +
-                         std::to_string(t.position) + " (" + std::to_string(t.descriptorResult) + ")");
+                         std::to_string(t.position) + " (" + std::to_string(t.descriptorResult) +
+                         ")");
     if (hex) {
         std::printf("%s\n", cli::ToHex(d.bytes.data(), d.bytes.size()).c_str());
         return cli::kExitOk;
@@ -106,7 +115,8 @@ int RunDescribe(const cli::Args& args) {
     std::printf("  settings      %s\n",
                 d.parameters.empty()
                     ? "no parameters"
-                    : (std::to_string(d.parameters.size()) + (d.parameters.size() == 1 ? " parameter, " : " parameters, ") +
+                    : (std::to_string(d.parameters.size()) +
+                       (d.parameters.size() == 1 ? " parameter, " : " parameters, ") +
                        std::to_string(d.ParameterBytes()) + " bytes")
                           .c_str());
     std::printf("properties (format version %d, %d declared):\n", d.version, d.declaredCount);

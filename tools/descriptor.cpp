@@ -71,7 +71,8 @@ Descriptor ParseDescriptor(std::vector<uint8_t> bytes) {
     size_t at = 8;
     for (int32_t i = 0; i < d.declaredCount; ++i) {
         if (b.size() - at < 16) {
-            d.problem = "property " + std::to_string(i) + " is cut off at byte " + std::to_string(at);
+            d.problem =
+                "property " + std::to_string(i) + " is cut off at byte " + std::to_string(at);
             return d;
         }
         DescriptorProperty p;
@@ -94,7 +95,9 @@ Descriptor ParseDescriptor(std::vector<uint8_t> bytes) {
     return d;
 }
 
-std::string CodeOf(const std::string& stored) { return std::string(stored.rbegin(), stored.rend()); }
+std::string CodeOf(const std::string& stored) {
+    return std::string(stored.rbegin(), stored.rend());
+}
 
 std::string CountedString(const Descriptor& d, const DescriptorProperty& p) {
     if (p.length < 1) return "";
@@ -110,9 +113,8 @@ std::string DefaultText(const std::string& keyString) {
 }
 
 std::string DirectionNames(uint8_t bits) {
-    static const char* const names[8] = {"top",          "right",       "bottom",
-                                         "left",         "top-right",   "bottom-right",
-                                         "bottom-left",  "top-left"};
+    static const char* const names[8] = {"top",       "right",        "bottom",      "left",
+                                         "top-right", "bottom-right", "bottom-left", "top-left"};
     if (bits == 0) return "none";
     if (bits == 0xff) return "all eight";
     if (bits == 0x0f) return "the four edges";

@@ -9,8 +9,8 @@ struct DescriptorProperty {
     std::string vendor;  // as stored ("VLQ7", "obvK")
     std::string key;     // as stored ("dnik", "eman", ...)
     int32_t id = 0;
-    size_t offset = 0;   // of the data within the descriptor
-    size_t length = 0;   // of the data
+    size_t offset = 0;  // of the data within the descriptor
+    size_t length = 0;  // of the data
 };
 
 struct DescriptorParameter {
@@ -29,10 +29,10 @@ struct Descriptor {
     std::string problem;  // empty when the bytes parse; else what is wrong (the rest is skipped)
 
     // Decoded fields (empty or 0 when the property is missing).
-    std::string kind;         // "SPFX" or "XFPS"
-    std::string nameString;   // the whole localization string of the name
-    std::string name;         // display name, the text after '='
-    std::string key;          // the path segment before "/Name="
+    std::string kind;        // "SPFX" or "XFPS"
+    std::string nameString;  // the whole localization string of the name
+    std::string name;        // display name, the text after '='
+    std::string key;         // the path segment before "/Name="
     std::string matchName;
     std::string category;
     std::string description;

@@ -27,7 +27,7 @@ void CheckDimensions(int64_t w, int64_t h, const std::string& name) {
 
 std::vector<uint8_t> ReadWholeFile(const std::string& path) {
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
-                                                          std::fclose);
+                                                         std::fclose);
     if (!file) Fail(path, std::string("cannot open (") + std::strerror(errno) + ")");
     std::vector<uint8_t> bytes;
     uint8_t chunk[65536];
@@ -151,11 +151,13 @@ void SkipSpaceAndComments(TextCursor& c) {
 
 int64_t ReadNumber(TextCursor& c, const std::string& name, const char* what) {
     SkipSpaceAndComments(c);
-    if (c.AtEnd() || !std::isdigit(c.Peek())) Fail(name, std::string("damaged header (") + what + ")");
+    if (c.AtEnd() || !std::isdigit(c.Peek()))
+        Fail(name, std::string("damaged header (") + what + ")");
     int64_t v = 0;
     while (!c.AtEnd() && std::isdigit(c.Peek())) {
         v = v * 10 + (c.Peek() - '0');
-        if (v > (int64_t(1) << 40)) Fail(name, std::string("damaged header (") + what + " too large)");
+        if (v > (int64_t(1) << 40))
+            Fail(name, std::string("damaged header (") + what + " too large)");
         ++c.at;
     }
     return v;
@@ -170,8 +172,9 @@ Image ReadSamples(const std::vector<uint8_t>& bytes, size_t at, int64_t w, int64
     const size_t sampleBytes = maxval > 255 ? 2 : 1;
     const size_t needed = size_t(w) * size_t(h) * size_t(channels) * sampleBytes;
     if (bytes.size() < at || bytes.size() - at < needed)
-        Fail(name, "file is truncated (" + std::to_string(bytes.size() - std::min(at, bytes.size())) +
-                       " of " + std::to_string(needed) + " bytes of pixels)");
+        Fail(name, "file is truncated (" +
+                       std::to_string(bytes.size() - std::min(at, bytes.size())) + " of " +
+                       std::to_string(needed) + " bytes of pixels)");
     Image image{int32_t(w), int32_t(h)};
     const uint8_t* in = bytes.data() + at;
     for (size_t i = 0, n = size_t(w) * size_t(h); i < n; ++i) {
@@ -183,7 +186,8 @@ Image ReadSamples(const std::vector<uint8_t>& bytes, size_t at, int64_t w, int64
             uint32_t v = *in++;
             if (sampleBytes == 2) v = v << 8 | *in++;
             if (v > uint32_t(maxval)) v = uint32_t(maxval);
-            image.rgba[i * 4 + size_t(ch)] = uint8_t((v * 255 + uint32_t(maxval) / 2) / uint32_t(maxval));
+            image.rgba[i * 4 + size_t(ch)] =
+                uint8_t((v * 255 + uint32_t(maxval) / 2) / uint32_t(maxval));
         }
     }
     return image;
@@ -242,21 +246,31 @@ Image DecodePam(const std::vector<uint8_t>& bytes, const std::string& name) {
             if (!c.AtEnd()) Fail(name, std::string("damaged header (") + what + ")");
             return n;
         };
-        if (keyword == "ENDHDR") ended = true;
-        else if (keyword == "WIDTH") width = number("WIDTH");
-        else if (keyword == "HEIGHT") height = number("HEIGHT");
-        else if (keyword == "DEPTH") depth = number("DEPTH");
-        else if (keyword == "MAXVAL") maxval = number("MAXVAL");
-        else if (keyword == "TUPLTYPE") tupleType = value;
-        else Fail(name, "damaged header (unknown line \"" + keyword + "\")");
+        if (keyword == "ENDHDR")
+            ended = true;
+        else if (keyword == "WIDTH")
+            width = number("WIDTH");
+        else if (keyword == "HEIGHT")
+            height = number("HEIGHT");
+        else if (keyword == "DEPTH")
+            depth = number("DEPTH");
+        else if (keyword == "MAXVAL")
+            maxval = number("MAXVAL");
+        else if (keyword == "TUPLTYPE")
+            tupleType = value;
+        else
+            Fail(name, "damaged header (unknown line \"" + keyword + "\")");
     }
     if (!ended) Fail(name, "damaged or truncated header (no ENDHDR)");
     if (width < 0 || height < 0 || depth < 0 || maxval < 0)
         Fail(name, "damaged header (WIDTH, HEIGHT, DEPTH and MAXVAL are all required)");
     int channels = 0;
-    if (tupleType == "RGB_ALPHA") channels = 4;
-    else if (tupleType == "RGB") channels = 3;
-    else Fail(name, "PAM tuple type \"" + tupleType + "\" is not RGB_ALPHA or RGB");
+    if (tupleType == "RGB_ALPHA")
+        channels = 4;
+    else if (tupleType == "RGB")
+        channels = 3;
+    else
+        Fail(name, "PAM tuple type \"" + tupleType + "\" is not RGB_ALPHA or RGB");
     if (depth != channels)
         Fail(name, "DEPTH " + std::to_string(depth) + " does not match tuple type " + tupleType);
     return ReadSamples(bytes, at, width, height, channels, maxval, name);
@@ -289,16 +303,18 @@ void CheckOutputName(const std::string& path) {
 void WriteImageFile(const std::string& path, const Image& image) {
     CheckOutputName(path);
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"),
-                                                          std::fclose);
+                                                         std::fclose);
     if (!file) Fail(path, std::string("cannot create (") + std::strerror(errno) + ")");
     if (EndsWith(path, ".pam")) {
-        std::fprintf(file.get(), "P7\nWIDTH %d\nHEIGHT %d\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n",
+        std::fprintf(file.get(),
+                     "P7\nWIDTH %d\nHEIGHT %d\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n",
                      image.width, image.height);
         std::fwrite(image.rgba.data(), 1, image.rgba.size(), file.get());
     } else {
         PngWriteState state{file.get(), "PNG writer failed"};
         PngWriter writer;
-        writer.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, state.message, PngError, PngWarning);
+        writer.png =
+            png_create_write_struct(PNG_LIBPNG_VER_STRING, state.message, PngError, PngWarning);
         if (!writer.png) Fail(path, "cannot start the PNG writer");
         writer.info = png_create_info_struct(writer.png);
         if (!writer.info) Fail(path, "cannot start the PNG writer");

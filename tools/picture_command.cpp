@@ -10,11 +10,16 @@ int RunPicture(const cli::Args& args) {
     cli::ArgReader reader(args, "picture");
     while (!reader.Done()) {
         const std::string arg = reader.Next();
-        if (arg == "--size") size = cli::ParseSize(reader.Value(arg), "--size");
-        else if (arg == "-o" || arg == "--output") output = reader.Value(arg);
-        else if (arg.size() > 1 && arg[0] == '-') reader.Unknown(arg);
-        else if (!which.empty()) throw cli::Error("picture: more than one picture named");
-        else which = arg;
+        if (arg == "--size")
+            size = cli::ParseSize(reader.Value(arg), "--size");
+        else if (arg == "-o" || arg == "--output")
+            output = reader.Value(arg);
+        else if (arg.size() > 1 && arg[0] == '-')
+            reader.Unknown(arg);
+        else if (!which.empty())
+            throw cli::Error("picture: more than one picture named");
+        else
+            which = arg;
     }
     if (which != "A" && which != "B" && which != "a" && which != "b")
         throw cli::Error("picture: name the picture, A or B");

@@ -18,7 +18,9 @@ struct Segment {
     Vec a, b;
 };
 
-double Clamp01(double v) { return v < 0 ? 0 : v > 1 ? 1 : v; }
+double Clamp01(double v) {
+    return v < 0 ? 0 : v > 1 ? 1 : v;
+}
 
 void Put(uint8_t* p, double r, double g, double b) {
     p[0] = uint8_t(std::lround(Clamp01(r) * 255));
@@ -68,7 +70,8 @@ void Strokes(Image& img, const std::vector<Segment>& segs, double halfWidth, dou
         y1 = std::max({y1, s.a.y, s.b.y});
     }
     const double pad = halfWidth + outline + 2;
-    const int ix0 = std::max(0, int(std::floor(x0 - pad))), iy0 = std::max(0, int(std::floor(y0 - pad)));
+    const int ix0 = std::max(0, int(std::floor(x0 - pad))),
+              iy0 = std::max(0, int(std::floor(y0 - pad)));
     const int ix1 = std::min(img.width - 1, int(std::ceil(x1 + pad)));
     const int iy1 = std::min(img.height - 1, int(std::ceil(y1 + pad)));
     for (int y = iy0; y <= iy1; ++y)
@@ -186,10 +189,12 @@ void CornerMarks(Image& img, int size) {
     for (int m = 0; m < 4; ++m)
         for (int y = std::max(0, y0[m]); y < std::min(img.height, y0[m] + size); ++y)
             for (int x = std::max(0, x0[m]); x < std::min(img.width, x0[m] + size); ++x) {
-                const bool edge = x == x0[m] || y == y0[m] || x == x0[m] + size - 1 ||
-                                  y == y0[m] + size - 1;
-                if (edge) Put(img.At(x, y), 0, 0, 0);
-                else Put(img.At(x, y), colours[m][0], colours[m][1], colours[m][2]);
+                const bool edge =
+                    x == x0[m] || y == y0[m] || x == x0[m] + size - 1 || y == y0[m] + size - 1;
+                if (edge)
+                    Put(img.At(x, y), 0, 0, 0);
+                else
+                    Put(img.At(x, y), colours[m][0], colours[m][1], colours[m][2]);
             }
 }
 
@@ -200,12 +205,12 @@ Image MakePicture(char which, int32_t width, int32_t height) {
     const double w = width, h = height, m = std::min(w, h);
     const bool a = which == 'A';
     if (a) {
-        const double corners[4][3] = {{0.80, 0.06, 0.14}, {0.98, 0.58, 0.06},
-                                      {0.42, 0.05, 0.45}, {0.98, 0.90, 0.22}};
+        const double corners[4][3] = {
+            {0.80, 0.06, 0.14}, {0.98, 0.58, 0.06}, {0.42, 0.05, 0.45}, {0.98, 0.90, 0.22}};
         Background(img, corners);
     } else {
-        const double corners[4][3] = {{0.06, 0.14, 0.62}, {0.05, 0.72, 0.80},
-                                      {0.03, 0.36, 0.18}, {0.56, 0.86, 0.22}};
+        const double corners[4][3] = {
+            {0.06, 0.14, 0.62}, {0.05, 0.72, 0.80}, {0.03, 0.36, 0.18}, {0.56, 0.86, 0.22}};
         Background(img, corners);
     }
     Grid(img, std::max(8, int(m / 20)));

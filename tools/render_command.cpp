@@ -39,7 +39,9 @@ const RenderOption kBuiltInOptions[] = {
      "(default the transition's own)",
      [](RenderOptions& o, const std::string& v) { o.request.direction = ParseDirection(v); }},
     {"--start", nullptr, "X,Y", "start point (default the frame centre)",
-     [](RenderOptions& o, const std::string& v) { o.request.start = cli::ParsePoint(v, "--start"); }},
+     [](RenderOptions& o, const std::string& v) {
+         o.request.start = cli::ParsePoint(v, "--start");
+     }},
     {"--end", nullptr, "X,Y", "end point (default the frame centre)",
      [](RenderOptions& o, const std::string& v) { o.request.end = cli::ParsePoint(v, "--end"); }},
     {"--center", nullptr, "X,Y", "centre point (default the frame centre)",
@@ -111,9 +113,12 @@ int RunRenderCommand(const cli::Args& args) {
     if (!o.fileA.empty()) a = ReadImageFile(o.fileA);
     if (!o.fileB.empty()) b = ReadImageFile(o.fileB);
     if (!o.sizeGiven) {
-        if (!o.fileA.empty()) o.request.size = {a.width, a.height};
-        else if (!o.fileB.empty()) o.request.size = {b.width, b.height};
-        else o.request.size = {kPictureWidth, kPictureHeight};
+        if (!o.fileA.empty())
+            o.request.size = {a.width, a.height};
+        else if (!o.fileB.empty())
+            o.request.size = {b.width, b.height};
+        else
+            o.request.size = {kPictureWidth, kPictureHeight};
     }
     ValidateRequest(o.request, o.unchecked);
 
@@ -173,12 +178,13 @@ RegisterRenderOption::RegisterRenderOption(const RenderOption& option) {
     OptionTable().push_back(option);
 }
 
-const std::vector<RenderOption>& RenderOptionTable() { return OptionTable(); }
+const std::vector<RenderOption>& RenderOptionTable() {
+    return OptionTable();
+}
 
 int32_t ParseDirection(const std::string& text) {
-    static const char* const names[8] = {"top",         "right",        "bottom",
-                                         "left",        "top-right",    "bottom-right",
-                                         "bottom-left", "top-left"};
+    static const char* const names[8] = {"top",       "right",        "bottom",      "left",
+                                         "top-right", "bottom-right", "bottom-left", "top-left"};
     for (int i = 0; i < 8; ++i)
         if (text == names[i]) return 1 << i;
     return int32_t(cli::ParseInteger(text, 0, 255, "--direction"));

@@ -25,7 +25,9 @@ uint8_t* TopRow(TavlHand frame, int32_t y) {
     return static_cast<uint8_t*>(h.pixels) + ptrdiff_t(height - 1 - y) * h.rowBytes;
 }
 
-uint32_t RendererId(uint32_t code) { return VF::BEToIRPixelFormat(MF::SDKToBEPixelFormat(code)); }
+uint32_t RendererId(uint32_t code) {
+    return VF::BEToIRPixelFormat(MF::SDKToBEPixelFormat(code));
+}
 
 void Convert(TavlHand from, TavlHand to) {
     const uint32_t fromCode = HostFramePixelFormat(from), toCode = HostFramePixelFormat(to);
@@ -34,8 +36,8 @@ void Convert(TavlHand from, TavlHand to) {
         IR_Convert((*from)->pixels, (*from)->rowBytes, RendererId(fromCode), (*to)->pixels,
                    (*to)->rowBytes, RendererId(toCode), size.width, size.height, kConvertQuality);
     if (result != 0)
-        throw cli::Error("the image renderer cannot convert " + cli::FourCCText(fromCode) +
-                         " to " + cli::FourCCText(toCode) + " (" + std::to_string(result) + ")");
+        throw cli::Error("the image renderer cannot convert " + cli::FourCCText(fromCode) + " to " +
+                         cli::FourCCText(toCode) + " (" + std::to_string(result) + ")");
 }
 
 // Runs the finish hooks on every path.
@@ -95,7 +97,9 @@ void FillHostTables(TransitionRecord& record) {
     record.drawProcs = HostDrawProcsIfAny();
 }
 
-DrawProcs* HostDrawProcsIfAny() { return HostDrawProcs ? HostDrawProcs() : nullptr; }
+DrawProcs* HostDrawProcsIfAny() {
+    return HostDrawProcs ? HostDrawProcs() : nullptr;
+}
 
 FrameOwner NewHostFrame(cli::Size size, uint32_t format) {
     cli::CheckSize(size, "frame size");

@@ -78,7 +78,7 @@ struct RenderRequest {
     cli::Size size{0, 0};  // frame size; must be set
     int32_t part = 50;
     int32_t total = 100;
-    std::optional<int32_t> direction;  // absent: the descriptor's default direction
+    std::optional<int32_t> direction;              // absent: the descriptor's default direction
     std::optional<cli::Point> start, end, center;  // absent: the frame centre
     uint16_t sizeFlags = 0;
     uint8_t qualityFlags = 0;

@@ -11,8 +11,8 @@
 
 struct RenderOptions {
     RenderRequest request;
-    std::string name;             // the transition, as given
-    std::string fileA, fileB;     // empty: the built-in pictures
+    std::string name;          // the transition, as given
+    std::string fileA, fileB;  // empty: the built-in pictures
     std::string output;
     bool sizeGiven = false;
     bool unchecked = false;

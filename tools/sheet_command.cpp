@@ -44,7 +44,8 @@ void Paste(Image& sheet, const Image& cell, int x0, int y0) {
             const uint8_t* in = cell.At(x, y);
             uint8_t* out = sheet.At(x0 + x, y0 + y);
             const uint32_t back = ((x / 8 + y / 8) % 2) ? 200 : 120, a = in[3];
-            for (int k = 0; k < 3; ++k) out[k] = uint8_t((in[k] * a + back * (255 - a) + 127) / 255);
+            for (int k = 0; k < 3; ++k)
+                out[k] = uint8_t((in[k] * a + back * (255 - a) + 127) / 255);
             out[3] = 255;
         }
 }
@@ -63,17 +64,23 @@ int RunSheet(const cli::Args& args) {
     cli::ArgReader reader(args, "sheet");
     while (!reader.Done()) {
         const std::string arg = reader.Next();
-        if (arg == "-o" || arg == "--output") output = reader.Value(arg);
-        else if (arg == "--only") only = reader.Value(arg);
-        else if (arg == "--size") cell = cli::ParseSize(reader.Value(arg), "--size");
+        if (arg == "-o" || arg == "--output")
+            output = reader.Value(arg);
+        else if (arg == "--only")
+            only = reader.Value(arg);
+        else if (arg == "--size")
+            cell = cli::ParseSize(reader.Value(arg), "--size");
         else if (arg == "--parts") {
             parts.clear();
             for (const std::string& p : cli::SplitList(reader.Value(arg), ','))
                 parts.push_back(int32_t(cli::ParseInteger(p, 0, 100, "--parts")));
             if (parts.empty()) throw cli::Error("--parts: no progress points given");
-        } else if (arg == "--format") format = cli::ParseFourCC(reader.Value(arg), "--format");
-        else if (arg == "--check-leaks") checkLeaks = true;
-        else reader.Unknown(arg);
+        } else if (arg == "--format")
+            format = cli::ParseFourCC(reader.Value(arg), "--format");
+        else if (arg == "--check-leaks")
+            checkLeaks = true;
+        else
+            reader.Unknown(arg);
     }
     if (output.empty()) throw cli::Error("sheet: no output file (-o FILE)");
     CheckOutputName(output);
@@ -98,7 +105,8 @@ int RunSheet(const cli::Args& args) {
     const int64_t sheetHeight = headerHeight + int64_t(rows) * (blockHeight + 2 * kGap) + kGap;
     if (sheetWidth > cli::kMaxSide || sheetHeight > cli::kMaxSide ||
         sheetWidth * sheetHeight > cli::kMaxPixels)
-        throw cli::Error("sheet: " + std::to_string(sheetWidth) + "x" + std::to_string(sheetHeight) +
+        throw cli::Error("sheet: " + std::to_string(sheetWidth) + "x" +
+                         std::to_string(sheetHeight) +
                          " is too large; use smaller cells (--size) or fewer transitions (--only)");
 
     Image sheet{int32_t(sheetWidth), int32_t(sheetHeight)};
@@ -122,8 +130,8 @@ int RunSheet(const cli::Args& args) {
                                          : t.descriptor.name;
             const std::string percent =
                 std::string(" ").append(std::to_string(parts[size_t(c)])).append("%");
-            DrawText(sheet, x, by + 1,
-                     Fit(name, cell.width - TextWidth(percent)) + percent, kTextColour);
+            DrawText(sheet, x, by + 1, Fit(name, cell.width - TextWidth(percent)) + percent,
+                     kTextColour);
             RenderRequest request;
             request.size = cell;
             request.part = parts[size_t(c)];

@@ -64,8 +64,10 @@ inline RunResult RunCommand(const std::vector<std::string>& args) {
     command.append(" </dev/null >").append(base).append(".out 2>").append(base).append(".err");
     const int raw = std::system(command.c_str());
     RunResult r;
-    if (raw != -1 && WIFEXITED(raw)) r.status = WEXITSTATUS(raw);
-    else if (raw != -1 && WIFSIGNALED(raw)) r.status = 128 + WTERMSIG(raw);
+    if (raw != -1 && WIFEXITED(raw))
+        r.status = WEXITSTATUS(raw);
+    else if (raw != -1 && WIFSIGNALED(raw))
+        r.status = 128 + WTERMSIG(raw);
     r.out = ReadFile(base + ".out");
     r.err = ReadFile(base + ".err");
     return r;
@@ -82,12 +84,15 @@ inline std::vector<std::string> Lines(const std::string& text) {
 struct Picture {
     int width = 0, height = 0;
     std::vector<uint8_t> rgba;
-    const uint8_t* At(int x, int y) const { return &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4]; }
+    const uint8_t* At(int x, int y) const {
+        return &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4];
+    }
 };
 
 inline std::string PamBytes(const Picture& p) {
     std::string s = "P7\nWIDTH " + std::to_string(p.width) + "\nHEIGHT " +
-                    std::to_string(p.height) + "\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n";
+                    std::to_string(p.height) +
+                    "\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n";
     s.append(reinterpret_cast<const char*>(p.rgba.data()), p.rgba.size());
     return s;
 }
@@ -138,7 +143,8 @@ inline std::string FirstRegistered(const std::vector<std::string>& candidates) {
     const RunResult list = RunCommand({"list"});
     for (const std::string& name : candidates)
         for (const std::string& line : Lines(list.out))
-            if (line.size() > name.size() && line.compare(line.size() - name.size(), name.size(), name) == 0 &&
+            if (line.size() > name.size() &&
+                line.compare(line.size() - name.size(), name.size(), name) == 0 &&
                 line[line.size() - name.size() - 1] == '\t')
                 return name;
     return "";

@@ -3,7 +3,6 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
-
 #include "module/meta_plugin.h"
 #include "tests/tools/command_runner.h"
 
@@ -49,8 +48,8 @@ struct InProcessModule {
     uint32_t count = 0;
     std::vector<std::vector<uint8_t>> descriptors;
     InProcessModule() {
-        void* library = dlopen((tooltest::BuildDir() + "/libtransitions.so").c_str(),
-                               RTLD_NOW | RTLD_LOCAL);
+        void* library =
+            dlopen((tooltest::BuildDir() + "/libtransitions.so").c_str(), RTLD_NOW | RTLD_LOCAL);
         EXPECT_NE(library, nullptr) << dlerror();
         if (!library) return;
         auto meta = reinterpret_cast<MetaPluginProc>(dlsym(library, "QKMetaPlugin"));

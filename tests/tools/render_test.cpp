@@ -13,7 +13,9 @@ namespace {
 using tooltest::Picture;
 using tooltest::RunCommand;
 
-std::string Path(const std::string& name) { return tooltest::TempDir() + "/" + name; }
+std::string Path(const std::string& name) {
+    return tooltest::TempDir() + "/" + name;
+}
 
 // Transitions whose frame at part 0 is image A exactly, whichever is registered first.
 std::string TransitionShowingAAtZero() {
@@ -39,7 +41,8 @@ TEST(RenderCommand, PamRoundTripAtPartZeroGivesAExactly) {
     const std::string name = TransitionShowingAAtZero();
     if (name.empty()) GTEST_SKIP() << "no transition that shows A at part 0 is registered yet";
     // Odd sizes and more than 256 columns, so row order, stride and the high position bits count.
-    const Picture a = tooltest::PositionPicture(301, 37, 0), b = tooltest::PositionPicture(301, 37, 1);
+    const Picture a = tooltest::PositionPicture(301, 37, 0),
+                  b = tooltest::PositionPicture(301, 37, 1);
     tooltest::WriteFile(Path("pos_a.pam"), tooltest::PamBytes(a));
     tooltest::WriteFile(Path("pos_b.pam"), tooltest::PamBytes(b));
     const auto r = RunCommand({"render", name, "-a", Path("pos_a.pam"), "-b", Path("pos_b.pam"),
@@ -56,8 +59,8 @@ TEST(RenderCommand, PngAndPpmInputsReadAsTheSamePixels) {
     ASSERT_EQ(RunCommand({"picture", "A", "--size", "64x40", "-o", Path("pic.pam")}).status, 0);
     const Picture want = tooltest::ReadPam(Path("pic.pam"));
     ASSERT_EQ(want.width, 64);
-    const auto r = RunCommand({"render", name, "-a", Path("pic.png"), "--part", "0", "-o",
-                               Path("from_png.pam")});
+    const auto r = RunCommand(
+        {"render", name, "-a", Path("pic.png"), "--part", "0", "-o", Path("from_png.pam")});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(tooltest::ReadPam(Path("from_png.pam")).rgba, want.rgba);
 
@@ -66,8 +69,8 @@ TEST(RenderCommand, PngAndPpmInputsReadAsTheSamePixels) {
     for (int i = 0; i < 6; ++i)
         for (int c = 0; c < 3; ++c) ppm.append({char(i * 40 + c * 10), char(0x55)});
     tooltest::WriteFile(Path("wide.ppm"), ppm);
-    const auto p = RunCommand({"render", name, "-a", Path("wide.ppm"), "--part", "0", "-o",
-                               Path("from_ppm.pam")});
+    const auto p = RunCommand(
+        {"render", name, "-a", Path("wide.ppm"), "--part", "0", "-o", Path("from_ppm.pam")});
     ASSERT_EQ(p.status, 0) << p.err;
     const Picture got = tooltest::ReadPam(Path("from_ppm.pam"));
     ASSERT_EQ(got.width, 3);
@@ -83,11 +86,13 @@ TEST(RenderCommand, PngAndPpmInputsReadAsTheSamePixels) {
 TEST(RenderCommand, SizeScalesInputsAndDefaultsToA) {
     const std::string name = TransitionShowingAAtZero();
     if (name.empty()) GTEST_SKIP() << "no transition registered yet";
-    tooltest::WriteFile(Path("small_a.pam"), tooltest::PamBytes(tooltest::PositionPicture(20, 10, 0)));
+    tooltest::WriteFile(Path("small_a.pam"),
+                        tooltest::PamBytes(tooltest::PositionPicture(20, 10, 0)));
     auto r = RunCommand({"render", name, "-a", Path("small_a.pam"), "-o", Path("s1.pam")});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(tooltest::ReadPam(Path("s1.pam")).width, 20);
-    r = RunCommand({"render", name, "-a", Path("small_a.pam"), "--size", "33x17", "-o", Path("s2.pam")});
+    r = RunCommand(
+        {"render", name, "-a", Path("small_a.pam"), "--size", "33x17", "-o", Path("s2.pam")});
     ASSERT_EQ(r.status, 0) << r.err;
     const Picture scaled = tooltest::ReadPam(Path("s2.pam"));
     EXPECT_EQ(scaled.width, 33);
@@ -107,11 +112,14 @@ TEST(RenderCommand, PictureOrientationReachesTheTransitionUnchanged) {
     const struct {
         const char* direction;
         int x, y;  // the corner where B shows
-    } cases[] = {{"top-left", 0, 0}, {"top-right", w - 1, 0}, {"bottom-right", w - 1, h - 1},
+    } cases[] = {{"top-left", 0, 0},
+                 {"top-right", w - 1, 0},
+                 {"bottom-right", w - 1, h - 1},
                  {"bottom-left", 0, h - 1}};
     for (const auto& c : cases) {
-        const auto r = RunCommand({"render", "Wipe", "-a", Path("o_a.pam"), "-b", Path("o_b.pam"),
-                                   "--direction", c.direction, "--part", "30", "-o", Path("o.pam")});
+        const auto r =
+            RunCommand({"render", "Wipe", "-a", Path("o_a.pam"), "-b", Path("o_b.pam"),
+                        "--direction", c.direction, "--part", "30", "-o", Path("o.pam")});
         ASSERT_EQ(r.status, 0) << r.err;
         const Picture out = tooltest::ReadPam(Path("o.pam"));
         ASSERT_EQ(out.width, w);
@@ -134,8 +142,8 @@ TEST(RenderCommand, FormatConversionRoundTripsRgbExactly) {
     const Picture a = tooltest::PositionPicture(37, 11, 0);
     tooltest::WriteFile(Path("f_a.pam"), tooltest::PamBytes(a));
     for (const char* format : {"bgra", "argb", "Bgra", "BGra"}) {
-        const auto r = RunCommand({"render", name, "-a", Path("f_a.pam"), "--part", "0",
-                                   "--format", format, "-o", Path("f_out.pam")});
+        const auto r = RunCommand({"render", name, "-a", Path("f_a.pam"), "--part", "0", "--format",
+                                   format, "-o", Path("f_out.pam")});
         ASSERT_TRUE(r.status == 0 || r.status == 3) << format << ": " << r.err;
         if (r.status == 3) continue;  // the transition does not render in this format
         EXPECT_EQ(FirstDifference(tooltest::ReadPam(Path("f_out.pam")), a), "") << format;
@@ -153,8 +161,8 @@ TEST(RenderCommand, FormatConversionThroughYuvStaysClose) {
         int tolerance;
     } cases[] = {{"VUya", 1}, {"vUYa", 1}, {"vuya", 3}, {"VUYA", 3}, {"Vuya", 1}};
     for (const auto& c : cases) {
-        const auto r = RunCommand({"render", name, "-a", Path("y_a.pam"), "--part", "0",
-                                   "--format", c.format, "-o", Path("y_out.pam")});
+        const auto r = RunCommand({"render", name, "-a", Path("y_a.pam"), "--part", "0", "--format",
+                                   c.format, "-o", Path("y_out.pam")});
         ASSERT_TRUE(r.status == 0 || r.status == 3) << c.format << ": " << r.err;
         if (r.status == 3) continue;
         const Picture got = tooltest::ReadPam(Path("y_out.pam"));
@@ -170,8 +178,8 @@ TEST(RenderCommand, NonZeroResultExitsThreeAndStillWritesTheFrame) {
     if (tooltest::FirstRegistered({"Cross Dissolve"}).empty())
         GTEST_SKIP() << "Cross Dissolve is not registered yet";
     // Cross Dissolve answers -100 for a 16-bit destination.
-    const auto r = RunCommand({"render", "Cross Dissolve", "--size", "16x8", "--format", "Bgra",
-                               "-o", Path("cd.pam")});
+    const auto r = RunCommand(
+        {"render", "Cross Dissolve", "--size", "16x8", "--format", "Bgra", "-o", Path("cd.pam")});
     if (r.status == 2) GTEST_SKIP() << "the host cannot make 16-bit frames yet: " << r.err;
     EXPECT_EQ(r.status, 3) << r.err;
     EXPECT_NE(r.err.find("returned -100"), std::string::npos) << r.err;
@@ -181,7 +189,8 @@ TEST(RenderCommand, NonZeroResultExitsThreeAndStillWritesTheFrame) {
 TEST(SheetCommand, EveryRegisteredTransitionRendersWithoutLeaks) {
     // Every registered transition, three progress points, small cells; a cell whose entry
     // returns non-zero is marked (exit 3), a leak fails (exit 4), and nothing crashes.
-    const auto r = RunCommand({"sheet", "--size", "24x16", "--check-leaks", "-o", Path("sheet.png")});
+    const auto r =
+        RunCommand({"sheet", "--size", "24x16", "--check-leaks", "-o", Path("sheet.png")});
     EXPECT_TRUE(r.status == 0 || r.status == 3) << "status " << r.status << "\n" << r.err;
     EXPECT_EQ(r.err.find("left host objects alive"), std::string::npos) << r.err;
     EXPECT_EQ(tooltest::ReadFile(Path("sheet.png")).substr(1, 3), "PNG");
