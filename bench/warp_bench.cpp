@@ -35,7 +35,8 @@ void BM_SpinAwayCardWarp(benchmark::State& state) {
     DrawTestHost host(kW, kH);
     const double p = 0.5, cx = kW / 2, s = (1 - p * p) * (kH / 8);
     const WarpQuad from{{{0, 0}, {kW, 0}, {kW, kH}, {0, kH}}};
-    const WarpQuad to{{{cx - cx * p, s}, {cx + cx * p, -s}, {cx + cx * p, kH + s}, {cx - cx * p, kH - s}}};
+    const WarpQuad to{
+        {{cx - cx * p, s}, {cx + cx * p, -s}, {cx + cx * p, kH + s}, {cx - cx * p, kH - s}}};
     Rect sb, db;
     tavlGetBounds(host.b, &sb);
     tavlGetBounds(host.destination, &db);
@@ -53,7 +54,10 @@ BENCHMARK(BM_SpinAwayCardWarp)->Unit(benchmark::kMillisecond);
 // magnified, slightly shrunk at the near side) mapped onto the whole destination.
 void BM_FullFramePerspectiveWarp(benchmark::State& state) {
     DrawTestHost host(kW, kH);
-    const FixedQuad from{{{200 << 16, 100 << 16}, {1720 << 16, 100 << 16}, {1920 << 16, 1080 << 16}, {0, 1080 << 16}}};
+    const FixedQuad from{{{200 << 16, 100 << 16},
+                          {1720 << 16, 100 << 16},
+                          {1920 << 16, 1080 << 16},
+                          {0, 1080 << 16}}};
     const FixedQuad to{{{0, 0}, {kW << 16, 0}, {kW << 16, kH << 16}, {0, kH << 16}}};
     for (auto _ : state) {
         HostDrawProcs()->mapQuadToQuad(host.b, host.destination, &from, &to);
@@ -95,8 +99,10 @@ void BM_Transition(benchmark::State& state, RegistrationFunction reg, uint8_t di
     }
 }
 BENCHMARK_CAPTURE(BM_Transition, Stretch, RegisterStretch, 8)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Transition, CrossStretch, RegisterCrossStretch, 8)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Transition, StretchOver, RegisterStretchOver, 0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Transition, CrossStretch, RegisterCrossStretch, 8)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Transition, StretchOver, RegisterStretchOver, 0)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Transition, Zoom, RegisterZoom, 0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Transition, CrossZoom, RegisterCrossZoom, 0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Transition, SwingIn, RegisterSwingIn, 8)->Unit(benchmark::kMillisecond);

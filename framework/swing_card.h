@@ -19,10 +19,14 @@ struct SwingCard {
 // The hinge by direction: 1 top, 2 right, 4 bottom, every other value left.
 inline SwingHinge SwingHingeOf(uint8_t direction) {
     switch (direction) {
-        case kTop: return SwingHinge::kTop;
-        case kRight: return SwingHinge::kRight;
-        case kBottom: return SwingHinge::kBottom;
-        default: return SwingHinge::kLeft;
+        case kTop:
+            return SwingHinge::kTop;
+        case kRight:
+            return SwingHinge::kRight;
+        case kBottom:
+            return SwingHinge::kBottom;
+        default:
+            return SwingHinge::kLeft;
     }
 }
 

@@ -20,10 +20,13 @@ void RectCorners(const Rect& r, const Rect& bounds, WarpPoint (&out)[4]) {
 template <class Quad>
 void QuadCorners(const Quad& q, const Rect& bounds, double unit, WarpPoint (&out)[4]) {
     for (int i = 0; i < 4; ++i)
-        out[i] = {double(q.corner[i].x) / unit - bounds.left, double(q.corner[i].y) / unit - bounds.top};
+        out[i] = {double(q.corner[i].x) / unit - bounds.left,
+                  double(q.corner[i].y) / unit - bounds.top};
 }
 
-bool Usable(TavlHand frame) { return frame && *frame && (*frame)->pixels; }
+bool Usable(TavlHand frame) {
+    return frame && *frame && (*frame)->pixels;
+}
 
 int32_t StretchRectToQuad(TavlHand image, TavlHand destination, const Rect* source,
                           const IntQuad* quad) {

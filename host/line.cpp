@@ -1,13 +1,14 @@
 // DoLine: a one-pixel line in any frame format.
 #include <algorithm>
-#include <cstddef>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <type_traits>
 
 #include "framework/host/image_renderer.h"
 #include "framework/host/utility.h"
+#include "host/pixel_formats.h"
 #include "host/warp.h"
 
 namespace {
@@ -24,16 +25,18 @@ void PutPixel(T* px, const T (&colour)[4], int alphaIndex, int32_t mode) {
         if (mode == 0) {
             px[k] = colour[k];
         } else if (k != alphaIndex) {
-            if constexpr (std::is_same_v<T, float>) px[k] = (px[k] + colour[k]) * 0.5f;
-            else px[k] = T((unsigned(px[k]) + unsigned(colour[k])) / 2);
+            if constexpr (std::is_same_v<T, float>)
+                px[k] = (px[k] + colour[k]) * 0.5f;
+            else
+                px[k] = T((unsigned(px[k]) + unsigned(colour[k])) / 2);
         }
     }
 }
 
-// The channel that holds alpha: last in the "..a" layouts, first in "A..." ones.
+// The memory position of the alpha channel, from the host's format table.
 int AlphaIndex(uint32_t format) {
-    const char first = char(format & 0xff);
-    return first == 'a' || first == 'A' ? 0 : 3;
+    const PixelFormatInfo* info = FindPixelFormat(format);
+    return info ? info->order[3] : 3;
 }
 
 // Steps along the longer axis, one pixel per column (or row), restricted to the picture.

@@ -2,8 +2,8 @@
 #include "host/warp.h"
 
 #include <algorithm>
-#include <cstddef>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <type_traits>
 #include <vector>
@@ -19,10 +19,14 @@ namespace {
 
 int BytesPerPixel(WarpChannels c) {
     switch (c) {
-        case WarpChannels::kU8: return 4;
-        case WarpChannels::kU16: return 8;
-        case WarpChannels::kF32: return 16;
-        default: return 0;
+        case WarpChannels::kU8:
+            return 4;
+        case WarpChannels::kU16:
+            return 8;
+        case WarpChannels::kF32:
+            return 16;
+        default:
+            return 0;
     }
 }
 
@@ -140,7 +144,10 @@ std::vector<WarpPoint> ClipAgainst(const std::vector<WarpPoint>& in, bool alongX
         if ((da < 0 && db > 0) || (da > 0 && db < 0)) {
             const double t = da / (da - db);
             WarpPoint p{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
-            if (alongX) p.x = limit; else p.y = limit;
+            if (alongX)
+                p.x = limit;
+            else
+                p.y = limit;
             out.push_back(p);
         }
     }
@@ -226,9 +233,12 @@ bool BuildCoverage(const WarpPoint* poly, int n, int width, int height, Coverage
 
 template <class T>
 constexpr float ChannelMax() {
-    if constexpr (std::is_same_v<T, uint8_t>) return 255.0f;
-    else if constexpr (std::is_same_v<T, uint16_t>) return 65535.0f;
-    else return 0.0f;  // float channels are not clamped
+    if constexpr (std::is_same_v<T, uint8_t>)
+        return 255.0f;
+    else if constexpr (std::is_same_v<T, uint16_t>)
+        return 65535.0f;
+    else
+        return 0.0f;  // float channels are not clamped
 }
 
 template <class T>
@@ -248,17 +258,16 @@ struct Level {
     const uint8_t* base = nullptr;  // top row
     ptrdiff_t step = 0;             // bytes between rows
     int w = 0, h = 0;
-    std::vector<T> owned;           // storage of levels built here
-    const T* Px(int x, int y) const {
-        return reinterpret_cast<const T*>(base + y * step) + 4 * x;
-    }
+    std::vector<T> owned;  // storage of levels built here
+    const T* Px(int x, int y) const { return reinterpret_cast<const T*>(base + y * step) + 4 * x; }
 };
 
 // The 2 x 2 average of four 8-bit pixels, (sum + 2) >> 2 per channel, two channels per lane pair.
 inline uint32_t Average4(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
     const uint32_t m = 0x00FF00FF;
     const uint32_t rb = (a & m) + (b & m) + (c & m) + (d & m) + 0x00020002;
-    const uint32_t ga = ((a >> 8) & m) + ((b >> 8) & m) + ((c >> 8) & m) + ((d >> 8) & m) + 0x00020002;
+    const uint32_t ga =
+        ((a >> 8) & m) + ((b >> 8) & m) + ((c >> 8) & m) + ((d >> 8) & m) + 0x00020002;
     return ((rb >> 2) & m) | (((ga >> 2) & m) << 8);
 }
 
@@ -276,7 +285,8 @@ void BuildLevel(const Level<T>& from, Level<T>& to) {
             const uint8_t* ra = from.base + ptrdiff_t(2 * y) * from.step;
             const uint8_t* rb = from.base + ptrdiff_t(std::min(2 * y + 1, from.h - 1)) * from.step;
             for (int x = 0; x < to.w; ++x, out += 4) {
-                const ptrdiff_t xa = 8 * ptrdiff_t(x), xb = 4 * ptrdiff_t(std::min(2 * x + 1, from.w - 1));
+                const ptrdiff_t xa = 8 * ptrdiff_t(x),
+                                xb = 4 * ptrdiff_t(std::min(2 * x + 1, from.w - 1));
                 uint32_t a, b, c, d;
                 std::memcpy(&a, ra + xa, 4), std::memcpy(&b, ra + xb, 4);
                 std::memcpy(&c, rb + xa, 4), std::memcpy(&d, rb + xb, 4);
@@ -417,10 +427,13 @@ struct Drawer {
 
     void Sample(double dx, double dy, float out[4]) const {
         const Spot s = Locate(dx, dy);
-        float (&o)[4] = *reinterpret_cast<float(*)[4]>(out);
-        Trilinear(s, [](const Level<T>& l, double u, double v, float (&r)[4]) {
-            SampleBilinear(l, float(u), float(v), r);
-        }, o);
+        float(&o)[4] = *reinterpret_cast<float(*)[4]>(out);
+        Trilinear(
+            s,
+            [](const Level<T>& l, double u, double v, float(&r)[4]) {
+                SampleBilinear(l, float(u), float(v), r);
+            },
+            o);
     }
 };
 
@@ -446,13 +459,30 @@ inline int64_t Sub65536(double v) {
     return int64_t(std::floor(ClampD(v * 65536.0, -65536.0 * 2, 65536.0 * 2e7) + 0.5));
 }
 
+#if defined(__SSE2__)
+// For weight f: four lanes of 256 - f, then four of f (the two pixels of a pair).
+struct LerpWeights {
+    alignas(16) int16_t w[256][8];
+    constexpr LerpWeights() : w{} {
+        for (int f = 0; f < 256; ++f)
+            for (int k = 0; k < 4; ++k) w[f][k] = int16_t(256 - f), w[f][k + 4] = int16_t(f);
+    }
+};
+constexpr LerpWeights kLerpWeights;
+#endif
+
 // One pyramid level as the fast path reads it, held in locals so stores do not force reloads.
 struct PackedLevel {
     const uint8_t* base;
     ptrdiff_t step;
     int32_t w, h, maxU, maxV;
     explicit PackedLevel(const Level<uint8_t>& l)
-        : base(l.base), step(l.step), w(l.w), h(l.h), maxU((l.w - 1) * 256), maxV((l.h - 1) * 256) {}
+        : base(l.base),
+          step(l.step),
+          w(l.w),
+          h(l.h),
+          maxU((l.w - 1) * 256),
+          maxV((l.h - 1) * 256) {}
     // Bilinear at 1/256-pixel coordinates (pixel centres at multiples of 256), clamped.
     uint32_t Sample(int32_t ui, int32_t vi) const {
         ui = ui < 0 ? 0 : ui > maxU ? maxU : ui;
@@ -465,8 +495,8 @@ struct PackedLevel {
 #if defined(__SSE2__)
         // The same arithmetic as LerpPacked, four channels at once in 16-bit lanes.
         const __m128i zero = _mm_setzero_si128();
-        const __m128i wx = _mm_unpacklo_epi64(_mm_set1_epi16(int16_t(256 - fx)), _mm_set1_epi16(int16_t(fx)));
-        const __m128i wy = _mm_unpacklo_epi64(_mm_set1_epi16(int16_t(256 - fy)), _mm_set1_epi16(int16_t(fy)));
+        const __m128i wx = _mm_load_si128(reinterpret_cast<const __m128i*>(kLerpWeights.w[fx]));
+        const __m128i wy = _mm_load_si128(reinterpret_cast<const __m128i*>(kLerpWeights.w[fy]));
         const __m128i half = _mm_set1_epi16(128);
         // Two neighbouring pixels in one load; the last column pairs a pixel with itself.
         const auto pair = [dx](const uint8_t* q) {
@@ -522,7 +552,8 @@ void DrawCoverageFastU8(const Drawer<uint8_t>& drawer, Coverage& cov, const Warp
             // The run of pixels sampled with one linear step: up to the next multiple of kRun,
             // and, for a partly covered pixel, just that pixel.
             int end = std::min(w, (x / kRun + 1) * kRun);
-            if (cover < 256) end = x + 1;
+            if (cover < 256)
+                end = x + 1;
             else
                 for (int i = x + 1; i < end; ++i)
                     if (row[i] != 0.0f) {
@@ -567,7 +598,8 @@ void DrawCoverageFastU8(const Drawer<uint8_t>& drawer, Coverage& cov, const Warp
                 const PackedLevel far(src.levels[size_t(std::min(l0 + 1, top))]);
                 for (int i = x; i < end; ++i, out += 4, u += du, v += dv) {
                     const int32_t cu = int32_t(u >> 8), cv = int32_t(v >> 8);
-                    uint32_t sample = near.Sample(((cu + 128) >> l0) - 128, ((cv + 128) >> l0) - 128);
+                    uint32_t sample =
+                        near.Sample(((cu + 128) >> l0) - 128, ((cv + 128) >> l0) - 128);
                     if (frac != 0)
                         sample = LerpPacked(sample,
                                             far.Sample(((cu + 128) >> (l0 + 1)) - 128,
@@ -634,9 +666,9 @@ bool Overlap(const WarpImage& a, const WarpImage& b) {
     const auto span = [](const WarpImage& i, int bpp) {
         const uint8_t* first = i.top;
         const uint8_t* last = i.top + ptrdiff_t(i.height - 1) * i.step;
-        return std::pair<uintptr_t, uintptr_t>{uintptr_t(std::min(first, last)),
-                                               uintptr_t(std::max(first, last)) +
-                                                   uintptr_t(i.width) * uintptr_t(bpp)};
+        return std::pair<uintptr_t, uintptr_t>{
+            uintptr_t(std::min(first, last)),
+            uintptr_t(std::max(first, last)) + uintptr_t(i.width) * uintptr_t(bpp)};
     };
     const auto sa = span(a, BytesPerPixel(WarpChannelsOf(a.format)));
     const auto sb = span(b, BytesPerPixel(WarpChannelsOf(b.format)));
@@ -669,11 +701,10 @@ void DrawPiece(const WarpImage& srcImage, int rx0, int ry0, int rw, int rh, cons
     Coverage cov;
     if (!BuildCoverage(piece.poly, 4, dst.width, dst.height, cov)) return;
     // Levels needed: from the footprint at the corners of the covered block.
-    std::vector<WarpPoint> probe = {
-        {double(cov.x0) + 0.5, double(cov.y0) + 0.5},
-        {double(cov.x0 + cov.w) - 0.5, double(cov.y0) + 0.5},
-        {double(cov.x0 + cov.w) - 0.5, double(cov.y0 + cov.h) - 0.5},
-        {double(cov.x0) + 0.5, double(cov.y0 + cov.h) - 0.5}};
+    std::vector<WarpPoint> probe = {{double(cov.x0) + 0.5, double(cov.y0) + 0.5},
+                                    {double(cov.x0 + cov.w) - 0.5, double(cov.y0) + 0.5},
+                                    {double(cov.x0 + cov.w) - 0.5, double(cov.y0 + cov.h) - 0.5},
+                                    {double(cov.x0) + 0.5, double(cov.y0 + cov.h) - 0.5}};
     double worst = MaxFootprint(piece.map[0], probe);
     if (piece.split) worst = std::max(worst, MaxFootprint(piece.map[1], probe));
     const bool minify = worst > 1.0 + 1e-9;
@@ -704,10 +735,14 @@ WarpChannels WarpChannelsOf(uint32_t format) {
     const PixelFormatInfo* info = FindPixelFormat(format);
     if (!info) return WarpChannels::kNone;
     switch (info->type) {
-        case ChannelType::kU8: return WarpChannels::kU8;
-        case ChannelType::kU16: return WarpChannels::kU16;
-        case ChannelType::kF32: return WarpChannels::kF32;
-        default: return WarpChannels::kNone;  // packed 4:2:2 layouts: refused
+        case ChannelType::kU8:
+            return WarpChannels::kU8;
+        case ChannelType::kU16:
+            return WarpChannels::kU16;
+        case ChannelType::kF32:
+            return WarpChannels::kF32;
+        default:
+            return WarpChannels::kNone;  // packed 4:2:2 layouts: refused
     }
 }
 
@@ -737,13 +772,17 @@ int32_t WarpOnto(const WarpImage& source, const WarpPoint (&sourceQuad)[4],
         minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
         minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
     }
-    const auto clampD = [](double v, int hi) { return int(std::fmin(std::fmax(v, 0.0), double(hi))); };
+    const auto clampD = [](double v, int hi) {
+        return int(std::fmin(std::fmax(v, 0.0), double(hi)));
+    };
     const int rx0 = clampD(std::floor(minX), source.width);
     const int ry0 = clampD(std::floor(minY), source.height);
     int rx1 = clampD(std::ceil(maxX), source.width);
     int ry1 = clampD(std::ceil(maxY), source.height);
-    if (rx1 <= rx0 && minX < double(source.width) && maxX >= 0) rx1 = std::min(rx0 + 1, source.width);
-    if (ry1 <= ry0 && minY < double(source.height) && maxY >= 0) ry1 = std::min(ry0 + 1, source.height);
+    if (rx1 <= rx0 && minX < double(source.width) && maxX >= 0)
+        rx1 = std::min(rx0 + 1, source.width);
+    if (ry1 <= ry0 && minY < double(source.height) && maxY >= 0)
+        ry1 = std::min(ry0 + 1, source.height);
     if (rx1 <= rx0 || ry1 <= ry0) return 0;  // the source quad lies off the picture
     const int rw = rx1 - rx0, rh = ry1 - ry0;
 
@@ -776,7 +815,8 @@ int32_t WarpOnto(const WarpImage& source, const WarpPoint (&sourceQuad)[4],
         if (flat[1]) piece.map[1] = piece.map[0];
         // The diagonal's line, signed so that triangle 0's far corner lies on its positive side.
         const WarpPoint a = destQuad[r], c = destQuad[(r + 2) & 3], b = destQuad[r + 1];
-        piece.la = -(c.y - a.y), piece.lb = c.x - a.x, piece.lc = -(piece.la * a.x + piece.lb * a.y);
+        piece.la = -(c.y - a.y), piece.lb = c.x - a.x,
+        piece.lc = -(piece.la * a.x + piece.lb * a.y);
         if (piece.la * b.x + piece.lb * b.y + piece.lc < 0)
             piece.la = -piece.la, piece.lb = -piece.lb, piece.lc = -piece.lc;
         piece.split = true;
@@ -792,8 +832,8 @@ int32_t WarpOnto(const WarpImage& source, const WarpPoint (&sourceQuad)[4],
         const uint8_t* from = source.top + ptrdiff_t(ry0) * source.step +
                               ptrdiff_t(rx0) * BytesPerPixel(WarpChannelsOf(source.format));
         if (WarpChannelsOf(source.format) == WarpChannels::kNone ||
-            IR_Convert(from, source.step, RendererFormat(source.format), converted.data(),
-                       rw * bpp, RendererFormat(destination.format), rw, rh, 1) != 0)
+            IR_Convert(from, source.step, RendererFormat(source.format), converted.data(), rw * bpp,
+                       RendererFormat(destination.format), rw, rh, 1) != 0)
             return -1;
         src = {converted.data(), rw * bpp, rw, rh, destination.format};
         sx0 = sy0 = 0;

@@ -1,6 +1,6 @@
 // The host's quadrilateral warp: a source rectangle or quadrilateral mapped corner to corner onto
-// a destination quadrilateral (top-left, top-right, bottom-right, bottom-left), used by the record's
-// drawing callbacks and by IR_WarpAffineQuad.
+// a destination quadrilateral (top-left, top-right, bottom-right, bottom-left), used by the
+// record's drawing callbacks and by IR_WarpAffineQuad.
 //
 // What callers may rely on:
 // - a projective mapping when both quadrilaterals are convex; a quadrilateral that is not (a dart,
@@ -20,15 +20,16 @@
 
 // A picture as the warp reads or writes it.
 struct WarpImage {
-    uint8_t* top;   // the top picture row
-    int32_t step;   // bytes from one picture row to the row below it (a frame's negated row bytes)
+    uint8_t* top;  // the top picture row
+    int32_t step;  // bytes from one picture row to the row below it (a frame's negated row bytes)
     int32_t width;
     int32_t height;
     uint32_t format;  // four-character code
 };
 
 struct WarpPoint {
-    double x, y;  // pixels from the picture's top-left corner; pixel (i, j) covers [i, i+1) x [j, j+1)
+    double x,
+        y;  // pixels from the picture's top-left corner; pixel (i, j) covers [i, i+1) x [j, j+1)
 };
 
 enum class WarpChannels { kNone, kU8, kU16, kF32 };

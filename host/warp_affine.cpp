@@ -18,7 +18,8 @@ bool PictureAt(const void* pixels, int32_t rowBytes, const Rect* bounds, int32_t
     const TavlHand frame = HostFrameOfPixels(pixels);
     if (!frame) return false;
     const TavlHeader& h = **frame;
-    const int32_t w = std::min({width, bounds->right - bounds->left, h.bounds.right - h.bounds.left});
+    const int32_t w =
+        std::min({width, bounds->right - bounds->left, h.bounds.right - h.bounds.left});
     const int32_t ht =
         std::min({height, bounds->bottom - bounds->top, h.bounds.bottom - h.bounds.top});
     if (w <= 0 || ht <= 0 || rowBytes != h.rowBytes) return false;
@@ -50,9 +51,18 @@ int32_t IR_WarpAffineQuad(int32_t sourceWidth, int32_t sourceHeight, const void*
                           int32_t c3, int32_t c4, int32_t c5, int32_t c6, int32_t c7, int32_t c8,
                           float c9) {
     if (g_observer && sourceBounds && sourceQuad && destBounds && destQuad) {
-        g_observer({sourceWidth, sourceHeight, sourcePixels, sourceRowBytes, *sourceBounds,
-                    *sourceQuad, destPixels, destRowBytes, *destBounds, *destQuad,
-                    {c1, c2, c3, c4, c5, c6, c7, c8}, c9},
+        g_observer({sourceWidth,
+                    sourceHeight,
+                    sourcePixels,
+                    sourceRowBytes,
+                    *sourceBounds,
+                    *sourceQuad,
+                    destPixels,
+                    destRowBytes,
+                    *destBounds,
+                    *destQuad,
+                    {c1, c2, c3, c4, c5, c6, c7, c8},
+                    c9},
                    g_observerContext);
     }
     if (!sourceQuad || !destQuad) return -1;

@@ -1,4 +1,6 @@
 // The host's quad warps (drawing callbacks, IR_WarpAffineQuad) and DoLine.
+#include "host/warp.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,7 +13,6 @@
 #include "framework/host/tavl.h"
 #include "framework/host/utility.h"
 #include "host/host_api.h"
-#include "host/warp.h"
 
 namespace {
 
@@ -60,7 +61,8 @@ void FillNoise(const Frame& f, uint32_t seed) {
 std::string Where(const Frame& f, int x, int y) {
     const uint8_t* p = f.Px<uint8_t>(x, y);
     return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") holds image " +
-           std::to_string(p[2]) + " at (" + std::to_string(p[0]) + ", " + std::to_string(p[1]) + ")";
+           std::to_string(p[2]) + " at (" + std::to_string(p[0]) + ", " + std::to_string(p[1]) +
+           ")";
 }
 
 IntQuad QuadOf(const Rect& r) {
@@ -70,7 +72,9 @@ IntQuad QuadOf(const Rect& r) {
 class WarpTest : public ::testing::Test {
 protected:
     void SetUp() override { before_ = HostLiveCounts().Total(); }
-    void TearDown() override { EXPECT_EQ(HostLiveCounts().Total(), before_) << "host objects leaked"; }
+    void TearDown() override {
+        EXPECT_EQ(HostLiveCounts().Total(), before_) << "host objects leaked";
+    }
     DrawProcs& procs = *HostDrawProcs();
     int64_t before_ = 0;
 };
@@ -109,12 +113,14 @@ TEST_F(WarpTest, IdentityThroughEachCallbackAndGenericPath) {
     procs.stretchRectToFixedQuad(src.h, dst.h, &r, &fq);
     for (int y = 0; y < 30; ++y)
         for (int x = 0; x < 40; ++x)
-            ASSERT_EQ(std::memcmp(src.Px<uint8_t>(x, y), dst.Px<uint8_t>(x, y), 4), 0) << Where(dst, x, y);
+            ASSERT_EQ(std::memcmp(src.Px<uint8_t>(x, y), dst.Px<uint8_t>(x, y), 4), 0)
+                << Where(dst, x, y);
     std::memset(dst.Image().top + 29 * dst.Image().step, 0, 40 * 30 * 4);
     procs.mapQuadToQuad(src.h, dst.h, &fq, &fq);
     for (int y = 0; y < 30; ++y)
         for (int x = 0; x < 40; ++x)
-            ASSERT_EQ(std::memcmp(src.Px<uint8_t>(x, y), dst.Px<uint8_t>(x, y), 4), 0) << Where(dst, x, y);
+            ASSERT_EQ(std::memcmp(src.Px<uint8_t>(x, y), dst.Px<uint8_t>(x, y), 4), 0)
+                << Where(dst, x, y);
     WarpPoint c[4] = {{0, 0}, {40, 0}, {40, 30}, {0, 30}};
     Frame generic(40, 30, FourCC("bgra"));
     WarpOptions options;
@@ -159,9 +165,11 @@ TEST_F(WarpTest, TwofoldScalesMatchFilteredScales) {
         for (int y = 0; y < 24; ++y)
             for (int x = 0; x < 32; ++x)
                 for (int k = 0; k < 4; ++k) {
-                    const int box = (big.Px<uint8_t>(2 * x, 2 * y)[k] + big.Px<uint8_t>(2 * x + 1, 2 * y)[k] +
-                                     big.Px<uint8_t>(2 * x, 2 * y + 1)[k] +
-                                     big.Px<uint8_t>(2 * x + 1, 2 * y + 1)[k] + 2) / 4;
+                    const int box =
+                        (big.Px<uint8_t>(2 * x, 2 * y)[k] + big.Px<uint8_t>(2 * x + 1, 2 * y)[k] +
+                         big.Px<uint8_t>(2 * x, 2 * y + 1)[k] +
+                         big.Px<uint8_t>(2 * x + 1, 2 * y + 1)[k] + 2) /
+                        4;
                     ASSERT_NEAR(small.Px<uint8_t>(x, y)[k], box, 1) << x << "," << y << " ch " << k;
                 }
         Frame up(64, 48, FourCC("bgra"));
@@ -173,7 +181,9 @@ TEST_F(WarpTest, TwofoldScalesMatchFilteredScales) {
                     const double u = (x + 0.5) / 2 - 0.5, v = (y + 0.5) / 2 - 0.5;
                     const int x0 = int(std::floor(u)), y0 = int(std::floor(v));
                     const double fx = u - x0, fy = v - y0;
-                    const auto at = [&](int i, int j) { return double(small.Px<uint8_t>(i, j)[k]); };
+                    const auto at = [&](int i, int j) {
+                        return double(small.Px<uint8_t>(i, j)[k]);
+                    };
                     const double want = (at(x0, y0) * (1 - fx) + at(x0 + 1, y0) * fx) * (1 - fy) +
                                         (at(x0, y0 + 1) * (1 - fx) + at(x0 + 1, y0 + 1) * fx) * fy;
                     ASSERT_NEAR(up.Px<uint8_t>(x, y)[k], want, 1.01) << x << "," << y;
@@ -185,13 +195,15 @@ TEST_F(WarpTest, TwofoldScalesMatchFilteredScales) {
 TEST_F(WarpTest, StrongShrinkDoesNotAlias) {
     Frame big(256, 256, FourCC("bgra")), small(32, 32, FourCC("bgra"));
     for (int y = 0; y < 256; ++y)
-        for (int x = 0; x < 256; ++x) std::memset(big.Px<uint8_t>(x, y), ((x ^ y) & 1) ? 255 : 0, 4);
+        for (int x = 0; x < 256; ++x)
+            std::memset(big.Px<uint8_t>(x, y), ((x ^ y) & 1) ? 255 : 0, 4);
     // A perspective squeeze: the far edge shrinks more than 8x.
     WarpPoint from[4] = {{0, 0}, {256, 0}, {256, 256}, {0, 256}};
     WarpPoint to[4] = {{4, 0}, {28, 0}, {32, 32}, {0, 32}};
     WarpOnto(big.Image(), from, small.Image(), to);
     for (int y = 1; y < 31; ++y)
-        for (int x = 6; x < 26; ++x) ASSERT_NEAR(small.Px<uint8_t>(x, y)[1], 128, 12) << x << "," << y;
+        for (int x = 6; x < 26; ++x)
+            ASSERT_NEAR(small.Px<uint8_t>(x, y)[1], 128, 12) << x << "," << y;
 }
 
 // The 8-bit fast path agrees with the generic path: on noise under affine maps (where it steps
@@ -212,7 +224,9 @@ TEST_F(WarpTest, FastPathMatchesGenericPath) {
         Frame a(60, 50, FourCC("bgra")), b(60, 50, FourCC("bgra"));
         WarpPoint from[4] = {{0, 0}, {50, 0}, {50, 40}, {0, 40}};
         const auto jitter = [&](double v) { return v + double(int(rng() % 21) - 10); };
-        WarpPoint to[4] = {{jitter(5), jitter(5)}, {jitter(55), jitter(5)}, {jitter(55), jitter(45)},
+        WarpPoint to[4] = {{jitter(5), jitter(5)},
+                           {jitter(55), jitter(5)},
+                           {jitter(55), jitter(45)},
                            {jitter(5), jitter(45)}};
         if (affine) to[2] = {to[1].x + to[3].x - to[0].x, to[1].y + to[3].y - to[0].y};
         const Frame& src = affine ? noise : smooth;
@@ -225,7 +239,13 @@ TEST_F(WarpTest, FastPathMatchesGenericPath) {
             for (int x = 0; x < 60; ++x)
                 for (int k = 0; k < 4; ++k) {
                     const int d = std::abs(a.Px<uint8_t>(x, y)[k] - b.Px<uint8_t>(x, y)[k]);
-                    ASSERT_LE(d, affine ? 2 : 6) << "trial " << trial << " at " << x << "," << y << " " << int(a.Px<uint8_t>(x, y)[k]) << " vs " << int(b.Px<uint8_t>(x, y)[k]) << " k" << k << " nb " << int(a.Px<uint8_t>(x-1, y)[k]) << "/" << int(b.Px<uint8_t>(x-1, y)[k]) << " " << int(a.Px<uint8_t>(x+1, y)[k]) << "/" << int(b.Px<uint8_t>(x+1, y)[k]) << " a " << int(a.Px<uint8_t>(x, y)[3]) << "/" << int(b.Px<uint8_t>(x, y)[3]);
+                    ASSERT_LE(d, affine ? 2 : 6)
+                        << "trial " << trial << " at " << x << "," << y << " "
+                        << int(a.Px<uint8_t>(x, y)[k]) << " vs " << int(b.Px<uint8_t>(x, y)[k])
+                        << " k" << k << " nb " << int(a.Px<uint8_t>(x - 1, y)[k]) << "/"
+                        << int(b.Px<uint8_t>(x - 1, y)[k]) << " " << int(a.Px<uint8_t>(x + 1, y)[k])
+                        << "/" << int(b.Px<uint8_t>(x + 1, y)[k]) << " a "
+                        << int(a.Px<uint8_t>(x, y)[3]) << "/" << int(b.Px<uint8_t>(x, y)[3]);
                     total += d;
                 }
         EXPECT_LT(double(total) / (60 * 50 * 4), 0.5) << "trial " << trial;
@@ -272,7 +292,9 @@ TEST_F(WarpTest, DegenerateAndHugeQuadsAreSafe) {
         {"inside out", {{{30, 30}, {2, 30}, {2, 2}, {30, 2}}}, true},
         {"bow tie", {{{0, 0}, {30, 30}, {30, 0}, {0, 30}}}, true},
         {"dart", {{{0, 0}, {30, 0}, {5, 5}, {0, 30}}}, true},
-        {"far outside", {{{100000, 100000}, {200000, 100000}, {200000, 200000}, {100000, 200000}}}, false},
+        {"far outside",
+         {{{100000, 100000}, {200000, 100000}, {200000, 200000}, {100000, 200000}}},
+         false},
         {"limits", {{{small, small}, {big, small}, {big, big}, {small, big}}}, true},
         {"huge slanted", {{{small, 3}, {big, -7}, {big, 40}, {small, 20}}}, true},
     };
@@ -290,7 +312,8 @@ TEST_F(WarpTest, DegenerateAndHugeQuadsAreSafe) {
     const FixedQuad limits{{{small, small}, {big, small}, {big, big}, {small, big}}};
     procs.stretchRectToFixedQuad(src.h, dst.h, &r, &limits);
     procs.mapQuadToQuad(src.h, dst.h, &limits, &limits);
-    const FixedQuad off{{{-(99 << 16), 0}, {-(98 << 16), 0}, {-(98 << 16), 16 << 16}, {-(99 << 16), 16 << 16}}};
+    const FixedQuad off{
+        {{-(99 << 16), 0}, {-(98 << 16), 0}, {-(98 << 16), 16 << 16}, {-(99 << 16), 16 << 16}}};
     const FixedQuad frameQuad{{{0, 0}, {32 << 16, 0}, {32 << 16, 32 << 16}, {0, 32 << 16}}};
     procs.mapQuadToQuad(src.h, dst.h, &off, &frameQuad);
     const Rect zeroWidth{4, 0, 4, 16};
@@ -298,7 +321,8 @@ TEST_F(WarpTest, DegenerateAndHugeQuadsAreSafe) {
     procs.stretchRectToQuad(src.h, dst.h, &zeroWidth, &whole);
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x)
-            ASSERT_EQ(dst.Px<uint8_t>(x, y)[0], 4) << "a zero-width source stretches its column: " << Where(dst, x, y);
+            ASSERT_EQ(dst.Px<uint8_t>(x, y)[0], 4)
+                << "a zero-width source stretches its column: " << Where(dst, x, y);
 }
 
 // A source in another format is converted first; an unknown format is refused without drawing.
@@ -339,9 +363,13 @@ TEST_F(WarpTest, AffineQuadWarpOverRawPixels) {
         std::vector<uint8_t> zero(size_t(bytes), 0);
         for (int y = 0; y < 20; ++y) {
             for (int x = 10; x < 20; ++x)
-                ASSERT_EQ(std::memcmp(d.top + ptrdiff_t(y) * d.step + x * bytes, zero.data(), size_t(bytes)), 0)
+                ASSERT_EQ(std::memcmp(d.top + ptrdiff_t(y) * d.step + x * bytes, zero.data(),
+                                      size_t(bytes)),
+                          0)
                     << x << "," << y;
-            ASSERT_NE(std::memcmp(d.top + ptrdiff_t(y) * d.step + 4 * bytes, zero.data(), size_t(bytes)), 0);
+            ASSERT_NE(
+                std::memcmp(d.top + ptrdiff_t(y) * d.step + 4 * bytes, zero.data(), size_t(bytes)),
+                0);
         }
     }
     // Addresses the host does not know are refused.
@@ -393,7 +421,9 @@ TEST_F(WarpTest, LinesInEveryFormat) {
         const Rect one{0, 0, 1, 1};
         tavlFillRect(ref.h, &one, 0xFFC0C0C0u);
         const WarpImage a = h.Image(), b = ref.Image();
-        const int bytes = WarpChannelsOf(format) == WarpChannels::kU8 ? 4 : WarpChannelsOf(format) == WarpChannels::kU16 ? 8 : 16;
+        const int bytes = WarpChannelsOf(format) == WarpChannels::kU8    ? 4
+                          : WarpChannelsOf(format) == WarpChannels::kU16 ? 8
+                                                                         : 16;
         EXPECT_EQ(std::memcmp(a.top + 4 * a.step + 3 * bytes, b.top, size_t(bytes)), 0)
             << "the line's colour is the frame's own encoding of the grey";
     }

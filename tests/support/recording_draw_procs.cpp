@@ -5,6 +5,7 @@
 #include "framework/host/tavl.h"
 #include "host/host_api.h"
 #include "host/warp.h"
+#include "tests/support/patterns.h"
 
 namespace {
 
@@ -40,8 +41,7 @@ int32_t RecordQuadToQuad(TavlHand image, TavlHand destination, const FixedQuad* 
     call.sourceFixed = *source;
     call.fixedQuad = *quad;
     g_active->calls.push_back(call);
-    return g_active->forward ? HostDrawProcs()->mapQuadToQuad(image, destination, source, quad)
-                             : 0;
+    return g_active->forward ? HostDrawProcs()->mapQuadToQuad(image, destination, source, quad) : 0;
 }
 
 void ObserveWarp(const WarpAffineCall& c, void*) {
@@ -56,20 +56,6 @@ void ObserveWarp(const WarpAffineCall& c, void*) {
     call.lastConstant = c.last;
     g_active->calls.push_back(call);
 }
-
-uint8_t* MutablePixelAt(TavlHand frame, int x, int y) {
-    const WarpImage img = WarpImageOfFrame(frame);
-    return img.top + ptrdiff_t(y) * img.step + 4 * x;
-}
-
-class CaptureRegistry : public Ykt::PluginRegistry {
-public:
-    TransitionEntry entry = nullptr;
-    int32_t AddEntry(uint32_t, TransitionEntry e, uint16_t) override {
-        entry = e;
-        return 0;
-    }
-};
 
 }  // namespace
 
@@ -87,32 +73,20 @@ RecordingDrawProcs::~RecordingDrawProcs() {
     if (g_active == this) g_active = nullptr;
 }
 
-const uint8_t* PixelAt(TavlHand frame, int x, int y) { return MutablePixelAt(frame, x, y); }
-
-void FillOrigin(TavlHand frame, uint8_t id) {
-    const WarpImage img = WarpImageOfFrame(frame);
-    for (int y = 0; y < img.height; ++y)
-        for (int x = 0; x < img.width; ++x) {
-            uint8_t* p = MutablePixelAt(frame, x, y);
-            p[0] = uint8_t(x), p[1] = uint8_t(y), p[2] = id, p[3] = 255;
-        }
+char TagAt(TavlHand frame, int x, int y) {
+    return WhereFrom(frame, x, y).tag;
 }
 
 std::string Describe(TavlHand frame, int x, int y) {
-    const uint8_t* p = PixelAt(frame, x, y);
-    const char* from = p[2] == 1 ? "A" : p[2] == 2 ? "B" : "neither";
-    return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") came from " + from +
-           " at (" + std::to_string(p[0]) + ", " + std::to_string(p[1]) + ")";
+    return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") came from " +
+           WhereFrom(frame, x, y).Describe();
 }
 
-std::string CheckAllFrom(TavlHand frame, uint8_t id) {
+std::string CheckAllFrom(TavlHand frame, char tag) {
     const WarpImage img = WarpImageOfFrame(frame);
     for (int y = 0; y < img.height; ++y)
-        for (int x = 0; x < img.width; ++x) {
-            const uint8_t* p = PixelAt(frame, x, y);
-            if (p[0] != uint8_t(x) || p[1] != uint8_t(y) || p[2] != id || p[3] != 255)
-                return Describe(frame, x, y);
-        }
+        for (int x = 0; x < img.width; ++x)
+            if (!(WhereFrom(frame, x, y) == Origin(tag, x, y))) return Describe(frame, x, y);
     return "";
 }
 
@@ -121,10 +95,8 @@ DrawTestHost::DrawTestHost(int width, int height, uint32_t format) {
     a = HostNewFrame(bounds, format);
     b = HostNewFrame(bounds, format);
     destination = HostNewFrame(bounds, format);
-    if (format == 0x61726762) {
-        FillOrigin(a, 1);
-        FillOrigin(b, 2);
-    }
+    PaintPattern(a, 'A');
+    PaintPattern(b, 'B');
     record.sourceA = a;
     record.sourceB = b;
     record.destination = destination;
@@ -144,15 +116,10 @@ int32_t DrawTestHost::Run(TransitionEntry entry, int32_t part, int32_t total, ui
     procs.calls.clear();
     const WarpImage img = WarpImageOfFrame(destination);
     for (int y = 0; y < img.height; ++y)
-        std::memset(img.top + ptrdiff_t(y) * img.step, 0, size_t(img.step < 0 ? -img.step : img.step));
+        std::memset(img.top + ptrdiff_t(y) * img.step, 0,
+                    size_t(img.step < 0 ? -img.step : img.step));
     record.part = part;
     record.total = total;
     record.direction = direction;
     return entry(0, kExecute, Handle());
-}
-
-TransitionEntry EntryOf(RegistrationFunction registration) {
-    CaptureRegistry registry;
-    registration(&registry, 0);
-    return registry.entry;
 }

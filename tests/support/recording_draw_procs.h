@@ -9,16 +9,17 @@
 
 #include "framework/record.h"
 #include "framework/registry.h"
+#include "tests/support/pixel_frames.h"
 
 struct DrawCall {
     enum Kind { kRectToQuad, kRectToFixedQuad, kQuadToQuad, kWarpAffine } kind;
     TavlHand image = nullptr;  // null for kWarpAffine (it is given pixel addresses)
     const void* imagePixels = nullptr;
-    Rect sourceRect{};       // kRectToQuad, kRectToFixedQuad
-    FixedQuad sourceFixed{};  // kQuadToQuad
-    IntQuad quad{};           // kRectToQuad
-    FixedQuad fixedQuad{};    // kRectToFixedQuad, kQuadToQuad
-    WarpQuad warpSource{}, warpDest{};  // kWarpAffine
+    Rect sourceRect{};                          // kRectToQuad, kRectToFixedQuad
+    FixedQuad sourceFixed{};                    // kQuadToQuad
+    IntQuad quad{};                             // kRectToQuad
+    FixedQuad fixedQuad{};                      // kRectToFixedQuad, kQuadToQuad
+    WarpQuad warpSource{}, warpDest{};          // kWarpAffine
     int32_t sourceWidth = 0, sourceHeight = 0;  // kWarpAffine
     int32_t constants[8] = {};
     float lastConstant = 0;
@@ -36,16 +37,15 @@ struct RecordingDrawProcs {
     RecordingDrawProcs& operator=(const RecordingDrawProcs&) = delete;
 };
 
-// Pixel (x, y) of image `id` holds (x & 255, y & 255, id, 255) in "bgra" memory order.
-void FillOrigin(TavlHand frame, uint8_t id);
-// "" when every pixel of the frame came from image `id` at the same place, else where it did not.
-std::string CheckAllFrom(TavlHand frame, uint8_t id);
-// Which image a pixel came from (its third byte) and from where.
+// "" when every pixel of the frame is the pattern pixel of image `tag` ('A', 'B') at the same
+// place (see patterns.h), else a description of the first one that is not.
+std::string CheckAllFrom(TavlHand frame, char tag);
+// Which image a pixel came from ('A', 'B', or 0 for no pattern pixel), and a description.
+char TagAt(TavlHand frame, int x, int y);
 std::string Describe(TavlHand frame, int x, int y);
-const uint8_t* PixelAt(TavlHand frame, int x, int y);
 
-// One transition run: frames A (id 1), B (id 2) and the destination, a record pointing at them and
-// at the recording table.
+// One transition run: frames A and B painted with the patterns 'A' and 'B' in any format, the
+// destination, and a record pointing at them and at the recording table.
 struct DrawTestHost {
     TavlHand a = nullptr, b = nullptr, destination = nullptr;
     TransitionRecord record{};
@@ -63,5 +63,4 @@ struct DrawTestHost {
     RecordHandle Handle() { return &recordPtr; }
 };
 
-// The entry function a registration function adds.
-TransitionEntry EntryOf(RegistrationFunction registration);
+using pixel_frames::EntryOf;

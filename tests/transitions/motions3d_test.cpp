@@ -32,7 +32,9 @@ Corners Of(const FixedQuad& q) {
     for (int i = 0; i < 4; ++i) c[size_t(i)] = {q.corner[i].x, q.corner[i].y};
     return c;
 }
-std::array<int32_t, 4> Of(const Rect& r) { return {r.left, r.top, r.right, r.bottom}; }
+std::array<int32_t, 4> Of(const Rect& r) {
+    return {r.left, r.top, r.right, r.bottom};
+}
 using DCorners = std::array<std::array<double, 2>, 4>;
 DCorners Of(const WarpQuad& q) {
     DCorners c;
@@ -43,7 +45,9 @@ DCorners Of(const WarpQuad& q) {
 class Motions3d : public ::testing::Test {
 protected:
     void SetUp() override { before_ = HostLiveCounts().Total(); }
-    void TearDown() override { EXPECT_EQ(HostLiveCounts().Total(), before_) << "host objects leaked"; }
+    void TearDown() override {
+        EXPECT_EQ(HostLiveCounts().Total(), before_) << "host objects leaked";
+    }
     int64_t before_ = 0;
 };
 
@@ -69,7 +73,8 @@ TEST_F(Motions3d, SwingCardsAtHalfway) {
         {RegisterSwingIn, 50, 4, {{{134, 240}, {586, 240}, {720, 480}, {0, 480}}}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "part " << c.part << " direction " << int(c.direction));
+        SCOPED_TRACE(::testing::Message()
+                     << "part " << c.part << " direction " << int(c.direction));
         host.Run(EntryOf(c.reg), c.part, 100, c.direction);
         ASSERT_EQ(host.procs.calls.size(), 1u);
         const DrawCall& call = host.procs.calls[0];
@@ -105,14 +110,18 @@ TEST_F(Motions3d, DoorsTrapezoids) {
                                       top.constants[6], top.constants[7]}),
               (std::array<int32_t, 8>{4, 255, 0, 1, 4, 0, 1, 1}));
     EXPECT_EQ(top.lastConstant, 0.5f);
-    EXPECT_EQ(Of(host.procs.calls[1].warpDest), (DCorners{{{135, 360}, {585, 360}, {720, 480}, {0, 480}}}));
+    EXPECT_EQ(Of(host.procs.calls[1].warpDest),
+              (DCorners{{{135, 360}, {585, 360}, {720, 480}, {0, 480}}}));
     // 1 and 4 alone draw the horizontal doors: s = 0.75 * 120 = 90, a = 180, b = 540.
     for (uint8_t direction : {1, 4, 0}) {
         host.Run(EntryOf(RegisterDoors), 1, 2, direction);
         ASSERT_EQ(host.procs.calls.size(), 2u);
-        EXPECT_EQ(Of(host.procs.calls[0].warpDest), (DCorners{{{0, 0}, {180, 90}, {180, 390}, {0, 480}}}));
-        EXPECT_EQ(Of(host.procs.calls[1].warpSource), (DCorners{{{360, 0}, {720, 0}, {720, 480}, {360, 480}}}));
-        EXPECT_EQ(Of(host.procs.calls[1].warpDest), (DCorners{{{540, 90}, {720, 0}, {720, 480}, {540, 390}}}));
+        EXPECT_EQ(Of(host.procs.calls[0].warpDest),
+                  (DCorners{{{0, 0}, {180, 90}, {180, 390}, {0, 480}}}));
+        EXPECT_EQ(Of(host.procs.calls[1].warpSource),
+                  (DCorners{{{360, 0}, {720, 0}, {720, 480}, {360, 480}}}));
+        EXPECT_EQ(Of(host.procs.calls[1].warpDest),
+                  (DCorners{{{540, 90}, {720, 0}, {720, 480}, {540, 390}}}));
     }
     host.Run(EntryOf(RegisterDoors), 0, 2, 5);
     EXPECT_TRUE(host.procs.calls.empty());
@@ -123,15 +132,20 @@ TEST_F(Motions3d, SpinAwayQuad) {
     host.procs.forward = false;
     host.Run(EntryOf(RegisterSpinAway), 1, 2, 8);
     ASSERT_EQ(host.procs.calls.size(), 1u);
-    EXPECT_EQ(Of(host.procs.calls[0].warpSource), (DCorners{{{0, 0}, {720, 0}, {720, 480}, {0, 480}}}));
-    EXPECT_EQ(Of(host.procs.calls[0].warpDest), (DCorners{{{180, 45}, {540, -45}, {540, 525}, {180, 435}}}));
+    EXPECT_EQ(Of(host.procs.calls[0].warpSource),
+              (DCorners{{{0, 0}, {720, 0}, {720, 480}, {0, 480}}}));
+    EXPECT_EQ(Of(host.procs.calls[0].warpDest),
+              (DCorners{{{180, 45}, {540, -45}, {540, 525}, {180, 435}}}));
     host.Run(EntryOf(RegisterSpinAway), 1, 2, 2);
-    EXPECT_EQ(Of(host.procs.calls[0].warpDest), (DCorners{{{180, -45}, {540, 45}, {540, 435}, {180, 525}}}));
+    EXPECT_EQ(Of(host.procs.calls[0].warpDest),
+              (DCorners{{{180, -45}, {540, 45}, {540, 435}, {180, 525}}}));
     // About the horizontal line: cy = 240, a = 120, b = 360, s = 0.75 * 90.
     host.Run(EntryOf(RegisterSpinAway), 1, 2, 1);
-    EXPECT_EQ(Of(host.procs.calls[0].warpDest), (DCorners{{{67.5, 120}, {652.5, 120}, {787.5, 360}, {-67.5, 360}}}));
+    EXPECT_EQ(Of(host.procs.calls[0].warpDest),
+              (DCorners{{{67.5, 120}, {652.5, 120}, {787.5, 360}, {-67.5, 360}}}));
     host.Run(EntryOf(RegisterSpinAway), 1, 2, 4);
-    EXPECT_EQ(Of(host.procs.calls[0].warpDest), (DCorners{{{-67.5, 120}, {787.5, 120}, {652.5, 360}, {67.5, 360}}}));
+    EXPECT_EQ(Of(host.procs.calls[0].warpDest),
+              (DCorners{{{-67.5, 120}, {787.5, 120}, {652.5, 360}, {67.5, 360}}}));
     host.Run(EntryOf(RegisterSpinAway), 0, 2, 8);
     EXPECT_TRUE(host.procs.calls.empty());
 }
@@ -211,7 +225,10 @@ TEST_F(Motions3d, TumbleAwayPhases) {
     EXPECT_EQ(plain3[0][1], plain3[1][1]);
     EXPECT_EQ(plain3[0][0], plain3[3][0]);
     const Corners corner = card(1, 100, 16);
-    EXPECT_EQ(corner, (Corners{{{2 << 16, 1 << 16}, {398 << 16, 1 << 16}, {398 << 16, 199 << 16}, {2 << 16, 199 << 16}}}));
+    EXPECT_EQ(corner, (Corners{{{2 << 16, 1 << 16},
+                                {398 << 16, 1 << 16},
+                                {398 << 16, 199 << 16},
+                                {2 << 16, 199 << 16}}}));
     const Corners phase5 = card(1, 101, 1);
     EXPECT_EQ(phase5[0][1], phase5[1][1]);
     EXPECT_EQ(phase5[0][0], phase5[3][0]);
@@ -229,10 +246,12 @@ TEST_F(Motions3d, CurtainQuarters) {
     ASSERT_EQ(host.procs.calls.size(), 4u);
     EXPECT_EQ(Of(host.procs.calls[0].sourceRect), (std::array<int32_t, 4>{0, 0, 360, 240}));
     EXPECT_EQ(Of(host.procs.calls[0].quad), (Corners{{{0, 0}, {360, 0}, {0, 0}, {0, 240}}}));
-    EXPECT_EQ(Of(host.procs.calls[2].quad), (Corners{{{720, 0}, {720, 240}, {720, 480}, {720, 240}}}));
+    EXPECT_EQ(Of(host.procs.calls[2].quad),
+              (Corners{{{720, 0}, {720, 240}, {720, 480}, {720, 240}}}));
     host.Run(EntryOf(RegisterCurtain), 0, 1);
     ASSERT_EQ(host.procs.calls.size(), 4u);
-    EXPECT_EQ(Of(host.procs.calls[3].quad), (Corners{{{0, 240}, {360, 240}, {360, 480}, {0, 480}}}));
+    EXPECT_EQ(Of(host.procs.calls[3].quad),
+              (Corners{{{0, 240}, {360, 240}, {360, 480}, {0, 480}}}));
 }
 
 // Fold Up's stages along its path of length S = 1980 on 720 x 480.
@@ -249,11 +268,20 @@ TEST_F(Motions3d, FoldUpStages) {
         // d = 720 = W stays in stage 1: free edge at x = 0, e = 0.
         {720, 1980, {{{{360, 0}, {0, 0}, {0, 480}, {360, 480}}}}},
         // d = 840: stage 2, s = 120, e = 30.
-        {840, 1980, {{{{360, 0}, {0, 0}, {0, 240}, {360, 240}}}, {{{360, 240}, {0, 240}, {-30, 360}, {390, 360}}}}},
+        {840,
+         1980,
+         {{{{360, 0}, {0, 0}, {0, 240}, {360, 240}}},
+          {{{360, 240}, {0, 240}, {-30, 360}, {390, 360}}}}},
         // d = 1300: stage 3, s = 100 < 180, e = 33.
-        {1300, 1980, {{{{360, 240}, {180, 240}, {180, 0}, {360, 0}}}, {{{180, 240}, {100, 273}, {100, -33}, {180, 0}}}}},
+        {1300,
+         1980,
+         {{{{360, 240}, {180, 240}, {180, 0}, {360, 0}}},
+          {{{180, 240}, {100, 273}, {100, -33}, {180, 0}}}}},
         // d = 1600: stage 4, s = 40, e = 13.
-        {1600, 1980, {{{{180, 240}, {360, 240}, {360, 120}, {180, 120}}}, {{{180, 120}, {360, 120}, {373, 40}, {167, 40}}}}},
+        {1600,
+         1980,
+         {{{{180, 240}, {360, 240}, {360, 120}, {180, 120}}},
+          {{{180, 120}, {360, 120}, {373, 40}, {167, 40}}}}},
         // d = 1900: stage 5, s = 100, e = 20.
         {1900, 1980, {{{{280, 140}, {360, 120}, {360, 240}, {280, 220}}}}},
         // the end: s = W / 4, the packet is the line x = W / 2.
@@ -263,53 +291,46 @@ TEST_F(Motions3d, FoldUpStages) {
         SCOPED_TRACE(::testing::Message() << "part " << c.part << " / " << c.total);
         host.Run(EntryOf(RegisterFoldUp), c.part, c.total);
         ASSERT_EQ(host.procs.calls.size(), c.quads.size());
-        for (size_t i = 0; i < c.quads.size(); ++i) EXPECT_EQ(Of(host.procs.calls[i].quad), c.quads[i]);
+        for (size_t i = 0; i < c.quads.size(); ++i)
+            EXPECT_EQ(Of(host.procs.calls[i].quad), c.quads[i]);
     }
 }
 
-// The ends of every transition of this family, drawn by the host: A at part 0 (except Curtain and
-// Fold Up, which deform A over B), B at the end.
+// The ends of every transition of this family, drawn by the host in 8-bit, 16-bit and float
+// frames: A exactly at part 0, B exactly at the end.
 TEST_F(Motions3d, EndsAreExactlyAAndB) {
-    struct Case {
-        const char* name;
-        RegistrationFunction reg;
-        bool startIsA, endIsB;
-    };
-    const Case cases[] = {
-        {"Swing In", RegisterSwingIn, true, true},     {"Swing Out", RegisterSwingOut, true, true},
-        {"Spin", RegisterSpin, true, true},            {"Doors", RegisterDoors, true, true},
-        {"Spin Away", RegisterSpinAway, true, true},   {"Tumble Away", RegisterTumbleAway, true, true},
-        {"Curtain", RegisterCurtain, true, false},     {"Fold Up", RegisterFoldUp, true, true},
-    };
-    for (const Case& c : cases) {
-        for (uint8_t direction : {1, 2, 4, 8, 5}) {
-            SCOPED_TRACE(::testing::Message() << c.name << " direction " << int(direction));
-            DrawTestHost host(64, 48);
-            host.Run(EntryOf(c.reg), 0, 10, direction);
-            if (c.startIsA) {
-                EXPECT_EQ(CheckAllFrom(host.destination, 1), "");
+    const RegistrationFunction regs[] = {RegisterSwingIn,    RegisterSwingOut, RegisterSpin,
+                                         RegisterDoors,      RegisterCubeSpin, RegisterSpinAway,
+                                         RegisterTumbleAway, RegisterCurtain,  RegisterFoldUp};
+    const char* names[] = {"Swing In",  "Swing Out",   "Spin",    "Doors",  "Cube Spin",
+                           "Spin Away", "Tumble Away", "Curtain", "Fold Up"};
+    for (const uint32_t format : {FourCC("bgra"), FourCC("Bgra"), FourCC("VUya")}) {
+        DrawTestHost host(64, 48, format);
+        for (size_t i = 0; i < std::size(regs); ++i)
+            for (uint8_t direction : {1, 2, 4, 8, 5}) {
+                SCOPED_TRACE(::testing::Message() << names[i] << " direction " << int(direction)
+                                                  << " format " << std::hex << format);
+                host.Run(EntryOf(regs[i]), 0, 10, direction);
+                // Cube Spin's faces stretch A and B by a column and leave the last columns as the
+                // frame held them (its geometry), so its ends are not the plain images.
+                if (regs[i] != RegisterCubeSpin) {
+                    EXPECT_EQ(CheckAllFrom(host.destination, 'A'), "");
+                }
+                host.Run(EntryOf(regs[i]), 10, 10, direction);
+                if (regs[i] != RegisterCubeSpin) {
+                    EXPECT_EQ(CheckAllFrom(host.destination, 'B'), "");
+                }
             }
-            host.Run(EntryOf(c.reg), 10, 10, direction);
-            if (c.endIsB) {
-                EXPECT_EQ(CheckAllFrom(host.destination, 2), "");
-            }
-        }
     }
-    // Curtain at the end shows B wherever the collapsed quarters leave it: everywhere.
-    DrawTestHost host(64, 48);
-    host.Run(EntryOf(RegisterCurtain), 10, 10);
-    EXPECT_EQ(CheckAllFrom(host.destination, 2), "");
 }
 
 // Every transition of the family across progress, directions and end points, in every channel
 // type: nothing leaks and nothing is touched outside the frames (the sanitizers watch).
 TEST_F(Motions3d, SweepLeaksNothing) {
-    const RegistrationFunction regs[] = {RegisterSwingIn, RegisterSwingOut, RegisterSpin,
-                                         RegisterDoors, RegisterCubeSpin, RegisterSpinAway,
-                                         RegisterTumbleAway, RegisterCurtain, RegisterFoldUp};
-    for (const char* code : {"bgra", "Bgra", "VUya"}) {
-        const uint32_t format = uint32_t(uint8_t(code[0])) | uint32_t(uint8_t(code[1])) << 8 |
-                                uint32_t(uint8_t(code[2])) << 16 | uint32_t(uint8_t(code[3])) << 24;
+    const RegistrationFunction regs[] = {RegisterSwingIn,    RegisterSwingOut, RegisterSpin,
+                                         RegisterDoors,      RegisterCubeSpin, RegisterSpinAway,
+                                         RegisterTumbleAway, RegisterCurtain,  RegisterFoldUp};
+    for (const uint32_t format : {FourCC("bgra"), FourCC("Bgra"), FourCC("VUya")}) {
         DrawTestHost host(37, 23, format);
         for (const RegistrationFunction reg : regs)
             for (uint8_t direction : {0, 1, 2, 4, 5, 8, 16, 32, 64, 128})

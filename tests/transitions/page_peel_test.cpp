@@ -6,6 +6,7 @@
 
 #include "host/host_api.h"
 #include "host/warp.h"
+#include "tests/support/patterns.h"
 #include "tests/support/recording_draw_procs.h"
 
 void RegisterPagePeel(Ykt::PluginRegistry*, uint32_t);
@@ -14,14 +15,20 @@ namespace {
 
 struct Lines {
     std::vector<LineCall> calls;
-    Lines() { SetLineObserver([](const LineCall& c, void* self) { static_cast<Lines*>(self)->calls.push_back(c); }, this); }
+    Lines() {
+        SetLineObserver(
+            [](const LineCall& c, void* self) { static_cast<Lines*>(self)->calls.push_back(c); },
+            this);
+    }
     ~Lines() { SetLineObserver(nullptr, nullptr); }
 };
 
 class PagePeel : public ::testing::Test {
 protected:
     void SetUp() override { before_ = HostLiveCounts().Total(); }
-    void TearDown() override { EXPECT_EQ(HostLiveCounts().Total(), before_) << "host objects leaked"; }
+    void TearDown() override {
+        EXPECT_EQ(HostLiveCounts().Total(), before_) << "host objects leaked";
+    }
     int64_t before_ = 0;
     TransitionEntry entry = EntryOf(RegisterPagePeel);
 };
@@ -69,24 +76,25 @@ TEST_F(PagePeel, TriangleAndFirstSegment) {
     EXPECT_EQ(lines.calls[0].y1, 0);
     EXPECT_EQ(lines.calls[0].x2, 0);
     EXPECT_EQ(lines.calls[0].y2, 300);
-    EXPECT_EQ(PixelAt(host.destination, 50, 50)[2], 2) << Describe(host.destination, 50, 50);
-    EXPECT_EQ(PixelAt(host.destination, 140, 140)[2], 2) << Describe(host.destination, 140, 140);
-    EXPECT_EQ(PixelAt(host.destination, 700, 470)[2], 1) << Describe(host.destination, 700, 470);
-    EXPECT_EQ(PixelAt(host.destination, 50, 400)[2], 1) << Describe(host.destination, 50, 400);
+    EXPECT_EQ(TagAt(host.destination, 50, 50), 'B') << Describe(host.destination, 50, 50);
+    EXPECT_EQ(TagAt(host.destination, 140, 140), 'B') << Describe(host.destination, 140, 140);
+    EXPECT_EQ(TagAt(host.destination, 700, 470), 'A') << Describe(host.destination, 700, 470);
+    EXPECT_EQ(TagAt(host.destination, 50, 400), 'A') << Describe(host.destination, 50, 400);
     // The flap beyond the fold is grey: equal colour channels, no longer A's or B's pattern.
-    const uint8_t* flap = PixelAt(host.destination, 200, 200);
-    EXPECT_EQ(flap[0], flap[1]);
-    EXPECT_EQ(flap[1], flap[2]);
+    const uint32_t flap = ReadPixelBgra(host.destination, 200, 200);
+    EXPECT_EQ(flap & 255, flap >> 8 & 255);
+    EXPECT_EQ(flap >> 8 & 255, flap >> 16 & 255);
     // The other corners: the triangle at each corner shows B.
     struct Corner {
         uint8_t direction;
         int x, y;
     };
-    for (const Corner c : {Corner{16, 669, 50}, Corner{32, 669, 429}, Corner{64, 50, 429}, Corner{0, 50, 429}}) {
+    for (const Corner c :
+         {Corner{16, 669, 50}, Corner{32, 669, 429}, Corner{64, 50, 429}, Corner{0, 50, 429}}) {
         host.Run(entry, 1, 4, c.direction);
-        EXPECT_EQ(PixelAt(host.destination, c.x, c.y)[2], 2)
+        EXPECT_EQ(TagAt(host.destination, c.x, c.y), 'B')
             << int(c.direction) << ": " << Describe(host.destination, c.x, c.y);
-        EXPECT_EQ(PixelAt(host.destination, 360, 240)[2], 1)
+        EXPECT_EQ(TagAt(host.destination, 360, 240), 'A')
             << int(c.direction) << ": " << Describe(host.destination, 360, 240);
     }
 }
@@ -100,35 +108,36 @@ TEST_F(PagePeel, SizeFlagsScaleTheWidth) {
     ASSERT_EQ(lines.calls.size(), 8u * 480);
     EXPECT_EQ(lines.calls[0].x1, 240);  // (n + f, 0) mapped: x halved
     EXPECT_EQ(lines.calls[0].y2, 480);
-    EXPECT_EQ(PixelAt(host.destination, 230, 2)[2], 2) << Describe(host.destination, 230, 2);
-    EXPECT_EQ(PixelAt(host.destination, 2, 470)[2], 2) << Describe(host.destination, 2, 470);
+    EXPECT_EQ(TagAt(host.destination, 230, 2), 'B') << Describe(host.destination, 230, 2);
+    EXPECT_EQ(TagAt(host.destination, 2, 470), 'B') << Describe(host.destination, 2, 470);
 }
 
 // At the start the frame is A. At the end it is B, except that from the bottom corners the last
 // curl lines of the fold still graze the opposite top corner (a line from (-47, 47) to (62, -63)
 // crosses pixel (0, 0)): those few pixels, within two of that corner, are the curl's grey.
 TEST_F(PagePeel, EndsAreExactlyAAndB) {
-    for (uint8_t direction : {16, 32, 64, 128, 0}) {
-        SCOPED_TRACE(int(direction));
-        DrawTestHost host(64, 48);
-        host.Run(entry, 0, 10, direction);
-        EXPECT_EQ(CheckAllFrom(host.destination, 1), "");
-        host.Run(entry, 10, 10, direction);
-        const int cornerX = direction == 32 ? 0 : direction == 64 ? 63 : -100;
-        for (int y = 0; y < 48; ++y)
-            for (int x = 0; x < 64; ++x) {
-                const bool grazed = y < 2 && std::abs(x - cornerX) < 2;
-                if (!grazed) {
-                    ASSERT_EQ(PixelAt(host.destination, x, y)[2], 2) << Describe(host.destination, x, y);
+    for (const uint32_t format : {FourCC("bgra"), FourCC("Argb"), FourCC("VUya")})
+        for (uint8_t direction : {16, 32, 64, 128, 0}) {
+            SCOPED_TRACE(::testing::Message()
+                         << int(direction) << " format " << std::hex << format);
+            DrawTestHost host(64, 48, format);
+            host.Run(entry, 0, 10, direction);
+            EXPECT_EQ(CheckAllFrom(host.destination, 'A'), "");
+            host.Run(entry, 10, 10, direction);
+            const int cornerX = direction == 32 ? 0 : direction == 64 ? 63 : -100;
+            for (int y = 0; y < 48; ++y)
+                for (int x = 0; x < 64; ++x) {
+                    const bool grazed = y < 2 && std::abs(x - cornerX) < 2;
+                    if (!grazed) {
+                        ASSERT_EQ(WhereFrom(host.destination, x, y), Origin('B', x, y))
+                            << Describe(host.destination, x, y);
+                    }
                 }
-            }
-    }
+        }
 }
 
 TEST_F(PagePeel, SweepLeaksNothing) {
-    for (const char* code : {"bgra", "Bgra", "vUYa", "VUYA"}) {
-        const uint32_t format = uint32_t(uint8_t(code[0])) | uint32_t(uint8_t(code[1])) << 8 |
-                                uint32_t(uint8_t(code[2])) << 16 | uint32_t(uint8_t(code[3])) << 24;
+    for (const uint32_t format : {FourCC("bgra"), FourCC("Bgra"), FourCC("vUYa"), FourCC("VUYA")}) {
         DrawTestHost host(29, 19, format);
         for (uint16_t flags : {0, 0x0400, 0x0100})
             for (uint8_t direction : {0, 1, 16, 32, 64, 128})

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "host/host_api.h"
+#include "tests/support/patterns.h"
 #include "tests/support/recording_draw_procs.h"
 
 void RegisterStretch(Ykt::PluginRegistry*, uint32_t);
@@ -22,7 +23,9 @@ Corners Of(const FixedQuad& q) {
 class Stretches : public ::testing::Test {
 protected:
     void SetUp() override { before_ = HostLiveCounts().Total(); }
-    void TearDown() override { EXPECT_EQ(HostLiveCounts().Total(), before_) << "host objects leaked"; }
+    void TearDown() override {
+        EXPECT_EQ(HostLiveCounts().Total(), before_) << "host objects leaked";
+    }
     int64_t before_ = 0;
 };
 
@@ -40,70 +43,92 @@ TEST_F(Stretches, StretchOverQuads) {
     host.Run(EntryOf(RegisterStretchOver), 3, 4, 0);
     EXPECT_EQ(halved, Of(host.procs.calls[0].fixedQuad));
     // t = 0.75: xw = 540, yh = 360 (16.16); x0 = 0 - 1440 + 1080 = -360, x1 = 720 - 1080 + 1440.
-    EXPECT_EQ(halved, (Corners{{{-360 << 16, 60 << 16}, {1080 << 16, 60 << 16}, {1080 << 16, 420 << 16}, {-360 << 16, 420 << 16}}}));
+    EXPECT_EQ(halved, (Corners{{{-360 << 16, 60 << 16},
+                                {1080 << 16, 60 << 16},
+                                {1080 << 16, 420 << 16},
+                                {-360 << 16, 420 << 16}}}));
     // A vertical line for odd directions, widening sideways from W / 2.
     host.Run(EntryOf(RegisterStretchOver), 0, 4, 1);
-    EXPECT_EQ(Of(host.procs.calls[0].fixedQuad),
-              (Corners{{{360 << 16, -960 << 16}, {360 << 16, -960 << 16}, {360 << 16, 1440 << 16}, {360 << 16, 1440 << 16}}}));
+    EXPECT_EQ(Of(host.procs.calls[0].fixedQuad), (Corners{{{360 << 16, -960 << 16},
+                                                           {360 << 16, -960 << 16},
+                                                           {360 << 16, 1440 << 16},
+                                                           {360 << 16, 1440 << 16}}}));
     // A total too large for anything but halving still gives a sane quad.
     host.Run(EntryOf(RegisterStretchOver), 0x7ffffffe, 0x7fffffff, 0);
     EXPECT_EQ(Of(host.procs.calls[0].fixedQuad)[0][0], 0);
 }
 
+// The scaled copies blend neighbouring pixels, so here each image tells itself apart by its red
+// channel and the column it came from by its blue one.
 TEST_F(Stretches, CrossStretchSharesTheFrame) {
     DrawTestHost host(720, 480);
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 720; ++x) {
+            WritePixelBgra(host.a, x, y, 0xff400000u | uint32_t(x / 3));
+            WritePixelBgra(host.b, x, y, 0xffc00000u | uint32_t(x / 3));
+        }
     host.Run(EntryOf(RegisterCrossStretch), 1, 2, 2);
     // A squeezed to half width in columns 0..359, B from 360 on.
     for (int x : {0, 100, 359}) {
-        const uint8_t* p = PixelAt(host.destination, x, 10);
-        EXPECT_EQ(p[2], 1) << Describe(host.destination, x, 10);
-        EXPECT_NEAR(p[0], uint8_t(2 * x), 2) << Describe(host.destination, x, 10);
+        const uint32_t p = ReadPixelBgra(host.destination, x, 10);
+        EXPECT_EQ(p >> 16 & 255, 0x40u) << "column " << x << " is not A";
+        EXPECT_NEAR(double(p & 255), 2 * x / 3.0, 2)
+            << "column " << x << " is not A's column " << 2 * x;
     }
-    for (int x : {360, 500, 719}) EXPECT_EQ(PixelAt(host.destination, x, 10)[2], 2) << Describe(host.destination, x, 10);
+    for (int x : {360, 500, 719}) {
+        const uint32_t p = ReadPixelBgra(host.destination, x, 10);
+        EXPECT_EQ(p >> 16 & 255, 0xc0u) << "column " << x << " is not B";
+        EXPECT_NEAR(double(p & 255), 2 * (x - 360) / 3.0, 2) << "column " << x;
+    }
 }
 
 TEST_F(Stretches, StretchGrowsFromTheEdgeOrCorner) {
     DrawTestHost host(40, 30);
     struct Case {
         uint8_t direction;
-        int x, y;  // a pixel inside B's rectangle at t = 0.5
+        int x, y;    // a pixel inside B's rectangle at t = 0.5
         int ax, ay;  // a pixel still showing A
     };
-    const Case cases[] = {{1, 5, 5, 5, 25},  {2, 35, 5, 5, 5},  {4, 5, 25, 5, 5},  {8, 5, 5, 35, 5},
-                          {16, 35, 5, 5, 5}, {32, 35, 25, 5, 5}, {64, 5, 25, 35, 5}, {128, 5, 5, 35, 25},
-                          {0, 5, 5, 35, 25}, {3, 5, 5, 35, 25}};
+    const Case cases[] = {{1, 5, 5, 5, 25},   {2, 35, 5, 5, 5},    {4, 5, 25, 5, 5},
+                          {8, 5, 5, 35, 5},   {16, 35, 5, 5, 5},   {32, 35, 25, 5, 5},
+                          {64, 5, 25, 35, 5}, {128, 5, 5, 35, 25}, {0, 5, 5, 35, 25},
+                          {3, 5, 5, 35, 25}};
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.direction));
         host.Run(EntryOf(RegisterStretch), 1, 2, c.direction);
-        EXPECT_EQ(PixelAt(host.destination, c.x, c.y)[2], 2) << Describe(host.destination, c.x, c.y);
-        EXPECT_EQ(PixelAt(host.destination, c.ax, c.ay)[2], 1) << Describe(host.destination, c.ax, c.ay);
+        EXPECT_EQ(TagAt(host.destination, c.x, c.y), 'B') << Describe(host.destination, c.x, c.y);
+        EXPECT_EQ(TagAt(host.destination, c.ax, c.ay), 'A')
+            << Describe(host.destination, c.ax, c.ay);
     }
 }
 
 TEST_F(Stretches, EndsAreExactlyAAndB) {
-    const RegistrationFunction regs[] = {RegisterStretch, RegisterCrossStretch, RegisterStretchOver};
-    for (const RegistrationFunction reg : regs)
-        for (uint8_t direction : {0, 1, 2, 4, 8, 16, 32, 64, 128}) {
-            SCOPED_TRACE(int(direction));
-            DrawTestHost host(64, 48);
-            host.Run(EntryOf(reg), 0, 7, direction);
-            if (reg != RegisterStretchOver) {  // Stretch Over draws B as a line at t = 0
-                EXPECT_EQ(CheckAllFrom(host.destination, 1), "");
+    const RegistrationFunction regs[] = {RegisterStretch, RegisterCrossStretch,
+                                         RegisterStretchOver};
+    for (const uint32_t format : {FourCC("bgra"), FourCC("Bgra"), FourCC("BGra")})
+        for (const RegistrationFunction reg : regs)
+            for (uint8_t direction : {0, 1, 2, 4, 8, 16, 32, 64, 128}) {
+                SCOPED_TRACE(::testing::Message()
+                             << int(direction) << " format " << std::hex << format);
+                DrawTestHost host(64, 48, format);
+                host.Run(EntryOf(reg), 0, 7, direction);
+                if (reg != RegisterStretchOver) {  // Stretch Over draws B as a line at t = 0
+                    EXPECT_EQ(CheckAllFrom(host.destination, 'A'), "");
+                }
+                host.Run(EntryOf(reg), 7, 7, direction);
+                EXPECT_EQ(CheckAllFrom(host.destination, 'B'), "");
             }
-            host.Run(EntryOf(reg), 7, 7, direction);
-            EXPECT_EQ(CheckAllFrom(host.destination, 2), "");
-        }
 }
 
 TEST_F(Stretches, SweepLeaksNothing) {
-    const RegistrationFunction regs[] = {RegisterStretch, RegisterCrossStretch, RegisterStretchOver};
-    for (const char* code : {"bgra", "Argb", "vUYa"}) {
-        const uint32_t format = uint32_t(uint8_t(code[0])) | uint32_t(uint8_t(code[1])) << 8 |
-                                uint32_t(uint8_t(code[2])) << 16 | uint32_t(uint8_t(code[3])) << 24;
+    const RegistrationFunction regs[] = {RegisterStretch, RegisterCrossStretch,
+                                         RegisterStretchOver};
+    for (const uint32_t format : {FourCC("bgra"), FourCC("Argb"), FourCC("vUYa")}) {
         DrawTestHost host(31, 17, format);
         for (const RegistrationFunction reg : regs)
             for (uint8_t direction : {0, 1, 2, 4, 8, 16, 32, 64, 128})
-                for (int32_t part = 0; part <= 9; ++part) EXPECT_EQ(host.Run(EntryOf(reg), part, 9, direction), 0);
+                for (int32_t part = 0; part <= 9; ++part)
+                    EXPECT_EQ(host.Run(EntryOf(reg), part, 9, direction), 0);
     }
 }
 

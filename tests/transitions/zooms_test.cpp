@@ -24,7 +24,9 @@ Corners Box(int32_t l, int32_t t, int32_t r, int32_t b) {
 class Zooms : public ::testing::Test {
 protected:
     void SetUp() override { before_ = HostLiveCounts().Total(); }
-    void TearDown() override { EXPECT_EQ(HostLiveCounts().Total(), before_) << "host objects leaked"; }
+    void TearDown() override {
+        EXPECT_EQ(HostLiveCounts().Total(), before_) << "host objects leaked";
+    }
     int64_t before_ = 0;
 };
 
@@ -59,8 +61,9 @@ TEST_F(Zooms, CrossZoomPhases) {
     for (int i = 0; i < 4; ++i)
         for (int k = 0; k < 2; ++k)
             EXPECT_EQ(o[size_t(i)][size_t(k)],
-                      frame[size_t(i)][size_t(k)] +
-                          int32_t(int64_t(endBox[size_t(i)][size_t(k)] - frame[size_t(i)][size_t(k)]) * 3 / 2));
+                      frame[size_t(i)][size_t(k)] + int32_t(int64_t(endBox[size_t(i)][size_t(k)] -
+                                                                    frame[size_t(i)][size_t(k)]) *
+                                                            3 / 2));
     EXPECT_GT(o[0][0], o[1][0]) << "turned inside out";
     EXPECT_EQ(run(3, 5), std::pair(host.b, endBox));
     EXPECT_EQ(run(5, 5), std::pair(host.b, frame));
@@ -73,8 +76,9 @@ TEST_F(Zooms, CrossZoomPhases) {
     host.record.startX = 0, host.record.startY = 0;
     const Corners towardCorner = run(2, 6).second;  // half = 3: A with t = 2
     EXPECT_EQ(towardCorner[0], (std::array<int32_t, 2>{0, 0}));
-    EXPECT_EQ(towardCorner[2], (std::array<int32_t, 2>{(100 << 16) + int32_t(int64_t((2 - 100) << 16) * 2 / 3),
-                                                       (80 << 16) + int32_t(int64_t((2 - 80) << 16) * 2 / 3)}));
+    EXPECT_EQ(towardCorner[2],
+              (std::array<int32_t, 2>{(100 << 16) + int32_t(int64_t((2 - 100) << 16) * 2 / 3),
+                                      (80 << 16) + int32_t(int64_t((2 - 80) << 16) * 2 / 3)}));
 }
 
 TEST_F(Zooms, ZoomGrowsFromTheStartPoint) {
@@ -83,40 +87,39 @@ TEST_F(Zooms, ZoomGrowsFromTheStartPoint) {
     host.record.centerX = 40, host.record.centerY = 30;
     host.record.endX = 40, host.record.endY = 30;
     host.Run(EntryOf(RegisterZoom), 0, 10);
-    EXPECT_EQ(CheckAllFrom(host.destination, 1), "");
+    EXPECT_EQ(CheckAllFrom(host.destination, 'A'), "");
     host.Run(EntryOf(RegisterZoom), 10, 10);
-    EXPECT_EQ(CheckAllFrom(host.destination, 2), "");
+    EXPECT_EQ(CheckAllFrom(host.destination, 'B'), "");
     // Halfway: Z = (10, 7, 50, 37) (7.5 truncated); B's whole frame scaled into it, A outside.
     host.Run(EntryOf(RegisterZoom), 5, 10);
-    EXPECT_EQ(PixelAt(host.destination, 9, 20)[2], 1) << Describe(host.destination, 9, 20);
-    EXPECT_EQ(PixelAt(host.destination, 10, 20)[2], 2) << Describe(host.destination, 10, 20);
-    EXPECT_EQ(PixelAt(host.destination, 49, 36)[2], 2) << Describe(host.destination, 49, 36);
-    EXPECT_EQ(PixelAt(host.destination, 50, 36)[2], 1) << Describe(host.destination, 50, 36);
-    EXPECT_EQ(PixelAt(host.destination, 20, 6)[2], 1) << Describe(host.destination, 20, 6);
+    EXPECT_EQ(TagAt(host.destination, 9, 20), 'A') << Describe(host.destination, 9, 20);
+    EXPECT_EQ(TagAt(host.destination, 10, 20), 'B') << Describe(host.destination, 10, 20);
+    EXPECT_EQ(TagAt(host.destination, 49, 36), 'B') << Describe(host.destination, 49, 36);
+    EXPECT_EQ(TagAt(host.destination, 50, 36), 'A') << Describe(host.destination, 50, 36);
+    EXPECT_EQ(TagAt(host.destination, 20, 6), 'A') << Describe(host.destination, 20, 6);
     // End point away from the centre: B covers the moved frame, A shows in the strip left over.
     host.record.endX = 50;
     host.Run(EntryOf(RegisterZoom), 10, 10);
-    EXPECT_EQ(PixelAt(host.destination, 9, 20)[2], 1) << Describe(host.destination, 9, 20);
-    EXPECT_EQ(PixelAt(host.destination, 10, 20)[2], 2) << Describe(host.destination, 10, 20);
+    EXPECT_EQ(TagAt(host.destination, 9, 20), 'A') << Describe(host.destination, 9, 20);
+    EXPECT_EQ(TagAt(host.destination, 10, 20), 'B') << Describe(host.destination, 10, 20);
 }
 
 TEST_F(Zooms, CrossZoomEndsAreExactlyAAndB) {
-    for (int32_t total : {1, 4, 5, 30}) {
-        SCOPED_TRACE(total);
-        DrawTestHost host(64, 48);
-        host.record.startX = 10, host.record.startY = 40;
-        host.record.endX = 60, host.record.endY = 3;
-        host.Run(EntryOf(RegisterCrossZoom), 0, total);
-        EXPECT_EQ(CheckAllFrom(host.destination, 1), "");
-        host.Run(EntryOf(RegisterCrossZoom), total, total);
-        EXPECT_EQ(CheckAllFrom(host.destination, 2), "");
-    }
+    for (const uint32_t format : {FourCC("bgra"), FourCC("Vuya"), FourCC("vUYa")})
+        for (int32_t total : {1, 4, 5, 30}) {
+            SCOPED_TRACE(::testing::Message() << total << " format " << std::hex << format);
+            DrawTestHost host(64, 48, format);
+            host.record.startX = 10, host.record.startY = 40;
+            host.record.endX = 60, host.record.endY = 3;
+            host.Run(EntryOf(RegisterCrossZoom), 0, total);
+            EXPECT_EQ(CheckAllFrom(host.destination, 'A'), "");
+            host.Run(EntryOf(RegisterCrossZoom), total, total);
+            EXPECT_EQ(CheckAllFrom(host.destination, 'B'), "");
+        }
 }
 
 TEST_F(Zooms, SweepLeaksNothing) {
-    for (const char* code : {"bgra", "Vuya", "BGra"}) {
-        const uint32_t format = uint32_t(uint8_t(code[0])) | uint32_t(uint8_t(code[1])) << 8 |
-                                uint32_t(uint8_t(code[2])) << 16 | uint32_t(uint8_t(code[3])) << 24;
+    for (const uint32_t format : {FourCC("bgra"), FourCC("Vuya"), FourCC("BGra")}) {
         DrawTestHost host(33, 21, format);
         const int32_t points[][2] = {{0, 0}, {33, 21}, {-50, 10}, {16, 100000}, {40000, -40000}};
         for (const auto& s : points)

@@ -62,8 +62,7 @@ int32_t RenderCubeSpin(RecordHandle record) {
             const int32_t s1 = hold32(int64_t(H - c) * 65536 / hP);
             const int32_t bottom = hold32((int64_t(c) * 65536 + int64_t(hP) * s1) >> 16);
             const int32_t d = NearEdgeStretch(W, FaceOffset(W, covered, H, hP));
-            Draw(r, r.sourceB,
-                 {{0, c, W, bottom}, {{{L, 0}, {R, 0}, {R + d, hP}, {L - d, hP}}}});
+            Draw(r, r.sourceB, {{0, c, W, bottom}, {{{L, 0}, {R, 0}, {R + d, hP}, {L - d, hP}}}});
         }
         const int32_t m = H - hP;
         if (m == 0) return 0;
@@ -73,8 +72,7 @@ int32_t RenderCubeSpin(RecordHandle record) {
         const int32_t bottom = hold32((start - int64_t(m - 1) * s2) >> 16);
         const int32_t d = NearEdgeStretch(W, FaceOffset(W, uncovered, H, m));
         Draw(r, r.sourceA,
-             {{0, top, W, bottom},
-              {{{L, H - 1}, {R, H - 1}, {R + d, hP + 1}, {L - d, hP + 1}}}});
+             {{0, top, W, bottom}, {{{L, H - 1}, {R, H - 1}, {R + d, hP + 1}, {L - d, hP + 1}}}});
     }
     return 0;
 }

@@ -13,10 +13,14 @@ constexpr uint16_t kSwingInDescriptor = 16061;
 IntQuad SwingInQuad(const SwingCard& c) {
     const int32_t W = c.W, H = c.H, n = c.n, e = c.e;
     switch (c.hinge) {
-        case SwingHinge::kTop: return IntQuad{{{0, 0}, {W, 0}, {W - e, n}, {e, n}}};
-        case SwingHinge::kRight: return IntQuad{{{W - n, e}, {W, 0}, {W, H}, {W - n, H - e}}};
-        case SwingHinge::kBottom: return IntQuad{{{e, H - n}, {W - e, H - n}, {W, H}, {0, H}}};
-        default: return IntQuad{{{0, 0}, {n, e}, {n, H - e}, {0, H}}};
+        case SwingHinge::kTop:
+            return IntQuad{{{0, 0}, {W, 0}, {W - e, n}, {e, n}}};
+        case SwingHinge::kRight:
+            return IntQuad{{{W - n, e}, {W, 0}, {W, H}, {W - n, H - e}}};
+        case SwingHinge::kBottom:
+            return IntQuad{{{e, H - n}, {W - e, H - n}, {W, H}, {0, H}}};
+        default:
+            return IntQuad{{{0, 0}, {n, e}, {n, H - e}, {0, H}}};
     }
 }
 

@@ -15,12 +15,14 @@ IntQuad SwingOutQuad(const SwingCard& c, const Rect& f, int32_t d) {
     const int32_t W = c.W, H = c.H, n = c.n;
     const int32_t L = f.left, R = f.right, T = f.top, Bo = f.bottom;
     switch (c.hinge) {
-        case SwingHinge::kTop: return IntQuad{{{L, 0}, {R, 0}, {R + d, n}, {L - d, n}}};
+        case SwingHinge::kTop:
+            return IntQuad{{{L, 0}, {R, 0}, {R + d, n}, {L - d, n}}};
         case SwingHinge::kRight:
             return IntQuad{{{W - n, T - d}, {W, T}, {W, Bo}, {W - n, Bo + d}}};
         case SwingHinge::kBottom:
             return IntQuad{{{L - d, H - n}, {R + d, H - n}, {R, H}, {L, H}}};
-        default: return IntQuad{{{0, T}, {n, T - d}, {n, Bo + d}, {0, Bo}}};
+        default:
+            return IntQuad{{{0, T}, {n, T - d}, {n, Bo + d}, {0, Bo}}};
     }
 }
 
@@ -32,7 +34,8 @@ int32_t RenderSwingOut(RecordHandle record) {
     if (card.n == 0) return 0;
     const bool sideHinge = card.hinge == SwingHinge::kLeft || card.hinge == SwingHinge::kRight;
     const int32_t ext = sideHinge ? card.H : card.W;
-    const double D = sideHinge ? double(frame.bottom - frame.top) : double(frame.right - frame.left);
+    const double D =
+        sideHinge ? double(frame.bottom - frame.top) : double(frame.right - frame.left);
     // The outward stretch, from the same extent taken from the rectangle as a 32-bit value.
     const int32_t d = trunc32(D * ((1.0 - double(ext - 2 * card.e) / D) * 0.5));
     const IntQuad quad = SwingOutQuad(card, frame, d);

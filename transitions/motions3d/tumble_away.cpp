@@ -13,7 +13,9 @@ int16_t Shrunk(int32_t end, int32_t edge, double r) {
     return hold16(double(end) + double(hold32(int64_t(edge) - end)) * r);
 }
 
-int32_t Trunc(double v) { return trunc32(v); }
+int32_t Trunc(double v) {
+    return trunc32(v);
+}
 
 // The shrinking card in 16.16, its corners moved for the tumble phase (4 first, 1 last).
 FixedQuad TumbleCard(const TransitionRecord& r, const Rect& f, int32_t t) {
@@ -37,10 +39,18 @@ FixedQuad TumbleCard(const TransitionRecord& r, const Rect& f, int32_t t) {
     // 16.16 sums wrap at 32 bits like the rest of the fixed-point arithmetic.
     int64_t u = 0, w = 0;
     switch (phase) {
-        case 4: u = int64_t(ext) - Trunc(ext * F), w = -int64_t(Trunc((oth >> 1) * G)); break;
-        case 3: u = 2 * int64_t(ext) - Trunc(ext * F), w = -int64_t(Trunc((oth >> 2) * F)); break;
-        case 2: u = int64_t(ext) + Trunc(ext * F), w = Trunc((oth >> 3) * G); break;
-        default: u = Trunc(ext * F), w = Trunc((oth >> 3) * F); break;
+        case 4:
+            u = int64_t(ext) - Trunc(ext * F), w = -int64_t(Trunc((oth >> 1) * G));
+            break;
+        case 3:
+            u = 2 * int64_t(ext) - Trunc(ext * F), w = -int64_t(Trunc((oth >> 2) * F));
+            break;
+        case 2:
+            u = int64_t(ext) + Trunc(ext * F), w = Trunc((oth >> 3) * G);
+            break;
+        default:
+            u = Trunc(ext * F), w = Trunc((oth >> 3) * F);
+            break;
     }
     const int64_t sw = (dir == kTop || dir == kRight) ? w : -w;  // sigma * w
     const auto set = [&card](int i, int64_t x, int64_t y) {

@@ -47,7 +47,7 @@ void MappedDoubleLine(TavlHeader* frame, int32_t x1, int32_t y1, int32_t x2, int
 // Grey level of curl line i: rising from 100 over the first half, about 252 falling to 240 after.
 uint8_t CurlGrey(int32_t i, int32_t n) {
     if (i < n / 2) return uint8_t(100 + (280 * i) / n);
-    return uint8_t((25 * (n - i)) / n - 16);  // low 8 bits: just above 1 wraps round to ~250
+    return uint8_t((25 * (n - i)) / n - 16);  // low 8 bits: -4 .. -16 wrap round to 252 .. 240
 }
 
 struct Segment {

@@ -12,8 +12,7 @@ int32_t RenderCrossStretch(RecordHandle record) {
     const TransitionRecord& r = **record;
     const Rect f = (*r.destination)->bounds;
     const bool vertical = r.direction == kTop || r.direction == kBottom;
-    const int16_t extent =
-        hold16(vertical ? int64_t(f.bottom) - f.top : int64_t(f.right) - f.left);
+    const int16_t extent = hold16(vertical ? int64_t(f.bottom) - f.top : int64_t(f.right) - f.left);
     const int16_t d = hold16(double(extent) * ProgressD(r));
     Rect a, b;
     switch (r.direction) {

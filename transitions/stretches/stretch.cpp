@@ -12,14 +12,22 @@ constexpr uint16_t kStretchDescriptor = 16057;
 // default.
 Rect StretchTarget(const Rect& f, uint8_t direction, int16_t w, int16_t h) {
     switch (direction) {
-        case kTop: return {f.left, f.top, f.right, f.top + h};
-        case kRight: return {f.right - w, f.top, f.right, f.bottom};
-        case kBottom: return {f.left, f.bottom - h, f.right, f.bottom};
-        case kLeft: return {f.left, f.top, f.left + w, f.bottom};
-        case kTopRight: return {f.right - w, f.top, f.right, f.top + h};
-        case kBottomRight: return {f.right - w, f.bottom - h, f.right, f.bottom};
-        case kBottomLeft: return {f.left, f.bottom - h, f.left + w, f.bottom};
-        default: return {f.left, f.top, f.left + w, f.top + h};
+        case kTop:
+            return {f.left, f.top, f.right, f.top + h};
+        case kRight:
+            return {f.right - w, f.top, f.right, f.bottom};
+        case kBottom:
+            return {f.left, f.bottom - h, f.right, f.bottom};
+        case kLeft:
+            return {f.left, f.top, f.left + w, f.bottom};
+        case kTopRight:
+            return {f.right - w, f.top, f.right, f.top + h};
+        case kBottomRight:
+            return {f.right - w, f.bottom - h, f.right, f.bottom};
+        case kBottomLeft:
+            return {f.left, f.bottom - h, f.left + w, f.bottom};
+        default:
+            return {f.left, f.top, f.left + w, f.top + h};
     }
 }
 

@@ -18,7 +18,8 @@ int32_t RenderZoom(RecordHandle record) {
     const TransitionRecord& r = **record;
     const double p = ProgressD(r);
     const Rect frame = (*r.destination)->bounds;
-    const int32_t dx = hold32(int64_t(r.endX) - r.centerX), dy = hold32(int64_t(r.endY) - r.centerY);
+    const int32_t dx = hold32(int64_t(r.endX) - r.centerX),
+                  dy = hold32(int64_t(r.endY) - r.centerY);
     const Rect finalRect = {frame.left + dx, frame.top + dy, frame.right + dx, frame.bottom + dy};
     const Rect zoom = {ZoomEdge(r.startX, finalRect.left, p), ZoomEdge(r.startY, finalRect.top, p),
                        ZoomEdge(r.startX, finalRect.right, p),
