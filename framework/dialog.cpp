@@ -101,8 +101,12 @@ void PlaceDialog(HWND dialog, const TransitionRecord* record, DialogPlacement pl
     }
 }
 
-void CloseWithOk(HWND dialog) { SendMessageW(dialog, WM_CLOSE, 1, 0); }
-void CloseWithCancel(HWND dialog) { SendMessageW(dialog, WM_CLOSE, 2, 1); }
+void CloseWithOk(HWND dialog) {
+    SendMessageW(dialog, WM_CLOSE, 1, 0);
+}
+void CloseWithCancel(HWND dialog) {
+    SendMessageW(dialog, WM_CLOSE, 2, 1);
+}
 
 INT_PTR EndOnClose(HWND dialog, LPARAM lParam) {
     EndDialog(dialog, INT_PTR(int16_t(uint16_t(uintptr_t(lParam)))));
@@ -110,9 +114,9 @@ INT_PTR EndOnClose(HWND dialog, LPARAM lParam) {
 }
 
 void ToggleCheck(HWND dialog, int controlId) {
-    CheckDlgButton(dialog, controlId,
-                   IsDlgButtonChecked(dialog, controlId) == BST_CHECKED ? BST_UNCHECKED
-                                                                        : BST_CHECKED);
+    CheckDlgButton(
+        dialog, controlId,
+        IsDlgButtonChecked(dialog, controlId) == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED);
 }
 
 Handle AttachWorkingState(HWND dialog, const TransitionRecord& record, int32_t size) {

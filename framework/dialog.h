@@ -17,11 +17,11 @@ inline constexpr int kMaxDialogFields = 8;
 
 // One edit field bound to a signed 16-bit field of the settings block.
 struct DialogField {
-    int controlId;         // the edit control (10, 11, 12, ...)
-    int offset;            // byte offset of the field in the settings block
-    int16_t lo, hi;        // accepted range, inclusive, compared as signed 16-bit values
-    int16_t defaultValue;  // shown when the record has no settings block
-    int textLimit;         // characters the user may type (EM_LIMITTEXT)
+    int controlId;          // the edit control (10, 11, 12, ...)
+    int offset;             // byte offset of the field in the settings block
+    int16_t lo, hi;         // accepted range, inclusive, compared as signed 16-bit values
+    int16_t defaultValue;   // shown when the record has no settings block
+    int textLimit;          // characters the user may type (EM_LIMITTEXT)
     bool isSigned = false;  // read and shown in the signed form (Swirl's rate); else unsigned
 };
 
@@ -38,9 +38,9 @@ enum class DialogPlacement : uint8_t {
 
 // What OK does with the focus after refusing a field.
 enum class RefusalFocus : uint8_t {
-    kStay,          // the focus is not moved
-    kField,         // the refused field gets the focus again
-    kFieldSelect,   // ... and its whole text is selected
+    kStay,         // the focus is not moved
+    kField,        // the refused field gets the focus again
+    kFieldSelect,  // ... and its whole text is selected
 };
 
 struct DialogSpec {
@@ -51,7 +51,7 @@ struct DialogSpec {
     const char* okKey;
     const DialogField* fields;  // checked on OK in this order
     int fieldCount;             // at most kMaxDialogFields
-    int32_t settingsSize;  // bytes of the block the first OK allocates
+    int32_t settingsSize;       // bytes of the block the first OK allocates
     DialogPlacement placement = DialogPlacement::kHost;
     RefusalFocus refusal = RefusalFocus::kStay;
     // Optional: show the unit's own controls at start (settings null: defaults).
@@ -87,7 +87,9 @@ INT_PTR FieldDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam,
 // ---- the pieces ----
 
 // The record behind a record handle, or null.
-inline TransitionRecord* RecordOf(RecordHandle record) { return record ? *record : nullptr; }
+inline TransitionRecord* RecordOf(RecordHandle record) {
+    return record ? *record : nullptr;
+}
 
 void SetLocalizedTitle(HWND dialog, const char* key);
 void SetLocalizedItemText(HWND dialog, int controlId, const char* key);

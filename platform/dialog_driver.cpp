@@ -212,11 +212,12 @@ ModalDriver ScriptDriver(ScriptRun& run) {
     };
 }
 
-ScopedDialogScript::ScopedDialogScript(DialogScript s, std::ostream* out)
-    : script(std::move(s)) {
+ScopedDialogScript::ScopedDialogScript(DialogScript s, std::ostream* out) : script(std::move(s)) {
     run.script = &script;
     run.out = out;
     previous = HeadlessSetModalDriver(ScriptDriver(run));
 }
 
-ScopedDialogScript::~ScopedDialogScript() { HeadlessSetModalDriver(std::move(previous)); }
+ScopedDialogScript::~ScopedDialogScript() {
+    HeadlessSetModalDriver(std::move(previous));
+}

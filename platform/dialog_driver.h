@@ -21,8 +21,19 @@
 #include "platform/headless.h"
 
 struct ScriptAction {
-    enum Kind { kType, kKeys, kLeave, kClick, kSlide, kChoose, kPress, kPaint, kClose, kShow,
-                kShowTitle };
+    enum Kind {
+        kType,
+        kKeys,
+        kLeave,
+        kClick,
+        kSlide,
+        kChoose,
+        kPress,
+        kPaint,
+        kClose,
+        kShow,
+        kShowTitle
+    };
     Kind kind;
     int line;  // 1-based line of the script
     int id = 0;

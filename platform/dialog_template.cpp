@@ -103,12 +103,15 @@ bool ReadItem(Reader& r, bool extended, DialogItemInfo* item) {
 
 bool ParseDialogTemplate(const void* bytes, size_t size, DialogTemplateInfo* out,
                          std::string* error) {
-    constexpr size_t kUnbounded = 1 << 16;  // a template's own lengths bound it when no size is given
+    constexpr size_t kUnbounded = 1
+                                  << 16;  // a template's own lengths bound it when no size is given
     Reader r{static_cast<const uint8_t*>(bytes), size ? size : kUnbounded, 0, {}};
     DialogTemplateInfo info;
     auto done = [&](bool ok) {
-        if (ok) *out = std::move(info);
-        else if (error) *error = r.error.empty() ? "malformed template" : r.error;
+        if (ok)
+            *out = std::move(info);
+        else if (error)
+            *error = r.error.empty() ? "malformed template" : r.error;
         return ok;
     };
     if (!bytes) {
@@ -137,8 +140,7 @@ bool ParseDialogTemplate(const void* bytes, size_t size, DialogTemplateInfo* out
     if ((info.style & kSetFont) || (info.style & kShellFont) == kShellFont) {
         info.hasFont = true;
         if (!r.U16(&info.pointSize)) return done(false);
-        if (info.extended &&
-            (!r.U16(&info.weight) || !r.U8(&info.italic) || !r.U8(&info.charset)))
+        if (info.extended && (!r.U16(&info.weight) || !r.U8(&info.italic) || !r.U8(&info.charset)))
             return done(false);
         if (!r.String(&info.typeface)) return done(false);
     }

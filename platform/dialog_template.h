@@ -11,7 +11,7 @@ struct DialogItemInfo {
     uint32_t exStyle = 0;
     int16_t x = 0, y = 0, cx = 0, cy = 0;  // dialog units
     uint32_t id = 0;
-    uint16_t classAtom = 0;   // 0x80 button ... 0x85 combo box, or 0 with className
+    uint16_t classAtom = 0;    // 0x80 button ... 0x85 combo box, or 0 with className
     std::u16string className;  // e.g. u"msctls_trackbar32"
     std::u16string title;
     uint16_t titleOrdinal = 0;  // a resource ordinal as title (0: none)

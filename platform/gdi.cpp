@@ -226,10 +226,14 @@ void DrawControl(HWND c) {
                 outline(r.left, r.top, r.right - 1, r.bottom - 1, 0xA0A0A0);
             } else if (type == 0x4 || type == 0x5 || type == 0x6) {  // filled rectangles
                 fill(r.left, r.top, r.right, r.bottom,
-                     type == 0x4 ? 0 : type == 0x5 ? 0x808080 : 0xFFFFFF);
+                     type == 0x4   ? 0
+                     : type == 0x5 ? 0x808080
+                                   : 0xFFFFFF);
             } else {
                 outline(r.left, r.top, r.right, r.bottom,
-                        type == SS_BLACKFRAME ? 0 : type == SS_GRAYFRAME ? 0x808080 : 0xFFFFFF);
+                        type == SS_BLACKFRAME  ? 0
+                        : type == SS_GRAYFRAME ? 0x808080
+                                               : 0xFFFFFF);
             }
             break;
         }
@@ -251,7 +255,8 @@ void DrawControl(HWND c) {
             const int box = 13, top = r.top + (r.bottom - r.top - box) / 2;
             fill(r.left, top, r.left + box, top + box, 0xFFFFFF);
             outline(r.left, top, r.left + box, top + box, 0x333333);
-            if (c->check == BST_CHECKED) fill(r.left + 3, top + 3, r.left + box - 3, top + box - 3, 0);
+            if (c->check == BST_CHECKED)
+                fill(r.left + 3, top + 3, r.left + box - 3, top + box - 3, 0);
             break;
         }
         case ControlKind::kTrackbar: {
@@ -625,7 +630,8 @@ HBITMAP WINAPI CreateCompatibleBitmap(HDC hdc, int width, int height) {
     return reinterpret_cast<HBITMAP>(o);
 }
 
-HBITMAP WINAPI CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits) {
+HBITMAP WINAPI CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel,
+                            const void* bits) {
     if (width <= 0 || height <= 0 || int64_t(width) * height > (int64_t(1) << 26)) return nullptr;
     GdiObject* o = NewObject(GdiKind::kBitmap);
     o->bitmap.Resize(width, height, 0);
@@ -691,7 +697,9 @@ HCURSOR WINAPI SetCursor(HCURSOR cursor) {
     return previous;
 }
 
-int64_t HeadlessLiveGdiObjects() { return Gdi().live; }
+int64_t HeadlessLiveGdiObjects() {
+    return Gdi().live;
+}
 
 COLORREF HeadlessClientPixel(HWND dialog, int x, int y) {
     HWND d = headless::Window(dialog);

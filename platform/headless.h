@@ -60,7 +60,7 @@ bool HeadlessChoose(HWND dialog, int id, int index);    // drop-down list: CBN_S
 // Left mouse press and release at client coordinates; over a button or edit it acts on it,
 // elsewhere (static texts and frames are transparent) the dialog gets the mouse messages.
 void HeadlessPress(HWND dialog, int x, int y);
-void HeadlessPaint(HWND dialog);  // invalidates the whole client area and repaints now
+void HeadlessPaint(HWND dialog);     // invalidates the whole client area and repaints now
 void HeadlessCloseBox(HWND dialog);  // the close box: the system close command
 
 // ---- observation ----

@@ -35,9 +35,9 @@ struct GdiObject {
     bool stock = false;
     COLORREF colour = 0;
     int penWidth = 1;
-    Surface bitmap;                // kBitmap (colour); kPatternBrush: its pattern
-    bool monochrome = false;       // a one-bit bitmap: pixels hold 0 or 1
-    int selectedInto = 0;          // device contexts holding this bitmap
+    Surface bitmap;           // kBitmap (colour); kPatternBrush: its pattern
+    bool monochrome = false;  // a one-bit bitmap: pixels hold 0 or 1
+    int selectedInto = 0;     // device contexts holding this bitmap
 };
 
 struct Message {
@@ -93,8 +93,8 @@ struct HWND__ {
 
 struct HDC__ {
     uint32_t magic = 0;
-    HWND window = nullptr;    // a window DC: draws into this window's dialog surface
-    bool memory = false;      // a memory DC: draws into its selected bitmap
+    HWND window = nullptr;  // a window DC: draws into this window's dialog surface
+    bool memory = false;    // a memory DC: draws into its selected bitmap
     int originX = 0, originY = 0;
     RECT clip{};  // in surface coordinates
     headless::GdiObject* brush = nullptr;

@@ -66,23 +66,41 @@ struct PAINTSTRUCT {
 
 using DLGPROC = INT_PTR(CALLBACK*)(HWND, UINT, WPARAM, LPARAM);
 
-constexpr WORD LOWORD(uintptr_t v) { return WORD(v & 0xffff); }
-constexpr WORD HIWORD(uintptr_t v) { return WORD((v >> 16) & 0xffff); }
-constexpr WPARAM MAKEWPARAM(WORD low, WORD high) { return WPARAM(DWORD(low) | DWORD(high) << 16); }
+constexpr WORD LOWORD(uintptr_t v) {
+    return WORD(v & 0xffff);
+}
+constexpr WORD HIWORD(uintptr_t v) {
+    return WORD((v >> 16) & 0xffff);
+}
+constexpr WPARAM MAKEWPARAM(WORD low, WORD high) {
+    return WPARAM(DWORD(low) | DWORD(high) << 16);
+}
 constexpr LPARAM MAKELPARAM(WORD low, WORD high) {
     return LPARAM(int32_t(DWORD(low) | DWORD(high) << 16));
 }
 // Signed client coordinates of a mouse message.
-constexpr int GET_X_LPARAM(LPARAM v) { return int16_t(LOWORD(uintptr_t(v))); }
-constexpr int GET_Y_LPARAM(LPARAM v) { return int16_t(HIWORD(uintptr_t(v))); }
+constexpr int GET_X_LPARAM(LPARAM v) {
+    return int16_t(LOWORD(uintptr_t(v)));
+}
+constexpr int GET_Y_LPARAM(LPARAM v) {
+    return int16_t(HIWORD(uintptr_t(v)));
+}
 constexpr COLORREF RGB(BYTE r, BYTE g, BYTE b) {
     return COLORREF(r) | COLORREF(g) << 8 | COLORREF(b) << 16;
 }
-constexpr BYTE GetRValue(COLORREF c) { return BYTE(c); }
-constexpr BYTE GetGValue(COLORREF c) { return BYTE(c >> 8); }
-constexpr BYTE GetBValue(COLORREF c) { return BYTE(c >> 16); }
+constexpr BYTE GetRValue(COLORREF c) {
+    return BYTE(c);
+}
+constexpr BYTE GetGValue(COLORREF c) {
+    return BYTE(c >> 8);
+}
+constexpr BYTE GetBValue(COLORREF c) {
+    return BYTE(c >> 16);
+}
 // An integer resource name or type (cursor ids, IDC_*).
-inline LPCWSTR MAKEINTRESOURCEW(WORD id) { return reinterpret_cast<LPCWSTR>(uintptr_t(id)); }
+inline LPCWSTR MAKEINTRESOURCEW(WORD id) {
+    return reinterpret_cast<LPCWSTR>(uintptr_t(id));
+}
 
 // ---- messages ----
 inline constexpr UINT WM_DESTROY = 0x0002;
@@ -330,7 +348,8 @@ BOOL WINAPI DeleteObject(HGDIOBJ object);
 COLORREF WINAPI SetTextColor(HDC dc, COLORREF colour);
 COLORREF WINAPI SetBkColor(HDC dc, COLORREF colour);
 int WINAPI FillRect(HDC dc, const RECT* rect, HBRUSH brush);
-BOOL WINAPI Rectangle(HDC dc, int left, int top, int right, int bottom);  // pen outline, brush inside
+BOOL WINAPI Rectangle(HDC dc, int left, int top, int right,
+                      int bottom);  // pen outline, brush inside
 BOOL WINAPI Ellipse(HDC dc, int left, int top, int right, int bottom);
 BOOL WINAPI Polygon(HDC dc, const POINT* points, int count);
 BOOL WINAPI DrawEdge(HDC dc, RECT* rect, UINT edge, UINT flags);
@@ -342,7 +361,8 @@ BOOL WINAPI DeleteDC(HDC dc);
 HBITMAP WINAPI CreateCompatibleBitmap(HDC dc, int width, int height);
 // A bitmap of the given bits; one plane of one bit per pixel is the form the pattern brush uses,
 // rows of whole 16-bit words, most significant bit leftmost.
-HBITMAP WINAPI CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits);
+HBITMAP WINAPI CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel,
+                            const void* bits);
 BOOL WINAPI BitBlt(HDC destination, int x, int y, int width, int height, HDC source, int sourceX,
                    int sourceY, DWORD operation);
 

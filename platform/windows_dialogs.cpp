@@ -36,8 +36,12 @@ int MulDivRound(int a, int b, int c) {
 }
 
 // Dialog base units of a font size: the average character width and height in pixels.
-int BaseUnitX(int pointSize) { return (pointSize * 6 + 4) / 8; }
-int BaseUnitY(int pointSize) { return (pointSize * 13 + 4) / 8; }
+int BaseUnitX(int pointSize) {
+    return (pointSize * 6 + 4) / 8;
+}
+int BaseUnitY(int pointSize) {
+    return (pointSize * 13 + 4) / 8;
+}
 
 HWND NewWindow() {
     HWND w = new HWND__();
@@ -55,7 +59,9 @@ void DeleteWindow(HWND w) {
 }
 
 // The top-level window a window belongs to.
-HWND TopOf(HWND w) { return w && !w->topLevel ? w->parent : w; }
+HWND TopOf(HWND w) {
+    return w && !w->topLevel ? w->parent : w;
+}
 
 POINT ClientOrigin(HWND w) {
     if (w->topLevel) return {w->client.left, w->client.top};
@@ -81,8 +87,12 @@ void UpdateClientRect(HWND w) {
     w->client = r;
 }
 
-int SelectionFieldHeight(HWND combo) { return BaseUnitY(combo->parent->pointSize) + 2; }
-int ItemHeight(HWND combo) { return BaseUnitY(combo->parent->pointSize); }
+int SelectionFieldHeight(HWND combo) {
+    return BaseUnitY(combo->parent->pointSize) + 2;
+}
+int ItemHeight(HWND combo) {
+    return BaseUnitY(combo->parent->pointSize);
+}
 
 ControlKind KindOf(const DialogItemInfo& item) {
     std::u16string name = item.className;
@@ -197,8 +207,9 @@ void ReplaceText(HWND w, std::u16string text) {
 LRESULT ControlMessage(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_SETTEXT:
-            ReplaceText(w, std::u16string(reinterpret_cast<LPCWSTR>(lParam) ?
-                                              reinterpret_cast<LPCWSTR>(lParam) : u""));
+            ReplaceText(w, std::u16string(reinterpret_cast<LPCWSTR>(lParam)
+                                              ? reinterpret_cast<LPCWSTR>(lParam)
+                                              : u""));
             return TRUE;
         case WM_GETTEXT:
             return LRESULT(CopyText(w->text, reinterpret_cast<LPWSTR>(lParam), int(wParam)));
@@ -277,8 +288,10 @@ LRESULT ControlMessage(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
                     const int at = int(int32_t(wParam));
                     if (at < 0 || at >= count) return CB_ERR;
                     w->items.erase(w->items.begin() + at);
-                    if (w->selection == at) w->selection = -1;
-                    else if (w->selection > at) --w->selection;
+                    if (w->selection == at)
+                        w->selection = -1;
+                    else if (w->selection > at)
+                        --w->selection;
                     return count - 1;
                 }
                 case CB_GETCOUNT:
@@ -541,8 +554,7 @@ INT_PTR WINAPI DialogBoxIndirectParamW(HINSTANCE instance, LPCDLGTEMPLATEW dialo
                                        HWND owner, DLGPROC dialogProc, LPARAM initParam) {
     State().templates.push_back({instance, dialogTemplate});
     DialogTemplateInfo info;
-    if (!dialogTemplate || !dialogProc || !ParseDialogTemplate(dialogTemplate, 0, &info))
-        return -1;
+    if (!dialogTemplate || !dialogProc || !ParseDialogTemplate(dialogTemplate, 0, &info)) return -1;
     owner = headless::Window(owner);
     HWND d = CreateDialogWindow(info, owner, dialogProc);
     HWND root = RootOwner(owner);
@@ -699,7 +711,9 @@ HWND WINAPI SetFocus(HWND window) {
     return previous;
 }
 
-HWND WINAPI GetFocus() { return headless::Window(State().focus); }
+HWND WINAPI GetFocus() {
+    return headless::Window(State().focus);
+}
 
 BOOL WINAPI CheckDlgButton(HWND dialog, int id, UINT check) {
     HWND c = GetDlgItem(dialog, id);
@@ -730,7 +744,9 @@ BOOL WINAPI EnableWindow(HWND window, BOOL enable) {
     return wasDisabled ? TRUE : FALSE;
 }
 
-BOOL WINAPI IsWindow(HWND window) { return headless::Window(window) ? TRUE : FALSE; }
+BOOL WINAPI IsWindow(HWND window) {
+    return headless::Window(window) ? TRUE : FALSE;
+}
 
 HWND WINAPI GetParent(HWND window) {
     HWND w = headless::Window(window);
@@ -805,8 +821,10 @@ BOOL WINAPI GetWindowRect(HWND window, RECT* rect) {
 BOOL WINAPI GetClientRect(HWND window, RECT* rect) {
     HWND w = headless::Window(window);
     if (!w || !rect) return FALSE;
-    if (w->topLevel) *rect = {0, 0, w->client.right - w->client.left, w->client.bottom - w->client.top};
-    else *rect = {0, 0, w->rect.right - w->rect.left, w->rect.bottom - w->rect.top};
+    if (w->topLevel)
+        *rect = {0, 0, w->client.right - w->client.left, w->client.bottom - w->client.top};
+    else
+        *rect = {0, 0, w->rect.right - w->rect.left, w->rect.bottom - w->rect.top};
     return TRUE;
 }
 
@@ -828,9 +846,8 @@ BOOL WINAPI SetWindowPos(HWND window, HWND, int x, int y, int cx, int cy, UINT f
     w->rect = r;
     if (w->topLevel) {
         UpdateClientRect(w);
-        if (w->dialog &&
-            (w->surface.width != w->client.right - w->client.left ||
-             w->surface.height != w->client.bottom - w->client.top)) {
+        if (w->dialog && (w->surface.width != w->client.right - w->client.left ||
+                          w->surface.height != w->client.bottom - w->client.top)) {
             w->surface.Resize(w->client.right - w->client.left, w->client.bottom - w->client.top,
                               headless::kFaceColour);
             w->invalid = w->erase = true;
@@ -969,10 +986,16 @@ void HeadlessSetWindowRect(HWND window, const RECT& rect) {
     if (!w->dialog) w->client = w->rect;
 }
 
-int64_t HeadlessBeepCount() { return State().beeps; }
-void HeadlessResetBeeps() { State().beeps = 0; }
+int64_t HeadlessBeepCount() {
+    return State().beeps;
+}
+void HeadlessResetBeeps() {
+    State().beeps = 0;
+}
 
-int64_t HeadlessLiveWindows() { return int64_t(State().windows.size()); }
+int64_t HeadlessLiveWindows() {
+    return int64_t(State().windows.size());
+}
 
 ModalDriver HeadlessSetModalDriver(ModalDriver driver) {
     ModalDriver previous = std::move(State().driver);
@@ -980,10 +1003,16 @@ ModalDriver HeadlessSetModalDriver(ModalDriver driver) {
     return previous;
 }
 
-const std::vector<HeadlessTemplateUse>& HeadlessTemplateLog() { return State().templates; }
-void HeadlessResetTemplateLog() { State().templates.clear(); }
+const std::vector<HeadlessTemplateUse>& HeadlessTemplateLog() {
+    return State().templates;
+}
+void HeadlessResetTemplateLog() {
+    State().templates.clear();
+}
 
-void HeadlessSetOpenFileAnswer(const std::u16string& path) { State().openFileAnswer = path; }
+void HeadlessSetOpenFileAnswer(const std::u16string& path) {
+    State().openFileAnswer = path;
+}
 
 namespace {
 HWND Control(HWND dialog, int id, ControlKind kind) {
@@ -1056,7 +1085,8 @@ bool HeadlessSlide(HWND dialog, int id, int position) {
     SendMessageW(c->parent, WM_HSCROLL, MAKEWPARAM(TB_THUMBPOSITION, WORD(c->position)),
                  reinterpret_cast<LPARAM>(c));
     if (headless::Window(c) && !c->parent->ended)
-        SendMessageW(c->parent, WM_HSCROLL, MAKEWPARAM(TB_ENDTRACK, 0), reinterpret_cast<LPARAM>(c));
+        SendMessageW(c->parent, WM_HSCROLL, MAKEWPARAM(TB_ENDTRACK, 0),
+                     reinterpret_cast<LPARAM>(c));
     return true;
 }
 
@@ -1081,8 +1111,10 @@ void HeadlessPress(HWND dialog, int x, int y) {
         if (transparent || !(c->style & WS_VISIBLE)) continue;
         if (PtInRect(&c->rect, POINT{x, y})) {
             if (!c->enabled) return;
-            if (IsButtonKind(c->kind)) HeadlessClick(d, c->id);
-            else SetFocus(c);
+            if (IsButtonKind(c->kind))
+                HeadlessClick(d, c->id);
+            else
+                SetFocus(c);
             return;
         }
     }
@@ -1186,11 +1218,16 @@ std::u16string Utf8ToUtf16(const std::string& text) {
         const uint8_t b = uint8_t(text[i]);
         uint32_t c;
         size_t n;
-        if (b < 0x80) c = b, n = 1;
-        else if ((b & 0xE0) == 0xC0) c = b & 0x1F, n = 2;
-        else if ((b & 0xF0) == 0xE0) c = b & 0x0F, n = 3;
-        else if ((b & 0xF8) == 0xF0) c = b & 0x07, n = 4;
-        else c = 0xFFFD, n = 1;
+        if (b < 0x80)
+            c = b, n = 1;
+        else if ((b & 0xE0) == 0xC0)
+            c = b & 0x1F, n = 2;
+        else if ((b & 0xF0) == 0xE0)
+            c = b & 0x0F, n = 3;
+        else if ((b & 0xF8) == 0xF0)
+            c = b & 0x07, n = 4;
+        else
+            c = 0xFFFD, n = 1;
         if (i + n > text.size()) {
             out.push_back(u'\xFFFD');
             break;

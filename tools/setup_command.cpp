@@ -29,7 +29,8 @@ uint16_t ParseLanguage(const std::string& code) {
     if (code == "it") return MakeLangID(kLangItalian, kSubLangItalian);
     if (code == "ko") return MakeLangID(kLangKorean, kSubLangKorean);
     if (code == "en") return MakeLangID(kLangEnglish, kSubLangEnglishUS);
-    return uint16_t(cli::ParseInteger(code, 0, 0xFFFF, "--language (fr, de, ja, es, it, ko or an id)"));
+    return uint16_t(
+        cli::ParseInteger(code, 0, 0xFFFF, "--language (fr, de, ja, es, it, ko or an id)"));
 }
 
 // The base dialog id of each transition with settings, by descriptor key.
@@ -38,14 +39,12 @@ struct DialogOf {
     uint16_t baseId;
 };
 constexpr DialogOf kDialogs[] = {
-    {"BandSlide", 1900},      {"BandWipe", 2000},      {"ChannelMap", 2100},
-    {"CheckerBoard", 2200},   {"CheckerWipe", 2300},   {"Displace", 2400},
-    {"FlipOver", 2500},       {"GradientWipe", 2600},  {"IrisShapes", 2800},
-    {"MultiSpin", 2900},      {"Pinwheel", 3000},      {"RandomBlocks", 3100},
-    {"RandomInvert", 3200},   {"SlashSlide", 3300},    {"SlidingBoxes", 3400},
-    {"SpiralBoxes", 3500},    {"StretchIn", 3600},     {"Swirl", 3700},
-    {"VenetianBlinds", 3800}, {"ZigZagBlocks", 3900},  {"ZoomBoxes", 4000},
-    {"ZoomTrails", 4100},
+    {"BandSlide", 1900},    {"BandWipe", 2000},   {"ChannelMap", 2100},     {"CheckerBoard", 2200},
+    {"CheckerWipe", 2300},  {"Displace", 2400},   {"FlipOver", 2500},       {"GradientWipe", 2600},
+    {"IrisShapes", 2800},   {"MultiSpin", 2900},  {"Pinwheel", 3000},       {"RandomBlocks", 3100},
+    {"RandomInvert", 3200}, {"SlashSlide", 3300}, {"SlidingBoxes", 3400},   {"SpiralBoxes", 3500},
+    {"StretchIn", 3600},    {"Swirl", 3700},      {"VenetianBlinds", 3800}, {"ZigZagBlocks", 3900},
+    {"ZoomBoxes", 4000},    {"ZoomTrails", 4100},
 };
 
 uint16_t BaseDialogId(uint16_t descriptorId) {
@@ -105,13 +104,20 @@ int RunSetup(const cli::Args& args) {
             std::fputs(kHelp, stdout);
             return cli::kExitOk;
         }
-        if (arg == "--check-leaks") checkLeaks = true;
-        else if (arg == "--settings") settingsHex = reader.Value(arg);
-        else if (arg == "--script") scriptPath = reader.Value(arg);
-        else if (arg == "--language") language = reader.Value(arg);
-        else if (arg.rfind("--", 0) == 0) reader.Unknown(arg);
-        else if (!name) name = arg;
-        else throw cli::Error("setup takes one transition name, got also \"" + arg + "\"");
+        if (arg == "--check-leaks")
+            checkLeaks = true;
+        else if (arg == "--settings")
+            settingsHex = reader.Value(arg);
+        else if (arg == "--script")
+            scriptPath = reader.Value(arg);
+        else if (arg == "--language")
+            language = reader.Value(arg);
+        else if (arg.rfind("--", 0) == 0)
+            reader.Unknown(arg);
+        else if (!name)
+            name = arg;
+        else
+            throw cli::Error("setup takes one transition name, got also \"" + arg + "\"");
     }
     if (!name) throw cli::Error("setup needs a transition name");
 
@@ -154,8 +160,10 @@ int RunSetup(const cli::Args& args) {
     if (language) {
         const std::vector<HeadlessTemplateUse>& log = HeadlessTemplateLog();
         const int32_t id = log.empty() ? -1 : TemplateId(log.front());
-        if (id < 0) std::printf("template none\n");
-        else std::printf("template %d\n", int(id));
+        if (id < 0)
+            std::printf("template none\n");
+        else
+            std::printf("template %d\n", int(id));
     }
     std::fputs(shown.str().c_str(), stdout);
     if (!scriptError.empty()) throw cli::Error("script " + scriptError);

@@ -72,7 +72,9 @@ std::vector<std::string> Words(const std::string& line, int number) {
     return words;
 }
 
-bool Quoted(const std::string& w) { return w.size() >= 2 && w.front() == '"' && w.back() == '"'; }
+bool Quoted(const std::string& w) {
+    return w.size() >= 2 && w.front() == '"' && w.back() == '"';
+}
 std::string Unquote(const std::string& w, int line) {
     if (!Quoted(w)) Fail(line, "expected a quoted text, got " + w);
     return w.substr(1, w.size() - 2);
@@ -91,15 +93,16 @@ int Number(const std::string& w, int line) {
 
 const std::map<std::string, int>& KnownKinds() {
     static const std::map<std::string, int> kinds = {
-        {"text", 0},  {"frame", 0},   {"grayframe", 0}, {"etched", 0},  {"group", 0},
-        {"edit", 0},  {"button", 0},  {"default", 0},   {"check", 0},   {"radio", 0},
-        {"combo", 0}, {"trackbar", 0}};
+        {"text", 0},  {"frame", 0}, {"grayframe", 0}, {"etched", 0},
+        {"group", 0}, {"edit", 0},  {"button", 0},    {"default", 0},
+        {"check", 0}, {"radio", 0}, {"combo", 0},     {"trackbar", 0}};
     return kinds;
 }
 
 Control ParseControl(const std::vector<std::string>& w, int line) {
     if (!KnownKinds().count(w[0])) Fail(line, "unknown control kind " + w[0]);
-    if (w.size() != 6 && w.size() != 7) Fail(line, "a control is KIND ID X Y WIDTH HEIGHT [\"text\"]");
+    if (w.size() != 6 && w.size() != 7)
+        Fail(line, "a control is KIND ID X Y WIDTH HEIGHT [\"text\"]");
     Control c;
     c.kind = w[0];
     c.id = Number(w[1], line);
@@ -133,7 +136,8 @@ std::vector<Dialog> ParseDialogs(const std::string& source) {
         }
         if (open) {
             if (w[0] == "set") {
-                if (!inDialog || !fromLayout || w.size() != 3) Fail(number, "set ID \"text\" belongs in a dialog made from a layout");
+                if (!inDialog || !fromLayout || w.size() != 3)
+                    Fail(number, "set ID \"text\" belongs in a dialog made from a layout");
                 const int id = Number(w[1], number);
                 bool found = false;
                 for (Control& c : current.layout.controls)
@@ -141,7 +145,8 @@ std::vector<Dialog> ParseDialogs(const std::string& source) {
                 if (!found) Fail(number, "the layout has no control " + w[1]);
                 continue;
             }
-            if (inDialog && fromLayout) Fail(number, "a dialog made from a layout takes only set lines");
+            if (inDialog && fromLayout)
+                Fail(number, "a dialog made from a layout takes only set lines");
             open->controls.push_back(ParseControl(w, number));
             continue;
         }
@@ -160,7 +165,8 @@ std::vector<Dialog> ParseDialogs(const std::string& source) {
             current.id = Number(w[1], number);
             current.title = Unquote(w[2], number);
             if (w[3] == "layout") {
-                if (w.size() != 5 || !layouts.count(w[4])) Fail(number, "no layout named " + (w.size() > 4 ? w[4] : ""));
+                if (w.size() != 5 || !layouts.count(w[4]))
+                    Fail(number, "no layout named " + (w.size() > 4 ? w[4] : ""));
                 current.layout = layouts[w[4]];
                 fromLayout = true;
             } else {
@@ -185,8 +191,10 @@ std::u16string Utf16(const std::string& s) {
         const uint8_t b = uint8_t(s[i]);
         uint32_t c = b;
         size_t n = 1;
-        if ((b & 0xE0) == 0xC0) c = b & 0x1F, n = 2;
-        else if ((b & 0xF0) == 0xE0) c = b & 0x0F, n = 3;
+        if ((b & 0xE0) == 0xC0)
+            c = b & 0x1F, n = 2;
+        else if ((b & 0xF0) == 0xE0)
+            c = b & 0x0F, n = 3;
         for (size_t k = 1; k < n && i + k < s.size(); ++k) c = c << 6 | (uint8_t(s[i + k]) & 0x3F);
         out.push_back(char16_t(c));
         i += n;
@@ -217,8 +225,10 @@ ClassAndStyle ClassOf(const std::string& kind, bool firstOfGroup) {
     if (kind == "etched") return {kClassStatic, nullptr, child | SS_ETCHEDFRAME | group};
     if (kind == "group") return {kClassButton, nullptr, child | BS_GROUPBOX | group};
     if (kind == "edit")
-        return {kClassEdit, nullptr, child | WS_BORDER | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL | group};
-    if (kind == "button") return {kClassButton, nullptr, child | WS_TABSTOP | BS_PUSHBUTTON | group};
+        return {kClassEdit, nullptr,
+                child | WS_BORDER | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL | group};
+    if (kind == "button")
+        return {kClassButton, nullptr, child | WS_TABSTOP | BS_PUSHBUTTON | group};
     if (kind == "default")
         return {kClassButton, nullptr, child | WS_TABSTOP | BS_DEFPUSHBUTTON | group};
     if (kind == "check") return {kClassButton, nullptr, child | WS_TABSTOP | BS_CHECKBOX | group};
@@ -226,7 +236,8 @@ ClassAndStyle ClassOf(const std::string& kind, bool firstOfGroup) {
         return {kClassButton, nullptr,
                 child | BS_RADIOBUTTON | (firstOfGroup ? WS_GROUP | WS_TABSTOP : 0)};
     if (kind == "combo")
-        return {kClassComboBox, nullptr, child | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST | group};
+        return {kClassComboBox, nullptr,
+                child | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST | group};
     return {0, TRACKBAR_CLASSW, child | WS_TABSTOP | TBS_HORZ | TBS_AUTOTICKS | group};
 }
 
@@ -253,8 +264,8 @@ std::vector<uint8_t> Template(const Dialog& d, const Variant& v) {
     std::string previousKind;
     for (const Control& c : d.layout.controls) {
         // A run of radio buttons is one group; the control after the run starts the next.
-        const bool firstOfGroup = c.kind == "radio" ? previousKind != "radio"
-                                                    : previousKind == "radio";
+        const bool firstOfGroup =
+            c.kind == "radio" ? previousKind != "radio" : previousKind == "radio";
         previousKind = c.kind;
         const ClassAndStyle cs = ClassOf(c.kind, firstOfGroup);
         Align4(b);

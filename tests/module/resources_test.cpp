@@ -1,9 +1,10 @@
 // Localized dialogs: the language offsets, the fallback to the base template, -1 when neither
 // template exists, and the localizer's texts.
+#include "framework/resources.h"
+
 #include <gtest/gtest.h>
 
 #include "framework/host/hvn.h"
-#include "framework/resources.h"
 #include "host/host_api.h"
 #include "platform/headless.h"
 

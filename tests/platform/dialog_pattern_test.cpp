@@ -23,10 +23,13 @@ const DialogText kTrailsTexts[] = {
 const DialogField kTrailsFields[] = {{10, 0, 1, 50, 10, 2}};
 const DialogSpec kTrails = {
     "$$$/Quillon/Transitions/TestTrails/Title=Trails Settings",
-    kTrailsTexts, 1,
+    kTrailsTexts,
+    1,
     "$$$/Quillon/Transitions/TestTrails/Cancel=Cancel",
     "$$$/Quillon/Transitions/TestTrails/OK=OK",
-    kTrailsFields, 1, 2,
+    kTrailsFields,
+    1,
+    2,
     DialogPlacement::kScreen,
 };
 INT_PTR CALLBACK TrailsDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -49,15 +52,22 @@ const DialogField kSwirlFields[] = {
     {11, 2, 1, 32, 3, 2},
     {12, 4, -500, 500, 100, 4, true},
 };
-void StoreMarker(HWND, uint8_t* block) { SetSettingsI16(block, 6, 0x5a5a); }
+void StoreMarker(HWND, uint8_t* block) {
+    SetSettingsI16(block, 6, 0x5a5a);
+}
 const DialogSpec kSwirl = {
     "$$$/Quillon/Transitions/TestSwirl/Title=Swirl Settings",
-    kSwirlTexts, 3,
+    kSwirlTexts,
+    3,
     "$$$/Quillon/Transitions/TestSwirl/Cancel=Cancel",
     "$$$/Quillon/Transitions/TestSwirl/OK=OK",
-    kSwirlFields, 3, 8,
-    DialogPlacement::kHost, RefusalFocus::kFieldSelect,
-    nullptr, StoreMarker,
+    kSwirlFields,
+    3,
+    8,
+    DialogPlacement::kHost,
+    RefusalFocus::kFieldSelect,
+    nullptr,
+    StoreMarker,
 };
 INT_PTR CALLBACK SwirlDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     return FieldDialogProc(dialog, message, wParam, lParam, kSwirl, g_swirlRecord);
@@ -128,16 +138,17 @@ TEST_F(DialogPattern, OutOfRangeBeepsAndShowsTheNearerBound) {
         const char* shown;
     };
     const Case cases[] = {
-        {"0", "1"},     {"51", "50"},      {"99", "50"},   {"", "1"},     {"-3", "1"},
-        {"65535", "1"},  // low 16 bits read as signed: -1
-        {"70000", "50"},  // 70000 & 0xFFFF = 4464
+        {"0", "1"},      {"51", "50"}, {"99", "50"},
+        {"", "1"},       {"-3", "1"},  {"65535", "1"},  // low 16 bits read as signed: -1
+        {"70000", "50"},                                // 70000 & 0xFFFF = 4464
         {"32768", "1"},  {"abc", "1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         TestRecord record(16, 16);
-        const Outcome o = RunScript(TrailsSetup, record,
-                                    std::string("type 10 ") + c.typed + "\nclick 1\nshow 10\nclick 2\n");
+        const Outcome o =
+            RunScript(TrailsSetup, record,
+                      std::string("type 10 ") + c.typed + "\nclick 1\nshow 10\nclick 2\n");
         EXPECT_EQ(o.beeps, 1);
         EXPECT_EQ(o.shown, std::string("10: ") + c.shown + "\n");
         EXPECT_EQ(o.end, 1);
@@ -146,7 +157,8 @@ TEST_F(DialogPattern, OutOfRangeBeepsAndShowsTheNearerBound) {
     // Both edges accepted.
     for (const char* edge : {"1", "50"}) {
         TestRecord record(16, 16);
-        const Outcome o = RunScript(TrailsSetup, record, std::string("type 10 ") + edge + "\nclick 1\n");
+        const Outcome o =
+            RunScript(TrailsSetup, record, std::string("type 10 ") + edge + "\nclick 1\n");
         EXPECT_EQ(o.beeps, 0);
         EXPECT_EQ(o.end, 0);
         EXPECT_EQ(Fields(record, 1), std::vector<int16_t>{int16_t(std::stoi(edge))});

@@ -51,34 +51,76 @@ const std::vector<Expected>& AllDialogs() {
     static const std::vector<Expected> all = {
         {1900, oneNumber},
         {2000, oneNumber},
-        {2100, {{100, K::kComboBox}, {101, K::kComboBox}, {102, K::kComboBox}, {103, K::kComboBox},
-                {104, K::kCheckBox}, {105, K::kCheckBox}, {106, K::kCheckBox}, {107, K::kCheckBox},
-                {1000, K::kText}, {1003, K::kText}, {1004, K::kText}, {1007, K::kText}}},
+        {2100,
+         {{100, K::kComboBox},
+          {101, K::kComboBox},
+          {102, K::kComboBox},
+          {103, K::kComboBox},
+          {104, K::kCheckBox},
+          {105, K::kCheckBox},
+          {106, K::kCheckBox},
+          {107, K::kCheckBox},
+          {1000, K::kText},
+          {1003, K::kText},
+          {1004, K::kText},
+          {1007, K::kText}}},
         {2200, twoNumbers},
         {2300, twoNumbers},
-        {2400, {{1001, K::kEdit}, {1002, K::kCheckBox}, {1003, K::kRadioButton},
-                {1004, K::kRadioButton}, {1006, K::kText}, {1007, K::kText}}},
+        {2400,
+         {{1001, K::kEdit},
+          {1002, K::kCheckBox},
+          {1003, K::kRadioButton},
+          {1004, K::kRadioButton},
+          {1006, K::kText},
+          {1007, K::kText}}},
         {2500, {{10, K::kEdit}, {11, K::kFrame}, {1000, K::kText}, {1001, K::kText}}},
-        {2600, {{10, K::kPushButton}, {11, K::kEdit}, {12, K::kTrackbar}, {13, K::kFrame},
-                {14, K::kText}}},
-        {2800, {{10, K::kTrackbar}, {11, K::kTrackbar}, {12, K::kRadioButton},
-                {13, K::kRadioButton}, {14, K::kRadioButton}, {15, K::kText}, {16, K::kText},
-                {17, K::kText}, {18, K::kText}, {100, K::kFrame}}},
+        {2600,
+         {{10, K::kPushButton},
+          {11, K::kEdit},
+          {12, K::kTrackbar},
+          {13, K::kFrame},
+          {14, K::kText}}},
+        {2800,
+         {{10, K::kTrackbar},
+          {11, K::kTrackbar},
+          {12, K::kRadioButton},
+          {13, K::kRadioButton},
+          {14, K::kRadioButton},
+          {15, K::kText},
+          {16, K::kText},
+          {17, K::kText},
+          {18, K::kText},
+          {100, K::kFrame}}},
         {2900, twoNumbers},
         {3000, oneNumber},
         {3100, twoNumbers},
-        {3200, {{10, K::kEdit}, {11, K::kEdit}, {12, K::kRadioButton}, {13, K::kRadioButton},
-                {14, K::kText}, {15, K::kText}}},
+        {3200,
+         {{10, K::kEdit},
+          {11, K::kEdit},
+          {12, K::kRadioButton},
+          {13, K::kRadioButton},
+          {14, K::kText},
+          {15, K::kText}}},
         {3300, oneNumber},
         {3400, oneNumber},
         {3500, twoNumbers},
         {3600, oneNumber},
-        {3700, {{10, K::kEdit}, {11, K::kEdit}, {12, K::kEdit}, {1000, K::kText},
-                {1001, K::kText}, {1002, K::kText}}},
+        {3700,
+         {{10, K::kEdit},
+          {11, K::kEdit},
+          {12, K::kEdit},
+          {1000, K::kText},
+          {1001, K::kText},
+          {1002, K::kText}}},
         {3800, oneNumber},
         {3900, twoNumbers},
-        {4000, {{10, K::kTrackbar}, {11, K::kTrackbar}, {100, K::kFrame}, {1000, K::kText},
-                {1001, K::kText}, {1002, K::kText}}},
+        {4000,
+         {{10, K::kTrackbar},
+          {11, K::kTrackbar},
+          {100, K::kFrame},
+          {1000, K::kText},
+          {1001, K::kText},
+          {1002, K::kText}}},
         {4100, oneNumber},
     };
     return all;
@@ -147,14 +189,15 @@ TEST(DialogTemplates, EveryDialogAndVariantHasItsControls) {
             for (auto [id, count] : seen) EXPECT_EQ(count, 1) << "control " << id << " twice";
             EXPECT_EQ(seen.count(IDOK), 1u);
             EXPECT_EQ(seen.count(IDCANCEL), 1u);
-            EXPECT_EQ(info.items.size(), e.controls.size() + 2 +
-                                             (e.id == 2100 ? 4 : 0))  // 1001, 1002, 1005, 1006
+            EXPECT_EQ(info.items.size(),
+                      e.controls.size() + 2 + (e.id == 2100 ? 4 : 0))  // 1001, 1002, 1005, 1006
                 << "unexpected controls";
         }
     }
     // Base ids only at the base, +3 and +6.
     for (const Expected& e : AllDialogs())
-        for (uint16_t offset : {1, 2, 4, 5}) EXPECT_EQ(FindTemplate(uint16_t(e.id + offset)), nullptr);
+        for (uint16_t offset : {1, 2, 4, 5})
+            EXPECT_EQ(FindTemplate(uint16_t(e.id + offset)), nullptr);
 }
 
 TEST(DialogTemplates, VariantsKeepTheControlsInAScriptFont) {
@@ -181,14 +224,15 @@ TEST_F(PlatformTest, DialogsBuildTheirControlsByKind) {
     for (const Expected& e : AllDialogs()) {
         SCOPED_TRACE("template " + std::to_string(e.id));
         std::vector<std::pair<int, ControlKind>> found;
-        RunDialog(e.id, [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return 0; },
-                  [&](HWND dialog) {
-                      for (auto [id, kind] : e.controls)
-                          found.emplace_back(id, HeadlessControlKind(dialog, id));
-                      EXPECT_EQ(HeadlessControlKind(dialog, IDOK), ControlKind::kPushButton);
-                      EXPECT_EQ(HeadlessControlKind(dialog, IDCANCEL), ControlKind::kPushButton);
-                      return false;
-                  });
+        RunDialog(
+            e.id, [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return 0; },
+            [&](HWND dialog) {
+                for (auto [id, kind] : e.controls)
+                    found.emplace_back(id, HeadlessControlKind(dialog, id));
+                EXPECT_EQ(HeadlessControlKind(dialog, IDOK), ControlKind::kPushButton);
+                EXPECT_EQ(HeadlessControlKind(dialog, IDCANCEL), ControlKind::kPushButton);
+                return false;
+            });
         EXPECT_EQ(found, e.controls);
     }
 }
@@ -229,22 +273,24 @@ TEST_F(PlatformTest, DialogItemIntReadsBothForms) {
         {"-2147483649", false, 0, false, 0},
         {"- 3", false, 0, false, 0},
     };
-    RunDialog(3700, [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return 0; }, [&](HWND d) {
-        for (const Case& c : cases) {
-            SCOPED_TRACE(c.text);
-            SetDlgItemTextW(d, 10, Utf8ToUtf16(c.text).c_str());
-            BOOL ok = TRUE;
-            EXPECT_EQ(GetDlgItemInt(d, 10, &ok, FALSE), c.unsignedValue);
-            EXPECT_EQ(ok != FALSE, c.unsignedOk);
-            EXPECT_EQ(int32_t(GetDlgItemInt(d, 10, &ok, TRUE)), c.signedValue);
-            EXPECT_EQ(ok != FALSE, c.signedOk);
-        }
-        SetDlgItemInt(d, 11, UINT(-500), TRUE);
-        EXPECT_EQ(Text(d, 11), "-500");
-        SetDlgItemInt(d, 11, UINT(-500), FALSE);
-        EXPECT_EQ(Text(d, 11), "4294966796");
-        return false;
-    });
+    RunDialog(
+        3700, [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return 0; },
+        [&](HWND d) {
+            for (const Case& c : cases) {
+                SCOPED_TRACE(c.text);
+                SetDlgItemTextW(d, 10, Utf8ToUtf16(c.text).c_str());
+                BOOL ok = TRUE;
+                EXPECT_EQ(GetDlgItemInt(d, 10, &ok, FALSE), c.unsignedValue);
+                EXPECT_EQ(ok != FALSE, c.unsignedOk);
+                EXPECT_EQ(int32_t(GetDlgItemInt(d, 10, &ok, TRUE)), c.signedValue);
+                EXPECT_EQ(ok != FALSE, c.signedOk);
+            }
+            SetDlgItemInt(d, 11, UINT(-500), TRUE);
+            EXPECT_EQ(Text(d, 11), "-500");
+            SetDlgItemInt(d, 11, UINT(-500), FALSE);
+            EXPECT_EQ(Text(d, 11), "4294966796");
+            return false;
+        });
 }
 
 TEST_F(PlatformTest, EditsKeepSelectionAndLimitAndNotifyChanges) {
@@ -252,7 +298,8 @@ TEST_F(PlatformTest, EditsKeepSelectionAndLimitAndNotifyChanges) {
     RunDialog(
         3700,
         [&](HWND, UINT m, WPARAM w, LPARAM) -> INT_PTR {
-            if (m == WM_COMMAND && HIWORD(w) != BN_CLICKED) notes.emplace_back(LOWORD(w), HIWORD(w));
+            if (m == WM_COMMAND && HIWORD(w) != BN_CLICKED)
+                notes.emplace_back(LOWORD(w), HIWORD(w));
             return 0;
         },
         [&](HWND d) {
@@ -301,13 +348,13 @@ TEST_F(PlatformTest, FocusMovesWithNotificationsAndClicks) {
                 HeadlessLeave(d, 10);
                 EXPECT_EQ(HeadlessFocusId(d), 11);
                 EXPECT_EQ(notes, (std::vector<std::pair<int, int>>{{10, EN_KILLFOCUS},
-                                                                    {11, EN_SETFOCUS}}));
+                                                                   {11, EN_SETFOCUS}}));
                 notes.clear();
                 HeadlessClick(d, 12);  // a plain radio button: only the notification
                 EXPECT_EQ(HeadlessFocusId(d), 12);
                 EXPECT_FALSE(HeadlessChecked(d, 12));
-                EXPECT_EQ(notes, (std::vector<std::pair<int, int>>{{11, EN_KILLFOCUS},
-                                                                    {12, BN_CLICKED}}));
+                EXPECT_EQ(notes,
+                          (std::vector<std::pair<int, int>>{{11, EN_KILLFOCUS}, {12, BN_CLICKED}}));
                 CheckRadioButton(d, 12, 13, 13);
                 EXPECT_FALSE(HeadlessChecked(d, 12));
                 EXPECT_TRUE(HeadlessChecked(d, 13));
@@ -315,9 +362,8 @@ TEST_F(PlatformTest, FocusMovesWithNotificationsAndClicks) {
                 // Leaving a control without the focus focuses it first.
                 notes.clear();
                 HeadlessLeave(d, 10);
-                EXPECT_EQ(notes, (std::vector<std::pair<int, int>>{{10, EN_SETFOCUS},
-                                                                    {10, EN_KILLFOCUS},
-                                                                    {11, EN_SETFOCUS}}));
+                EXPECT_EQ(notes, (std::vector<std::pair<int, int>>{
+                                     {10, EN_SETFOCUS}, {10, EN_KILLFOCUS}, {11, EN_SETFOCUS}}));
             },
             [&](HWND d) { HeadlessClick(d, IDOK); },
         }));
@@ -355,9 +401,12 @@ TEST_F(PlatformTest, CloseBoxSendsCloseAndAnUnhandledCloseCancels) {
     EXPECT_EQ(commands, std::vector<int>{IDCANCEL});
 
     // A dialog that will not close when its user has gone is ended as Cancel would.
-    result = RunDialog(4100, [](HWND, UINT m, WPARAM, LPARAM) -> INT_PTR {
-        return m == WM_CLOSE || m == WM_COMMAND ? 1 : 0;
-    }, nullptr);
+    result = RunDialog(
+        4100,
+        [](HWND, UINT m, WPARAM, LPARAM) -> INT_PTR {
+            return m == WM_CLOSE || m == WM_COMMAND ? 1 : 0;
+        },
+        nullptr);
     EXPECT_EQ(result, IDCANCEL);
 }
 
@@ -410,7 +459,8 @@ TEST_F(PlatformTest, DropDownListsAndCheckBoxes) {
             EXPECT_GT(field, item);
             SetWindowPos(GetDlgItem(d, 100), nullptr, 0, 0, closed.right - closed.left,
                          int(field + 4 * item), SWP_NOMOVE | SWP_NOZORDER);
-            SendDlgItemMessageW(d, 100, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&open));
+            SendDlgItemMessageW(d, 100, CB_GETDROPPEDCONTROLRECT, 0,
+                                reinterpret_cast<LPARAM>(&open));
             EXPECT_EQ(open.bottom - open.top, field + 4 * item);
             RECT after;
             GetWindowRect(GetDlgItem(d, 100), &after);
@@ -446,7 +496,7 @@ TEST_F(PlatformTest, TrackbarsClampAndReportTheirScrolls) {
             EXPECT_TRUE(HeadlessSlide(d, 10, -4));
             EXPECT_EQ(HeadlessTrackbarPosition(d, 10), 0);
             EXPECT_EQ(scrolls, (std::vector<std::pair<int, WORD>>{{10, TB_THUMBPOSITION},
-                                                                   {10, TB_ENDTRACK}}));
+                                                                  {10, TB_ENDTRACK}}));
             EXPECT_FALSE(HeadlessSlide(d, 100, 1));  // not a trackbar
             return false;
         });
@@ -454,17 +504,19 @@ TEST_F(PlatformTest, TrackbarsClampAndReportTheirScrolls) {
 
 TEST_F(PlatformTest, PropertiesBelongToTheirWindow) {
     int value = 0;
-    RunDialog(4100, [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return 0; }, [&](HWND d) {
-        EXPECT_EQ(GetPropW(d, u"DREFHI"), nullptr);
-        EXPECT_TRUE(SetPropW(d, u"DREFHI", &value));
-        EXPECT_EQ(GetPropW(d, u"DREFHI"), &value);
-        EXPECT_EQ(GetPropW(GetDlgItem(d, 10), u"DREFHI"), nullptr);
-        EXPECT_EQ(GetPropW(d, u"DREFH"), nullptr);
-        EXPECT_EQ(RemovePropW(d, u"DREFHI"), &value);
-        EXPECT_EQ(GetPropW(d, u"DREFHI"), nullptr);
-        EXPECT_EQ(RemovePropW(d, u"DREFHI"), nullptr);
-        return false;
-    });
+    RunDialog(
+        4100, [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return 0; },
+        [&](HWND d) {
+            EXPECT_EQ(GetPropW(d, u"DREFHI"), nullptr);
+            EXPECT_TRUE(SetPropW(d, u"DREFHI", &value));
+            EXPECT_EQ(GetPropW(d, u"DREFHI"), &value);
+            EXPECT_EQ(GetPropW(GetDlgItem(d, 10), u"DREFHI"), nullptr);
+            EXPECT_EQ(GetPropW(d, u"DREFH"), nullptr);
+            EXPECT_EQ(RemovePropW(d, u"DREFHI"), &value);
+            EXPECT_EQ(GetPropW(d, u"DREFHI"), nullptr);
+            EXPECT_EQ(RemovePropW(d, u"DREFHI"), nullptr);
+            return false;
+        });
 }
 
 // ---- placement ----
@@ -556,12 +608,14 @@ TEST_F(PlatformTest, PaintingOffscreenAndOntoTheDialog) {
             return 0;
         },
         [&](HWND d) {
-            auto at = [&](int x, int y) { return HeadlessClientPixel(d, area.left + x, area.top + y); };
+            auto at = [&](int x, int y) {
+                return HeadlessClientPixel(d, area.left + x, area.top + y);
+            };
             EXPECT_EQ(at(0, 0), RGB(255, 255, 0));
             EXPECT_EQ(at(2, 2), RGB(255, 0, 0));    // the rectangle's outline
             EXPECT_EQ(at(11, 11), RGB(255, 0, 0));  // right and bottom edges inside the box
             EXPECT_EQ(at(12, 12), RGB(255, 255, 0));
-            EXPECT_EQ(at(6, 6), RGB(0, 255, 255));  // inside
+            EXPECT_EQ(at(6, 6), RGB(0, 255, 255));    // inside
             EXPECT_EQ(at(30, 12), RGB(0, 255, 255));  // the ellipse's centre
             EXPECT_EQ(at(20, 2), RGB(255, 255, 0));   // its bounding box's corner is outside
             EXPECT_EQ(at(60, 12), RGB(0, 255, 255));  // the diamond's centre
@@ -574,67 +628,121 @@ TEST_F(PlatformTest, PaintingOffscreenAndOntoTheDialog) {
 }
 
 TEST_F(PlatformTest, ControlDcsClipAndSelectedObjectsAreNotDeleted) {
-    RunDialog(4000, [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return 0; }, [&](HWND d) {
-        HWND frame = GetDlgItem(d, 100);
-        RECT r;
-        GetClientRect(frame, &r);
-        HDC dc = GetDC(frame);
-        HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
-        RECT big{-50, -50, 5000, 5000};
-        FillRect(dc, &big, blue);
-        HGDIOBJ old = SelectObject(dc, blue);
-        EXPECT_FALSE(DeleteObject(blue));  // still selected
-        SelectObject(dc, old);
-        EXPECT_TRUE(DeleteObject(blue));
-        ReleaseDC(frame, dc);
-        RECT inDialog;
-        GetWindowRect(frame, &inDialog);
-        MapWindowPoints(nullptr, d, reinterpret_cast<POINT*>(&inDialog), 2);
-        EXPECT_EQ(HeadlessClientPixel(d, inDialog.left, inDialog.top), RGB(0, 0, 255));
-        EXPECT_EQ(HeadlessClientPixel(d, inDialog.right - 1, inDialog.bottom - 1), RGB(0, 0, 255));
-        EXPECT_NE(HeadlessClientPixel(d, inDialog.right, inDialog.bottom), RGB(0, 0, 255));
-        EXPECT_NE(HeadlessClientPixel(d, inDialog.left - 1, inDialog.top), RGB(0, 0, 255));
-        // Repainting erases the background and draws the controls again.
-        HeadlessPaint(d);
-        EXPECT_NE(HeadlessClientPixel(d, inDialog.left + 5, inDialog.top + 5), RGB(0, 0, 255));
-        return false;
-    });
+    RunDialog(
+        4000, [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return 0; },
+        [&](HWND d) {
+            HWND frame = GetDlgItem(d, 100);
+            RECT r;
+            GetClientRect(frame, &r);
+            HDC dc = GetDC(frame);
+            HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
+            RECT big{-50, -50, 5000, 5000};
+            FillRect(dc, &big, blue);
+            HGDIOBJ old = SelectObject(dc, blue);
+            EXPECT_FALSE(DeleteObject(blue));  // still selected
+            SelectObject(dc, old);
+            EXPECT_TRUE(DeleteObject(blue));
+            ReleaseDC(frame, dc);
+            RECT inDialog;
+            GetWindowRect(frame, &inDialog);
+            MapWindowPoints(nullptr, d, reinterpret_cast<POINT*>(&inDialog), 2);
+            EXPECT_EQ(HeadlessClientPixel(d, inDialog.left, inDialog.top), RGB(0, 0, 255));
+            EXPECT_EQ(HeadlessClientPixel(d, inDialog.right - 1, inDialog.bottom - 1),
+                      RGB(0, 0, 255));
+            EXPECT_NE(HeadlessClientPixel(d, inDialog.right, inDialog.bottom), RGB(0, 0, 255));
+            EXPECT_NE(HeadlessClientPixel(d, inDialog.left - 1, inDialog.top), RGB(0, 0, 255));
+            // Repainting erases the background and draws the controls again.
+            HeadlessPaint(d);
+            EXPECT_NE(HeadlessClientPixel(d, inDialog.left + 5, inDialog.top + 5), RGB(0, 0, 255));
+            return false;
+        });
 }
 
 TEST_F(PlatformTest, PatternBrushesAndOneBitBitmaps) {
-    RunDialog(4000, [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return 0; }, [&](HWND d) {
-        const uint16_t rows[8] = {0xEE, 0xDD, 0xBB, 0x77, 0xEE, 0xDD, 0xBB, 0x77};  // one word a row
-        uint8_t bits[16];
-        for (int i = 0; i < 8; ++i) bits[2 * i] = uint8_t(rows[i]), bits[2 * i + 1] = 0;
-        HBITMAP pattern = CreateBitmap(8, 8, 1, 1, bits);
-        HBRUSH brush = CreatePatternBrush(pattern);
-        DeleteObject(pattern);  // the brush keeps its own copy
-        HDC dc = GetDC(d);
-        SetTextColor(dc, RGB(0, 0, 0));
-        SetBkColor(dc, RGB(255, 255, 255));
-        RECT r{0, 0, 16, 16};
-        FillRect(dc, &r, brush);
-        // Row 0 is 11101110: the 0-bits (x = 3 and 7) take the text colour.
-        EXPECT_EQ(HeadlessClientPixel(d, 0, 0), RGB(255, 255, 255));
-        EXPECT_EQ(HeadlessClientPixel(d, 3, 0), RGB(0, 0, 0));
-        EXPECT_EQ(HeadlessClientPixel(d, 11, 8), RGB(0, 0, 0));
-        EXPECT_EQ(HeadlessClientPixel(d, 2, 1), RGB(0, 0, 0));  // 11011101
-        ReleaseDC(d, dc);
-        DeleteObject(brush);
-        // A bitmap compatible with a fresh memory DC is one-bit, as on the platform.
-        HDC memory = CreateCompatibleDC(nullptr);
-        HBITMAP mono = CreateCompatibleBitmap(memory, 4, 4);
-        HGDIOBJ old = SelectObject(memory, mono);
-        HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
-        RECT all{0, 0, 4, 4};
-        FillRect(memory, &all, red);
-        EXPECT_EQ(GetPixel(memory, 1, 1), RGB(0, 0, 0));
-        SelectObject(memory, old);
-        DeleteObject(red);
-        DeleteObject(mono);
-        DeleteDC(memory);
-        return false;
-    });
+    RunDialog(
+        4000, [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return 0; },
+        [&](HWND d) {
+            const uint16_t rows[8] = {0xEE, 0xDD, 0xBB, 0x77,
+                                      0xEE, 0xDD, 0xBB, 0x77};  // one word a row
+            uint8_t bits[16];
+            for (int i = 0; i < 8; ++i) bits[2 * i] = uint8_t(rows[i]), bits[2 * i + 1] = 0;
+            HBITMAP pattern = CreateBitmap(8, 8, 1, 1, bits);
+            HBRUSH brush = CreatePatternBrush(pattern);
+            DeleteObject(pattern);  // the brush keeps its own copy
+            HDC dc = GetDC(d);
+            SetTextColor(dc, RGB(0, 0, 0));
+            SetBkColor(dc, RGB(255, 255, 255));
+            RECT r{0, 0, 16, 16};
+            FillRect(dc, &r, brush);
+            // Row 0 is 11101110: the 0-bits (x = 3 and 7) take the text colour.
+            EXPECT_EQ(HeadlessClientPixel(d, 0, 0), RGB(255, 255, 255));
+            EXPECT_EQ(HeadlessClientPixel(d, 3, 0), RGB(0, 0, 0));
+            EXPECT_EQ(HeadlessClientPixel(d, 11, 8), RGB(0, 0, 0));
+            EXPECT_EQ(HeadlessClientPixel(d, 2, 1), RGB(0, 0, 0));  // 11011101
+            ReleaseDC(d, dc);
+            DeleteObject(brush);
+            // A bitmap compatible with a fresh memory DC is one-bit, as on the platform.
+            HDC memory = CreateCompatibleDC(nullptr);
+            HBITMAP mono = CreateCompatibleBitmap(memory, 4, 4);
+            HGDIOBJ old = SelectObject(memory, mono);
+            HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+            RECT all{0, 0, 4, 4};
+            FillRect(memory, &all, red);
+            EXPECT_EQ(GetPixel(memory, 1, 1), RGB(0, 0, 0));
+            SelectObject(memory, old);
+            DeleteObject(red);
+            DeleteObject(mono);
+            DeleteDC(memory);
+            return false;
+        });
+}
+
+// ---- mouse and the open-file dialog ----
+
+TEST_F(PlatformTest, PressesGoThroughStaticsToTheDialogAndClickButtons) {
+    std::vector<std::pair<int, int>> downs;
+    std::vector<int> clicks;
+    RunDialog(
+        2500,
+        [&](HWND, UINT m, WPARAM w, LPARAM l) -> INT_PTR {
+            if (m == WM_LBUTTONDOWN) downs.emplace_back(GET_X_LPARAM(l), GET_Y_LPARAM(l));
+            if (m == WM_COMMAND && HIWORD(w) == BN_CLICKED) clicks.push_back(LOWORD(w));
+            return 0;
+        },
+        [&](HWND d) {
+            const RECT swatch = [&] {
+                RECT r;
+                GetWindowRect(GetDlgItem(d, 11), &r);
+                MapWindowPoints(nullptr, d, reinterpret_cast<POINT*>(&r), 2);
+                return r;
+            }();
+            HeadlessPress(d, swatch.left + 2, swatch.top + 3);  // a frame is transparent
+            RECT cancel;
+            GetWindowRect(GetDlgItem(d, IDCANCEL), &cancel);
+            MapWindowPoints(nullptr, d, reinterpret_cast<POINT*>(&cancel), 2);
+            HeadlessPress(d, cancel.left + 1, cancel.top + 1);
+            EXPECT_EQ(downs, (std::vector<std::pair<int, int>>{{swatch.left + 2, swatch.top + 3}}));
+            EXPECT_EQ(clicks, std::vector<int>{IDCANCEL});
+            EXPECT_EQ(HeadlessFocusId(d), IDCANCEL);
+            return false;
+        });
+}
+
+TEST(OpenFileDialog, AnswersOnceAndChecksTheBuffer) {
+    char16_t buffer[32] = u"";
+    OPENFILENAMEW request{};
+    request.lStructSize = sizeof request;
+    request.lpstrFile = buffer;
+    request.nMaxFile = 32;
+    EXPECT_FALSE(GetOpenFileNameW(&request));  // cancelled: nothing was chosen
+    HeadlessSetOpenFileAnswer(u"/tmp/ramp.png");
+    ASSERT_TRUE(GetOpenFileNameW(&request));
+    EXPECT_EQ(std::u16string(buffer), u"/tmp/ramp.png");
+    EXPECT_EQ(request.nFileOffset, 5);
+    EXPECT_EQ(request.nFileExtension, 10);
+    EXPECT_FALSE(GetOpenFileNameW(&request));  // once only
+    HeadlessSetOpenFileAnswer(u"/a/path/far/too/long/for/the/buffer.png");
+    EXPECT_FALSE(GetOpenFileNameW(&request));
 }
 
 // ---- the script driver ----
@@ -642,10 +750,11 @@ TEST_F(PlatformTest, PatternBrushesAndOneBitBitmaps) {
 TEST(DialogScripts, ParseAndReportBadLines) {
     DialogScript script;
     std::string error;
-    ASSERT_TRUE(ParseDialogScript("# a comment\n\ntype 10 12 # twelve\ntype 11\nkeys 10 a#b\n"
-                                  "leave 10\nclick 1\nslide 10 3\nchoose 100 2\npress 4, 5\n"
-                                  "paint\nclose\nshow 10\nshow title\n",
-                                  &script, &error))
+    ASSERT_TRUE(
+        ParseDialogScript("# a comment\n\ntype 10 12 # twelve\ntype 11\nkeys 10 a#b\n"
+                          "leave 10\nclick 1\nslide 10 3\nchoose 100 2\npress 4, 5\n"
+                          "paint\nclose\nshow 10\nshow title\n",
+                          &script, &error))
         << error;
     ASSERT_EQ(script.actions.size(), 12u);
     EXPECT_EQ(script.actions[0].kind, ScriptAction::kType);
@@ -658,11 +767,16 @@ TEST(DialogScripts, ParseAndReportBadLines) {
     EXPECT_EQ(script.actions[11].kind, ScriptAction::kShowTitle);
 
     const std::pair<const char*, const char*> bad[] = {
-        {"paint\nfrobnicate 3\n", "line 2: "}, {"type x 3", "line 1: "},
-        {"click", "line 1: "},                  {"slide 10", "line 1: "},
-        {"press 3", "line 1: "},                {"paint now", "line 1: "},
-        {"show", "line 1: "},                   {"\n\nchoose 100 two", "line 3: "},
-        {"keys 10", "line 1: "},                {"click 1 2", "line 1: "},
+        {"paint\nfrobnicate 3\n", "line 2: "},
+        {"type x 3", "line 1: "},
+        {"click", "line 1: "},
+        {"slide 10", "line 1: "},
+        {"press 3", "line 1: "},
+        {"paint now", "line 1: "},
+        {"show", "line 1: "},
+        {"\n\nchoose 100 two", "line 3: "},
+        {"keys 10", "line 1: "},
+        {"click 1 2", "line 1: "},
     };
     for (auto [text, prefix] : bad) {
         EXPECT_FALSE(ParseDialogScript(text, &script, &error)) << text;
@@ -673,9 +787,10 @@ TEST(DialogScripts, ParseAndReportBadLines) {
 TEST_F(PlatformTest, ScriptsActAndShow) {
     DialogScript script;
     std::string error;
-    ASSERT_TRUE(ParseDialogScript("show title\nslide 10 9\nshow 10\nclick 12\nshow 12\nshow 13\n"
-                                  "show 17\nclick 99\nshow 10\n",
-                                  &script, &error));
+    ASSERT_TRUE(
+        ParseDialogScript("show title\nslide 10 9\nshow 10\nclick 12\nshow 12\nshow 13\n"
+                          "show 17\nclick 99\nshow 10\n",
+                          &script, &error));
     std::ostringstream out;
     std::vector<int> closes;
     {

@@ -31,8 +31,9 @@ TEST(SetupCommand, FirstOkCreatesTheBlock) {
 }
 
 TEST(SetupCommand, EachRangeEdgeBeepsAndShowsTheBound) {
-    const auto r = RunSetupScript("type 10 1\nclick 1\nshow 10\ntype 10 33\nclick 1\nshow 10\n"
-                         "type 10 32\nclick 1\n");
+    const auto r = RunSetupScript(
+        "type 10 1\nclick 1\nshow 10\ntype 10 33\nclick 1\nshow 10\n"
+        "type 10 32\nclick 1\n");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "10: 2\n10: 32\nbeeps 2\nend 0\nsettings 2000\n");
 }
@@ -49,7 +50,7 @@ TEST(SetupCommand, CancelAndTheCloseBoxKeepTheSettings) {
 
 TEST(SetupCommand, LanguagePicksTheTemplate) {
     const std::pair<const char*, const char*> cases[] = {
-        {"ja", "template 2003\n"}, {"ko", "template 2006\n"}, {"fr", "template 2000\n"},
+        {"ja", "template 2003\n"}, {"ko", "template 2006\n"},   {"fr", "template 2000\n"},
         {"de", "template 2000\n"}, {"1041", "template 2003\n"}, {"0x412", "template 2006\n"},
     };
     for (auto [code, line] : cases) {
