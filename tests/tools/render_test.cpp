@@ -83,6 +83,62 @@ TEST(RenderCommand, PngAndPpmInputsReadAsTheSamePixels) {
     EXPECT_EQ(got.rgba[3], 255);
 }
 
+std::string FromHex(const std::string& hex) {
+    std::string bytes;
+    for (size_t i = 0; i + 1 < hex.size(); i += 2)
+        bytes.push_back(char(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    return bytes;
+}
+
+TEST(RenderCommand, PngVariantsReadAsRgba) {
+    // Tiny PNGs of the other colour types, bit depths and interlacing, each read through
+    // libpng's transforms into 8-bit RGBA.
+    const std::string name = TransitionShowingAAtZero();
+    if (name.empty()) GTEST_SKIP() << "no transition that shows A at part 0 is registered yet";
+    const struct {
+        const char* label;
+        const char* hex;
+        std::vector<int> rgba;
+    } cases[] = {
+        {"gray 8-bit",
+         "89504e470d0a1a0a0000000d4948445200000002000000010800000000d14920560000000b49444154789c63"
+         "e03a010000df00d34b21a5490000000049454e44ae426082",
+         {10, 10, 10, 255, 200, 200, 200, 255}},
+        {"gray 1-bit",
+         "89504e470d0a1a0a0000000d4948445200000008000000010100000000cb7bd2ee0000000a49444154789c63"
+         "58000000a200a1dc8db1cc0000000049454e44ae426082",
+         {255, 255, 255, 255, 0, 0, 0, 255, 255, 255, 255, 255, 0, 0, 0, 255,
+          0,   0,   0,   255, 0, 0, 0, 255, 0,   0,   0,   255, 0, 0, 0, 255}},
+        {"gray and alpha 16-bit",
+         "89504e470d0a1a0a0000000d4948445200000001000000011004000000e58cd0410000000d49444154789c63"
+         "6860f8ff1f000502027f165ec4650000000049454e44ae426082",
+         {128, 128, 128, 255}},
+        {"palette with transparency",
+         "89504e470d0a1a0a0000000d4948445200000002000000010803000000c3fc8fb800000006504c5445ff0000"
+         "0000ff6ca1fd8e0000000174524e5380ad5e5b460000000b49444154789c636060040000040002bf7a3f4a00"
+         "00000049454e44ae426082",
+         {255, 0, 0, 128, 0, 0, 255, 255}},
+        {"RGB 16-bit",
+         "89504e470d0a1a0a0000000d4948445200000001000000011002000000c0e78f9d0000000f49444154789c63"
+         "f8cfc0c850df000007830200c47947950000000049454e44ae426082",
+         {255, 1, 127, 255}},
+        {"interlaced RGBA",
+         "89504e470d0a1a0a0000000d4948445200000003000000030806000001212f85290000002549444154789c15"
+         "c7411100000cc2b0ca410e1271cac6233d0054b210350fef790bab7e790732ce1000099d9dea000000004945"
+         "4e44ae426082",
+         {0,  0,   40,  255, 80, 0,   40, 255, 160, 0,   40, 255, 0,  80,  40,  255, 80, 80,
+          40, 255, 160, 80,  40, 255, 0,  160, 40,  255, 80, 160, 40, 255, 160, 160, 40, 255}},
+    };
+    for (const auto& c : cases) {
+        tooltest::WriteFile(Path("variant.png"), FromHex(c.hex));
+        const auto r = RunCommand(
+            {"render", name, "-a", Path("variant.png"), "--part", "0", "-o", Path("variant.pam")});
+        ASSERT_EQ(r.status, 0) << c.label << ": " << r.err;
+        const Picture got = tooltest::ReadPam(Path("variant.pam"));
+        EXPECT_EQ(std::vector<int>(got.rgba.begin(), got.rgba.end()), c.rgba) << c.label;
+    }
+}
+
 TEST(RenderCommand, SizeScalesInputsAndDefaultsToA) {
     const std::string name = TransitionShowingAAtZero();
     if (name.empty()) GTEST_SKIP() << "no transition registered yet";
