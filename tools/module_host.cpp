@@ -152,6 +152,7 @@ LoadedModule::LoadedModule(const std::string& path)
         throw cli::Error("the module refused to register its transitions (" +
                          std::to_string(result) + ")");
     }
+    meta_ = meta;
     for (uint32_t i = 0; i < count; ++i) {
         TransitionInfo t;
         t.position = i;
@@ -176,6 +177,7 @@ LoadedModule::LoadedModule(const std::string& path)
 }
 
 LoadedModule::~LoadedModule() {
+    if (meta_) meta_(kMetaClear, nullptr);  // the registry goes before the library does
     if (library_) dlclose(library_);
 }
 

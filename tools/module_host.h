@@ -40,6 +40,7 @@ public:
 private:
     std::string path_;
     void* library_ = nullptr;
+    int32_t (*meta_)(int32_t selector, void* param) = nullptr;
     std::vector<TransitionInfo> transitions_;
 };
 
