@@ -74,7 +74,8 @@ bool AxisWeights::Build(int32_t s0, int32_t s1, int32_t v0, int32_t v1, int32_t 
     outEnd = outBegin;
     while (outEnd < c1 && centre(outEnd) < v1) ++outEnd;
     if (outEnd <= outBegin) return true;
-    stride = int32_t(std::ceil(2.0 * radius)) + 1;
+    // Taps lie inside the valid span, so no destination needs more than the span holds.
+    stride = int32_t(std::min<double>(std::ceil(2.0 * radius) + 1.0, double(v1) - v0));
     const size_t n = size_t(outEnd - outBegin);
     first.assign(n, 0);
     count.assign(n, 0);
@@ -85,18 +86,24 @@ bool AxisWeights::Build(int32_t s0, int32_t s1, int32_t v0, int32_t v1, int32_t 
     std::vector<double> w(static_cast<size_t>(stride));
     for (size_t i = 0; i < n; ++i) {
         const double c = centre(outBegin + int32_t(i)) - 0.5;  // sample point in pixel centres
-        // Taps strictly inside the kernel's reach; the ones on its rim weigh nothing.
+        // Taps strictly inside the kernel's reach (the ones on its rim weigh nothing) and inside
+        // the valid span: what lies beyond it is left out and the rest renormalised.
         const int64_t lo = int64_t(std::floor(c - radius)) + 1;
         const int64_t hi = int64_t(std::ceil(c + radius)) - 1;
-        const int64_t a = std::clamp<int64_t>(lo, v0, v1 - 1);
-        const int64_t b = std::clamp<int64_t>(hi, v0, v1 - 1);
+        int64_t a = std::max<int64_t>(lo, v0);
+        int64_t b = std::min<int64_t>(hi, v1 - 1);
+        if (a > b) a = b = std::clamp<int64_t>(std::llround(c), v0, v1 - 1);
         std::fill(w.begin(), w.end(), 0.0);
         double total = 0.0;
-        for (int64_t j = lo; j <= hi; ++j) {
+        for (int64_t j = a; j <= b; ++j) {
             const double k = KernelAt(kernel, (double(j) - c) / widen, ratio);
-            const int64_t at = std::clamp<int64_t>(j, a, b) - a;  // edge pixels repeat
-            w[size_t(at)] += k;
+            w[size_t(j - a)] = k;
             total += k;
+        }
+        if (total < 1e-6) {  // nothing of the kernel left: the nearest pixel
+            std::fill(w.begin(), w.end(), 0.0);
+            a = b = std::clamp<int64_t>(std::llround(c), v0, v1 - 1);
+            w[0] = total = 1.0;
         }
         const int32_t taps = int32_t(b - a + 1);
         first[i] = int32_t(a);
@@ -107,7 +114,7 @@ bool AxisWeights::Build(int32_t s0, int32_t s1, int32_t v0, int32_t v1, int32_t 
         int16_t* iw = &fixedWeights[i * size_t(stride)];
         int32_t fixedTotal = 0, largest = 0;
         for (int32_t t = 0; t < taps; ++t) {
-            const double normal = total != 0.0 ? w[size_t(t)] / total : (t == 0 ? 1.0 : 0.0);
+            const double normal = w[size_t(t)] / total;
             fw[t] = float(normal);
             iw[t] = int16_t(std::lround(normal * 16384.0));
             fixedTotal += iw[t];

@@ -13,7 +13,7 @@ enum class ScaleFilter : uint8_t { kStandard, kHighQuality };
 
 // The taps of one axis. Destination pixel X samples the source around s0 + (X + 0.5 - d0) * ratio
 // (ratio = source span / destination span); only destinations whose sample point lies inside the
-// valid source span [v0, v1) are produced, and taps beyond it repeat its edge pixels. A ratio of 1
+// valid source span [v0, v1) are produced, and taps beyond it are left out. A ratio of 1
 // gives each destination exactly one source pixel of weight 1: translations stay exact.
 struct AxisWeights {
     int32_t outBegin = 0, outEnd = 0;  // destination coordinates produced

@@ -323,6 +323,19 @@ TEST(Scale, ShrinkingFineDetailGivesItsAverageNotAlias) {
     }
 }
 
+TEST(Scale, AFootprintBeyondTheSourceAveragesWhatExists) {
+    // One destination pixel covering a 100 x 100 source rectangle of which the frame holds 10 x 10.
+    for (const int32_t mode : {0, 0x4000}) {
+        Frame src(10, 10), dst(1, 1);
+        for (int32_t y = 0; y < 10; ++y)
+            for (int32_t x = 0; x < 10; ++x)
+                WritePixelBgra(src.h, x, y, (x + y) % 2 ? 0xffffffffu : 0xff000000u);
+        const Rect sr{-45, -45, 55, 55}, dr{0, 0, 1, 1};
+        tavlCopy(src.h, dst.h, &sr, &dr, mode);
+        EXPECT_NEAR(double(ReadPixelBgra(dst.h, 0, 0) & 0xff), 127.5, 20.0) << mode;
+    }
+}
+
 TEST(Scale, EnlargingInterpolatesSmoothly) {
     for (const int32_t mode : {0, 0x4000}) {
         SCOPED_TRACE(mode);
