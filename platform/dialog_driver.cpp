@@ -107,6 +107,20 @@ bool ParseLine(const std::string& raw, int lineNumber, ScriptAction* action, boo
         }
         return true;
     }
+    if (verb == "pick") {
+        action->kind = ScriptAction::kPick;
+        const size_t first = rest.find(','), second = rest.find(',', first + 1);
+        int blue = 0;
+        if (first == std::string::npos || second == std::string::npos ||
+            !ParseInt(Trim(rest.substr(0, first)), &action->value) ||
+            !ParseInt(Trim(rest.substr(first + 1, second - first - 1)), &action->y) ||
+            !ParseInt(Trim(rest.substr(second + 1)), &blue)) {
+            *why = "pick needs a colour R,G,B";
+            return false;
+        }
+        action->id = blue;
+        return true;
+    }
     if (verb == "show") {
         if (rest == "title") {
             action->kind = ScriptAction::kShowTitle;
@@ -178,6 +192,14 @@ bool Perform(HWND dialog, const ScriptAction& a, std::ostream* out, std::string*
         case ScriptAction::kShowTitle:
             if (out) *out << "title: " << Utf16ToUtf8(HeadlessWindowText(dialog)) << "\n";
             return true;
+        case ScriptAction::kPick: {
+            // The colour picker's fields 10, 11 and 12 take red, green and blue.
+            const int channels[3] = {a.value, a.y, a.id};
+            for (int i = 0; i < 3; ++i)
+                if (!HeadlessType(dialog, 10 + i, Utf8ToUtf16(std::to_string(channels[i]))))
+                    return fail("no colour picker open: no field");
+            return HeadlessClick(dialog, IDOK) || fail("no colour picker open: no button");
+        }
     }
     return true;
 }

@@ -12,6 +12,7 @@
 //   close            the window's close box
 //   show ID | show title   print "ID: TEXT", "ID: checked"/"ID: unchecked", "ID: POS" or
 //                    "ID: INDEX" by the control's kind; "title: TEXT" for the window title
+//   pick R,G,B       in the host's colour picker (open over the dialog), choose that colour and OK
 #pragma once
 #include <cstddef>
 #include <ostream>
@@ -32,7 +33,8 @@ struct ScriptAction {
         kPaint,
         kClose,
         kShow,
-        kShowTitle
+        kShowTitle,
+        kPick
     };
     Kind kind;
     int line;  // 1-based line of the script

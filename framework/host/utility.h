@@ -31,5 +31,10 @@ int32_t QkPixelWidthUnscale(uint32_t aspect, int32_t width);
 // 256 rows of 256 bytes: product(r, c) = the rounded 8-bit product r * c / 255.
 const uint8_t* GetMultiplyTablePtr();
 
+// The host's colour picker: a modal dialog showing `current` (0x00BBGGRR); writes the chosen colour
+// into `result` and answers 1, or, when the user cancels, writes `current` back and answers 0.
+// `title` is the caller's parameter block; the picker shows its own title.
+int32_t qkColorPicker(const void* title, const uint32_t* current, uint32_t* result);
+
 // Places a settings dialog over the host window.
 void center_wnd_higher(HWND dialog, HostFuncs* hostFuncs);

@@ -4,6 +4,7 @@
 
 #include "framework/arith.h"
 #include "framework/dialog.h"
+#include "framework/preview.h"
 #include "framework/host/tavl.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"
@@ -153,35 +154,13 @@ struct DcSurface {
     }
 };
 
-// Yellow field, cyan shapes at half progress, drawn off screen and copied into the preview box.
+// Cyan shapes at half progress on yellow, whatever the transition's position.
 void DrawPreview(HWND dialog) {
-    RECT area = ControlRectInDialog(dialog, kPreview);
-    area = {area.left + 1, area.top + 1, area.right - 1, area.bottom - 1};
-    const int w = area.right - area.left, h = area.bottom - area.top;
-    if (w <= 0 || h <= 0) return;
-    HDC screen = GetDC(dialog);
-    HDC off = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
-    HGDIOBJ oldBitmap = SelectObject(off, bitmap);
-    HBRUSH yellow = CreateSolidBrush(RGB(255, 255, 0));
-    const RECT all = {0, 0, w, h};
-    ::FillRect(off, &all, yellow);
-    HBRUSH cyan = CreateSolidBrush(RGB(0, 255, 255));
-    HPEN pen = CreatePen(PS_SOLID, 1, RGB(0, 255, 255));
-    HGDIOBJ oldBrush = SelectObject(off, cyan);
-    HGDIOBJ oldPen = SelectObject(off, pen);
-    DcSurface surface{off};
-    DrawShapes(surface, w, h, 5, 10, Choices(dialog));
-    BitBlt(screen, area.left, area.top, w, h, off, 0, 0, SRCCOPY);
-    SelectObject(off, oldPen);
-    SelectObject(off, oldBrush);
-    SelectObject(off, oldBitmap);
-    DeleteObject(pen);
-    DeleteObject(cyan);
-    DeleteObject(yellow);
-    DeleteObject(bitmap);
-    DeleteDC(off);
-    ReleaseDC(dialog, screen);
+    const IrisShapesSettings choices = Choices(dialog);
+    DrawCyanOnYellowPreview(dialog, kPreview, [&](HDC dc, int w, int h) {
+        DcSurface surface{dc};
+        DrawShapes(surface, w, h, 5, 10, choices);
+    });
 }
 
 constexpr DialogSpec kDialog = {

@@ -1,0 +1,77 @@
+// Zoom Trails: A shrinks toward the start point as a trail of copies of decreasing size; in the
+// second half the trail lies over B and vanishes from its large end.
+#include "framework/dialog.h"
+#include "framework/host/tavl.h"
+#include "framework/protocol.h"
+#include "framework/registry.h"
+#include "framework/settings.h"
+#include "framework/zoom_rect.h"
+
+namespace {
+
+constexpr uint16_t kDescriptorId = 16074;
+constexpr int16_t kDefaultTrails = 10;
+
+// Visits k = total - q, total - 2q, ... while keep(k), as the copies are drawn: largest first.
+template <class Keep, class Draw>
+void ForEachTrail(int64_t total, int64_t q, Keep keep, Draw draw) {
+    for (int64_t k = total - q; keep(k); k -= q) draw(k);
+}
+
+int32_t Render(RecordHandle record) {
+    TransitionRecord& r = **record;
+    const uint8_t* bytes = SettingsBytes(r);
+    const int64_t n = bytes ? uint16_t(SettingsI16(bytes, 0)) : kDefaultTrails;
+    const int64_t total = r.total, part = r.part;
+    const Rect f = (*r.destination)->bounds;
+    // A stored count of 0 (the dialog accepts 1 to 50) would divide by zero: no trail then.
+    const int64_t q = n > 0 ? total / n : 0;
+    if (q == 0) return tavlCopy(r.sourceA, r.destination, &f, &f, 0), 0;
+
+    const int32_t dx = int32_t(int64_t(r.endX) - r.centerX), dy = int32_t(int64_t(r.endY) - r.centerY);
+    const Rect final = {f.left + dx, f.top + dy, f.right + dx, f.bottom + dy};
+    auto drawCopy = [&](int64_t k) {
+        const Rect z = ZoomRect(r.startX, r.startY, final, double(k) / double(total));
+        tavlCopy(r.sourceA, r.destination, &f, &z, 0);
+    };
+    if (part < (total >> 1)) {
+        tavlCopy(r.sourceA, r.destination, &f, &f, 0);
+        if (2 * part < q) return 0;
+        ForEachTrail(total, q, [&](int64_t k) { return k >= total - 2 * part; }, drawCopy);
+    } else {
+        tavlCopy(r.sourceB, r.destination, &f, &f, 0);
+        const int64_t limit = total - (total % 2) - 2 * part + total;
+        ForEachTrail(total, q, [](int64_t k) { return k > 0; }, [&](int64_t k) {
+            if (k <= limit) drawCopy(k);
+        });
+    }
+    return 0;
+}
+
+// ---- settings dialog (template 4100), placed on the screen by the dialog itself ----
+constexpr DialogField kFields[] = {{10, 0, 1, 50, kDefaultTrails, 2}};
+constexpr DialogText kTexts[] = {
+    {1000, "$$$/Quillon/Transitions/ZoomTrails/NumberOfTrailsLabel=Number of trails:"}};
+constexpr DialogSpec kDialog = {
+    "$$$/Quillon/Transitions/ZoomTrails/Title=Zoom Trails Settings", kTexts, 1,
+    "$$$/Quillon/Transitions/ZoomTrails/Cancel=Cancel", "$$$/Quillon/Transitions/ZoomTrails/OK=OK",
+    kFields, 1, 2, DialogPlacement::kScreen};
+RecordHandle g_dialogRecord = nullptr;
+
+INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    return FieldDialogProc(dialog, message, wParam, lParam, kDialog, g_dialogRecord);
+}
+
+int32_t Setup(RecordHandle record) {
+    return RunSettingsDialog(record, 4100, DialogProc, g_dialogRecord);
+}
+
+int32_t Entry(int32_t, int32_t selector, RecordHandle record) {
+    return DispatchSelector(selector, record, Render, Setup, nullptr);
+}
+
+}  // namespace
+
+void RegisterZoomTrails(Ykt::PluginRegistry* registry, uint32_t index) {
+    registry->AddEntry(index, Entry, kDescriptorId);
+}
