@@ -165,15 +165,70 @@ struct Painter {
                 return;
         }
     }
+    void EndRow(int32_t) {}
 };
 
-// Fills the outline (closed: the last point joins the first) with the source's pixels.
-int32_t RenderOutline(TavlHand destination, TavlHand source, const std::vector<Point>& outline) {
-    const FrameView dst = composite_rows::ViewOf(destination);
-    const FrameView srcView = composite_rows::ViewOf(source);
-    if (!dst.Valid() || !srcView.Valid()) return -1;  // packed layouts are not drawn into
-    const int32_t width = std::min(dst.width, srcView.width);
-    const int32_t height = std::min(dst.height, srcView.height);
+// Packed 4:2:2 destinations: a row the shape touches is converted to float RGB, blended there
+// and the groups it touched converted back; groups wholly covered take the source's bytes.
+struct PackedPainter {
+    const composite_rows::PackedView& dst;
+    const composite_rows::PackedView& src;
+    int32_t width;
+    uint32_t packedId = composite_rows::RendererId(dst.frame.format);
+    uint32_t workId = composite_rows::RendererId(FourCC("BGra"));
+    int32_t gp = dst.layout.groupPixels, gb = dst.layout.groupBytes;
+    int32_t span = composite_rows::RoundUp(width, dst.layout.groupPixels);  // whole groups
+    std::vector<float> dstWork = std::vector<float>(size_t(span) * 4);
+    std::vector<float> srcWork = std::vector<float>(size_t(span) * 4);
+    std::vector<int32_t> full = std::vector<int32_t>(size_t(span / gp));  // -1: not touched
+    bool loaded = false, failed = false;
+
+    void Run(int32_t y, int32_t x0, int32_t x1, double coverage) {
+        if (x1 <= x0 || failed) return;
+        const double a = std::min(1.0, std::fabs(coverage));
+        if (a < kNone) return;
+        if (!loaded) {
+            std::fill(full.begin(), full.end(), -1);
+            failed = IR_Convert(dst.frame.Row(y), dst.frame.rowBytes, packedId, dstWork.data(),
+                                span * 16, workId, span, 1, 4) != 0 ||
+                     IR_Convert(src.frame.Row(y), src.frame.rowBytes, packedId, srcWork.data(),
+                                span * 16, workId, span, 1, 4) != 0;
+            loaded = true;
+            if (failed) return;
+        }
+        const bool whole = a > 1.0 - kNone;
+        if (whole)
+            std::memcpy(&dstWork[size_t(x0) * 4], &srcWork[size_t(x0) * 4], size_t(x1 - x0) * 16);
+        else
+            BlendRun<float>(reinterpret_cast<uint8_t*>(&dstWork[size_t(x0) * 4]),
+                            reinterpret_cast<const uint8_t*>(&srcWork[size_t(x0) * 4]), x1 - x0, a);
+        for (int32_t x = x0; x < x1; ++x) {
+            int32_t& n = full[size_t(x / gp)];
+            n = std::max(n, 0) + (whole ? 1 : 0);
+        }
+    }
+    void EndRow(int32_t y) {
+        if (!loaded) return;
+        loaded = false;
+        if (failed) return;
+        uint8_t* row = dst.frame.Row(y);
+        for (int32_t g = 0; g < span / gp; ++g) {
+            const int32_t n = full[size_t(g)];
+            if (n < 0) continue;
+            if (n >= std::min(gp, width - g * gp))  // every pixel of the group fully covered
+                std::memmove(row + int64_t(g) * gb, src.frame.Row(y) + int64_t(g) * gb, size_t(gb));
+            else
+                IR_Convert(&dstWork[size_t(g) * size_t(gp) * 4], gp * 16, workId,
+                           row + int64_t(g) * gb, gb, packedId, gp, 1, 4);
+        }
+    }
+};
+
+// Fills the outline (closed: the last point joins the first) with the source's pixels, one
+// row of coverage at a time through the painter.
+template <class Paint>
+int32_t ScanOutline(const std::vector<Point>& outline, int32_t width, int32_t height,
+                    Paint& paint) {
     std::vector<Edge> edges;
     double minY = INFINITY, maxY = -INFINITY;
     for (size_t i = 0; i < outline.size(); ++i) {
@@ -189,8 +244,6 @@ int32_t RenderOutline(TavlHand destination, TavlHand source, const std::vector<P
               [](const Edge& a, const Edge& b) { return a.top.y < b.top.y; });
     const int32_t firstRow = int32_t(std::max(0.0, std::floor(minY)));
     const int32_t lastRow = int32_t(std::min(double(height), std::ceil(maxY)));
-    SourceRows rows(srcView, dst);
-    Painter paint{dst, rows, width};
     CoverageRow row(width);
     std::vector<const Edge*> active;
     size_t nextEdge = 0;
@@ -221,9 +274,27 @@ int32_t RenderOutline(TavlHand destination, TavlHand source, const std::vector<P
             coverage = next;
         }
         paint.Run(y, runStart, width, coverage);
+        paint.EndRow(y);
         row.Clear();
     }
     return 0;
+}
+
+int32_t RenderOutline(TavlHand destination, TavlHand source, const std::vector<Point>& outline) {
+    const FrameView dst = composite_rows::ViewOf(destination);
+    const FrameView srcView = composite_rows::ViewOf(source);
+    if (dst.Valid() && srcView.Valid()) {
+        SourceRows rows(srcView, dst);
+        const int32_t width = std::min(dst.width, srcView.width);
+        Painter paint{dst, rows, width};
+        return ScanOutline(outline, width, std::min(dst.height, srcView.height), paint);
+    }
+    const composite_rows::PackedView pd = composite_rows::PackedViewOf(destination);
+    const composite_rows::PackedView ps = composite_rows::PackedViewOf(source);
+    if (!pd.Valid() || !ps.Valid() || pd.frame.format != ps.frame.format) return -1;
+    const int32_t width = std::min(pd.frame.width, ps.frame.width);
+    PackedPainter paint{pd, ps, width};
+    return ScanOutline(outline, width, std::min(pd.frame.height, ps.frame.height), paint);
 }
 
 Point ToPicture(const FloatPoint& p, int32_t height) {

@@ -222,22 +222,48 @@ TEST(DoRenderPolyBezier, CircleHasTheAreaOfACircleAndStaysSymmetric) {
 
 namespace {
 
-// Packed 4:2:2 frames share chroma between pixel pairs: the renderer refuses them, leaving the
-// destination as it was and answering non-zero.
-TEST(DoRenderPolygon, PackedLayoutsAreRefusedUntouched) {
-    for (const char* code : {"yuy2", "v210"}) {
+// Packed 4:2:2 frames: groups the shape covers wholly take the source's bytes, groups it misses
+// keep theirs, and a group the edge splits is blended through float RGB.
+TEST(DoRenderPolygon, PackedLayoutsWorkInWholeGroups) {
+    for (const char* code : {"yuy2", "uyvy", "v210"}) {
         const uint32_t f = FourCC(*reinterpret_cast<const char(*)[5]>(code));
-        TavlHand a = HostNewFrame({0, 0, 12, 4}, f), b = HostNewFrame({0, 0, 12, 4}, f);
+        const int32_t group = f == FourCC("v210") ? 6 : 2,
+                      groupBytes = f == FourCC("v210") ? 16 : 4;
+        TavlHand a = HostNewFrame({0, 0, 24, 4}, f), b = HostNewFrame({0, 0, 24, 4}, f);
         ASSERT_TRUE(a && b) << code;
-        uint8_t* pixels = static_cast<uint8_t*>(tavlGetPixels(a));
-        const int32_t bytes = tavlGetRowbytes(a) * 4;
-        std::vector<uint8_t> before(pixels, pixels + bytes);
-        std::memset(tavlGetPixels(b), 0x77, size_t(bytes));
-        VertexList all;
-        all.Append(0.0f, 0.0f), all.Append(12.0f, 0.0f), all.Append(12.0f, 4.0f),
-            all.Append(0.0f, 4.0f);
-        EXPECT_NE(DoRenderPolygon(a, b, all, f), 0) << code;
-        EXPECT_EQ(std::vector<uint8_t>(pixels, pixels + bytes), before) << code;
+        const int32_t rowBytes = tavlGetRowbytes(a);
+        auto* pa = static_cast<uint8_t*>(tavlGetPixels(a));
+        auto* pb = static_cast<uint8_t*>(tavlGetPixels(b));
+        for (int32_t i = 0; i < rowBytes * 4; ++i) {
+            pa[i] = uint8_t(40 + i % 4);  // valid 8-bit and 10-bit samples
+            pb[i] = uint8_t(160 + i % 4);
+        }
+        const std::vector<uint8_t> before(pa, pa + rowBytes * 4);
+        // Columns [2 groups, 3 groups + half a pixel) of rows 1 and 2 (y up 1 to 3).
+        const float right = float(3 * group) + 0.5f;
+        VertexList shape;
+        shape.Append(float(2 * group), 1.0f), shape.Append(right, 1.0f);
+        shape.Append(right, 3.0f), shape.Append(float(2 * group), 3.0f);
+        ASSERT_EQ(DoRenderPolygon(a, b, shape, f), 0) << code;
+        for (int32_t row = 0; row < 4; ++row)
+            for (int32_t g = 0; g < 24 / group; ++g) {
+                const size_t at = size_t(row) * rowBytes + size_t(g) * groupBytes;
+                const bool inside = row == 1 || row == 2;  // memory rows 1, 2 are picture rows 2, 1
+                const uint8_t* want = inside && g == 2 ? pb + at : pa + at;
+                if (inside && g == 3) {
+                    EXPECT_NE(std::memcmp(pa + at, before.data() + at, size_t(groupBytes)), 0)
+                        << code << ": the split group is blended";
+                    continue;
+                }
+                EXPECT_EQ(std::memcmp(pa + at, want == pa + at ? before.data() + at : want,
+                                      size_t(groupBytes)),
+                          0)
+                    << code << " row " << row << " group " << g;
+            }
+        // A source of another layout is refused.
+        TavlHand rgb = HostNewFrame({0, 0, 24, 4}, FourCC("bgra"));
+        EXPECT_NE(DoRenderPolygon(a, rgb, shape, f), 0);
+        tavlDispose(rgb);
         tavlDispose(a);
         tavlDispose(b);
     }
