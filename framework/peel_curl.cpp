@@ -1,0 +1,108 @@
+#include "framework/peel_curl.h"
+
+#include <cmath>
+
+#include "framework/arith.h"
+#include "framework/host/tavl.h"
+#include "framework/host/utility.h"
+#include "framework/shapes/host_block.h"
+#include "framework/shapes/int_point.h"
+#include "framework/shapes/pixel_format.h"
+#include "framework/shapes/vertex_list.h"
+
+namespace {
+
+constexpr int32_t kPointBufferBytes = 100;  // room for twelve IntPoint
+constexpr int kPointBufferRoom = kPointBufferBytes / int(sizeof(IntPoint));
+
+void AppendMappedPoint(IntPoint* buffer, int16_t& count, int32_t x, int32_t y,
+                       const PeelMapping& m) {
+    const QkPoint p = m.Map(x, y);
+    if (count < kPointBufferRoom) buffer[count] = {p.x, p.y};
+    ++count;
+}
+
+}  // namespace
+
+QkPoint PeelMapping::Map(int32_t x, int32_t y) const {
+    QkPoint p{x, y};
+    MapPoint(&p, &S, &D);
+    return p;
+}
+
+Rect PeelMapping::Map(Rect r) const {
+    MapRect(&r, &S, &D);
+    return r;
+}
+
+uint8_t CurlGrey(int32_t i, int32_t n) {
+    if (i < n / 2) return uint8_t(100 + (280 * i) / n);
+    return uint8_t((25 * (n - i)) / n - 16);  // low 8 bits: -4 .. -16 wrap round to 252 .. 240
+}
+
+CurlLine CurlLineAt(int32_t i, int32_t n, int32_t divisor) {
+    const double s =
+        std::sin(3.1415926 * i / n);  // just below pi: the bow never reaches n / divisor
+    CurlLine line;
+    line.f = hold16(double(n / divisor) * s);
+    const double g = (double(n) / divisor) * s;
+    line.Gp = hold16(g + 0.9);
+    line.Gm = hold16(g - 0.9);
+    line.k = (3 * line.f) / 2;
+    const uint32_t c = CurlGrey(i, n);
+    line.colour = 0xFF000000u | c << 16 | c << 8 | c;
+    return line;
+}
+
+void MappedLine(TavlHeader* frame, const CurlSegment& s, uint32_t colour, int32_t mode,
+                const PeelMapping& m) {
+    const QkPoint a = m.Map(s.x1, s.y1), b = m.Map(s.x2, s.y2);
+    DoLine(frame, a.x, a.y, b.x, b.y, colour, mode);
+}
+
+void MappedDoubleLine(TavlHeader* frame, const CurlSegment& s, uint32_t colour, int32_t mode,
+                      const PeelMapping& m) {
+    const QkPoint a = m.Map(s.x1, s.y1), b = m.Map(s.x2, s.y2);
+    DoLine(frame, a.x, a.y, b.x, b.y, colour, mode);
+    DoLine(frame, a.x, hold32(int64_t(a.y) + 1), b.x, hold32(int64_t(b.y) + 1), colour, mode);
+}
+
+void RevealCornerTriangle(const TransitionRecord& r, const PeelMapping& m, int32_t n,
+                          const TavlSuite*& suiteCache) {
+    const int32_t L = m.S.left, T = m.S.top, R = m.S.right, B = m.S.bottom;
+    HostBlock block = AllocateHostBlock(r, kPointBufferBytes);
+    IntPoint fallback[kPointBufferRoom];  // used when the host has no block to give
+    IntPoint* points = block.IsNull() ? fallback : block.As<IntPoint>();
+    int16_t count = 0;
+    // The fourth point repeats the first.
+    switch (r.direction) {
+        case kTopRight:
+            AppendMappedPoint(points, count, R, B, m);
+            AppendMappedPoint(points, count, R - n, B, m);
+            AppendMappedPoint(points, count, R, B - n, m);
+            AppendMappedPoint(points, count, R, B, m);
+            break;
+        case kBottomRight:
+            AppendMappedPoint(points, count, R, T, m);
+            AppendMappedPoint(points, count, R - n, T, m);
+            AppendMappedPoint(points, count, R, T + n, m);
+            AppendMappedPoint(points, count, R, T, m);
+            break;
+        case kTopLeft:
+            AppendMappedPoint(points, count, L, B, m);
+            AppendMappedPoint(points, count, L + n, B, m);
+            AppendMappedPoint(points, count, L, B - n, m);
+            AppendMappedPoint(points, count, L, B, m);
+            break;
+        default:  // bottom-left
+            AppendMappedPoint(points, count, L, T, m);
+            AppendMappedPoint(points, count, L + n, T, m);
+            AppendMappedPoint(points, count, L, T + n, m);
+            AppendMappedPoint(points, count, L, T, m);
+            break;
+    }
+    VertexList vertices;
+    for (int16_t i = 0; i < count - 1; ++i) vertices.Append(points[i].x, points[i].y);
+    tavlStraightCopy(r.sourceA, r.destination);
+    DoRenderPolygon(r.destination, r.sourceB, vertices, DestinationPixelFormat(r, suiteCache));
+}

@@ -1,0 +1,48 @@
+// Pieces the page peels share: geometry worked out in a scaled rectangle S and mapped into the
+// frame D, the triangle of image B at a corner, and the fan of grey lines of a curled flap.
+#pragma once
+#include <cstdint>
+
+#include "framework/host/suites.h"
+#include "framework/host/types.h"
+#include "framework/record.h"
+
+// The scaled rectangle S (the frame's extents multiplied by the size-flag steps) and the frame D.
+struct PeelMapping {
+    Rect S, D;
+    QkPoint Map(int32_t x, int32_t y) const;  // MapPoint from S to D
+    Rect Map(Rect r) const;                   // MapRect from S to D
+};
+
+// A line of a curl, in S.
+struct CurlSegment {
+    int32_t x1, y1, x2, y2;
+};
+
+// The bow and shade of curl line i of a flap of size n: f = (n / divisor) * sin(3.1415926 i / n)
+// with the integer quotient, g the same in double precision, G+ = g + 0.9 and G- = g - 0.9
+// (each truncated and held in 16 bits), k = 3f / 2, and the grey colour.
+struct CurlLine {
+    int32_t f, Gp, Gm, k;
+    uint32_t colour;  // 0xFF then the grey level in each lower byte
+};
+CurlLine CurlLineAt(int32_t i, int32_t n, int32_t divisor);
+
+// Grey level of curl line i of n: rising from 100 over the first half, about 252 falling to 240
+// over the second.
+uint8_t CurlGrey(int32_t i, int32_t n);
+
+// One host line between the mapped ends of the segment, on the frame (rows counted downward).
+void MappedLine(TavlHeader* frame, const CurlSegment& s, uint32_t colour, int32_t mode,
+                const PeelMapping& m);
+// The mapped line and the same line one row lower.
+void MappedDoubleLine(TavlHeader* frame, const CurlSegment& s, uint32_t colour, int32_t mode,
+                      const PeelMapping& m);
+
+// A copied into the destination, then B inside the right-angled triangle with legs n at the corner
+// of S named by `direction` (16 top-right, 32 bottom-right, 128 top-left, any other bottom-left,
+// in the renderer's upward y convention), its corners mapped into D. The point buffer comes from
+// the record's memoryFuncs and the vertex list is released before the call returns. `suiteCache`
+// is the calling unit's cached frame suite, used for the destination's pixel format.
+void RevealCornerTriangle(const TransitionRecord& r, const PeelMapping& m, int32_t n,
+                          const TavlSuite*& suiteCache);
