@@ -52,6 +52,7 @@ void AxisWeights::UniformTaps(int32_t v0, int32_t v1) {
         for (int32_t t = count[i] + shift; t < most; ++t) fw[t] = 0.0f, iw[t] = 0;
         first[i] = start;
         count[i] = most;
+        tapMin = std::min(tapMin, start), tapMax = std::max(tapMax, start + most - 1);  // widened
     }
     taps = most;
 }

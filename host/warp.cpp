@@ -729,7 +729,51 @@ uint32_t RendererFormat(uint32_t code) {
     return VF::BEToIRPixelFormat(MF::SDKToBEPixelFormat(code));
 }
 
+// A four-channel format with the same colour matrix as a packed 4:2:2 one, in which the warp
+// works on such frames: 8-bit for the 8-bit packings, float for the 10-bit ones.
+uint32_t WorkingFormatFor(const PixelFormatInfo& packed) {
+    if (packed.type == ChannelType::kPacked422)
+        return packed.bt709 ? FourCC("VUYA") : FourCC("vuya");
+    return packed.bt709 ? FourCC("VUx7") : FourCC("VUyx");
+}
+
 }  // namespace
+
+// Packed 4:2:2 destinations: the rows the quad touches are converted into a four-channel working
+// format, drawn on and converted back. The renderer's round trip is exact, so pixels outside the
+// quad keep their values, except the chroma a pixel shares with a neighbour inside the quad.
+static int32_t WarpOntoPacked(const WarpImage& source, const WarpPoint (&sourceQuad)[4],
+                              const WarpImage& destination, const WarpPoint (&destQuad)[4],
+                              const WarpOptions& options) {
+    const PixelFormatInfo* info = FindPixelFormat(destination.format);
+    if (!info || IsFourChannel(*info) || !destination.top || destination.width <= 0 ||
+        destination.height <= 0 || !AllFinite(destQuad, 4))
+        return info ? 0 : -1;
+    double minY = destQuad[0].y, maxY = minY;
+    for (const WarpPoint& p : destQuad) minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+    const int y0 = int(ClampD(std::floor(minY), 0.0, double(destination.height)));
+    const int y1 = int(ClampD(std::ceil(maxY), 0.0, double(destination.height)));
+    if (y1 <= y0) return 0;
+    const uint32_t working = WorkingFormatFor(*info);
+    const int bpp = BytesPerPixel(WarpChannelsOf(working));
+    const int32_t stride = destination.width * bpp;
+    std::vector<uint8_t> rows(size_t(stride) * size_t(y1 - y0));
+    uint8_t* first = destination.top + ptrdiff_t(y0) * destination.step;
+    const uint32_t packedId = RendererFormat(destination.format),
+                   workingId = RendererFormat(working);
+    if (IR_Convert(first, destination.step, packedId, rows.data(), stride, workingId,
+                   destination.width, y1 - y0, 1) != 0)
+        return -1;
+    const WarpImage block{rows.data(), stride, destination.width, y1 - y0, working};
+    WarpPoint shifted[4];
+    for (int i = 0; i < 4; ++i) shifted[i] = {destQuad[i].x, destQuad[i].y - y0};
+    const int32_t result = WarpOnto(source, sourceQuad, block, shifted, options);
+    if (result != 0) return result;
+    return IR_Convert(rows.data(), stride, workingId, first, destination.step, packedId,
+                      destination.width, y1 - y0, 1) == 0
+               ? 0
+               : -1;
+}
 
 WarpChannels WarpChannelsOf(uint32_t format) {
     const PixelFormatInfo* info = FindPixelFormat(format);
@@ -759,7 +803,8 @@ int32_t WarpOnto(const WarpImage& source, const WarpPoint (&sourceQuad)[4],
                  const WarpImage& destination, const WarpPoint (&destQuad)[4],
                  const WarpOptions& options) {
     const WarpChannels channels = WarpChannelsOf(destination.format);
-    if (channels == WarpChannels::kNone) return -1;
+    if (channels == WarpChannels::kNone)
+        return WarpOntoPacked(source, sourceQuad, destination, destQuad, options);
     if (!source.top || !destination.top || source.width <= 0 || source.height <= 0 ||
         destination.width <= 0 || destination.height <= 0)
         return 0;
@@ -775,9 +820,11 @@ int32_t WarpOnto(const WarpImage& source, const WarpPoint (&sourceQuad)[4],
     const auto clampD = [](double v, int hi) {
         return int(std::fmin(std::fmax(v, 0.0), double(hi)));
     };
-    const int rx0 = clampD(std::floor(minX), source.width);
+    // A packed source is converted from the start of its rows (its pixels share bytes).
+    const bool packedSource = WarpChannelsOf(source.format) == WarpChannels::kNone;
+    const int rx0 = packedSource ? 0 : clampD(std::floor(minX), source.width);
     const int ry0 = clampD(std::floor(minY), source.height);
-    int rx1 = clampD(std::ceil(maxX), source.width);
+    int rx1 = packedSource ? source.width : clampD(std::ceil(maxX), source.width);
     int ry1 = clampD(std::ceil(maxY), source.height);
     if (rx1 <= rx0 && minX < double(source.width) && maxX >= 0)
         rx1 = std::min(rx0 + 1, source.width);
@@ -831,7 +878,7 @@ int32_t WarpOnto(const WarpImage& source, const WarpPoint (&sourceQuad)[4],
         converted.resize(size_t(rw) * size_t(rh) * size_t(bpp));
         const uint8_t* from = source.top + ptrdiff_t(ry0) * source.step +
                               ptrdiff_t(rx0) * BytesPerPixel(WarpChannelsOf(source.format));
-        if (WarpChannelsOf(source.format) == WarpChannels::kNone ||
+        if (!FindPixelFormat(source.format) ||
             IR_Convert(from, source.step, RendererFormat(source.format), converted.data(), rw * bpp,
                        RendererFormat(destination.format), rw, rh, 1) != 0)
             return -1;

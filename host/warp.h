@@ -33,7 +33,8 @@ struct WarpPoint {
 };
 
 enum class WarpChannels { kNone, kU8, kU16, kF32 };
-// Four channels of 8-bit, 16-bit or float for every frame format; kNone for codes the warp refuses.
+// Four channels of 8-bit, 16-bit or float; kNone for the packed 4:2:2 layouts (drawn through a
+// four-channel working copy of the rows concerned) and for codes the host does not know.
 WarpChannels WarpChannelsOf(uint32_t format);
 
 struct WarpOptions {
@@ -41,8 +42,9 @@ struct WarpOptions {
 };
 
 // Draws the source quad of `source` onto the destination quad of `destination`. When the formats
-// differ the source is converted with the image renderer first. 0 when done (also when nothing
-// was to be drawn); -1 when a format cannot be handled, in which case nothing is drawn.
+// differ the source is converted with the image renderer first; packed 4:2:2 frames are read and
+// drawn through four-channel working rows. 0 when done (also when nothing was to be drawn); -1
+// when a format cannot be handled, in which case nothing is drawn.
 int32_t WarpOnto(const WarpImage& source, const WarpPoint (&sourceQuad)[4],
                  const WarpImage& destination, const WarpPoint (&destQuad)[4],
                  const WarpOptions& options = {});

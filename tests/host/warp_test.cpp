@@ -343,6 +343,42 @@ TEST_F(WarpTest, ConvertsBetweenFormats) {
     EXPECT_NE(WarpOnto(src.Image(), c, unknown, c), 0);
 }
 
+// Packed 4:2:2 frames are drawn through four-channel working rows: the identity is still exact
+// (the round trip through the renderer is), and bytes of pixel pairs outside the quad keep
+// their values.
+TEST_F(WarpTest, PackedFramesThroughWorkingRows) {
+    for (const uint32_t format : {FourCC("yuy2"), FourCC("uyv7"), FourCC("v210")}) {
+        SCOPED_TRACE(::testing::Message() << std::hex << format);
+        const int w = 48, h = 10;
+        Frame src(w, h, format), dst(w, h, format);
+        ASSERT_TRUE(src.h && dst.h);
+        const WarpImage a = src.Image(), b = dst.Image();
+        const size_t rowBytes = size_t(-a.step);
+        std::mt19937 rng(4);
+        for (int y = 0; y < h; ++y)
+            for (size_t i = 0; i < rowBytes; ++i)
+                a.top[ptrdiff_t(y) * a.step + ptrdiff_t(i)] = uint8_t(16 + rng() % 200);
+        // Make the source a valid picture of its format (a round trip through the renderer).
+        WarpPoint whole[4] = {{0, 0}, {double(w), 0}, {double(w), double(h)}, {0, double(h)}};
+        ASSERT_EQ(WarpOnto(src.Image(), whole, src.Image(), whole), 0);
+        ASSERT_EQ(WarpOnto(src.Image(), whole, dst.Image(), whole), 0);
+        for (int y = 0; y < h; ++y)
+            ASSERT_EQ(
+                std::memcmp(a.top + ptrdiff_t(y) * a.step, b.top + ptrdiff_t(y) * b.step, rowBytes),
+                0)
+                << "row " << y;
+        if (format == FourCC("v210")) continue;  // six pixels share each group of words
+        const Rect r{0, 0, w, h};
+        const IntQuad left = QuadOf({0, 0, 24, h});
+        procs.stretchRectToQuad(src.h, dst.h, &r, &left);
+        for (int y = 0; y < h; ++y)
+            EXPECT_EQ(std::memcmp(a.top + ptrdiff_t(y) * a.step + 48,
+                                  b.top + ptrdiff_t(y) * b.step + 48, 48),
+                      0)
+                << "the right half of row " << y << " was touched";
+    }
+}
+
 // IR_WarpAffineQuad takes raw addresses, finds the frames' formats, writes only inside the quad.
 TEST_F(WarpTest, AffineQuadWarpOverRawPixels) {
     for (const char* code : {"bgra", "Bgra", "BGra"}) {

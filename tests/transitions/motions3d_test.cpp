@@ -330,7 +330,8 @@ TEST_F(Motions3d, SweepLeaksNothing) {
     const RegistrationFunction regs[] = {RegisterSwingIn,    RegisterSwingOut, RegisterSpin,
                                          RegisterDoors,      RegisterCubeSpin, RegisterSpinAway,
                                          RegisterTumbleAway, RegisterCurtain,  RegisterFoldUp};
-    for (const uint32_t format : {FourCC("bgra"), FourCC("Bgra"), FourCC("VUya")}) {
+    for (const uint32_t format :
+         {FourCC("bgra"), FourCC("Bgra"), FourCC("VUya"), FourCC("yuy2"), FourCC("v211")}) {
         DrawTestHost host(37, 23, format);
         for (const RegistrationFunction reg : regs)
             for (uint8_t direction : {0, 1, 2, 4, 5, 8, 16, 32, 64, 128})

@@ -137,7 +137,8 @@ TEST_F(PagePeel, EndsAreExactlyAAndB) {
 }
 
 TEST_F(PagePeel, SweepLeaksNothing) {
-    for (const uint32_t format : {FourCC("bgra"), FourCC("Bgra"), FourCC("vUYa"), FourCC("VUYA")}) {
+    for (const uint32_t format :
+         {FourCC("bgra"), FourCC("Bgra"), FourCC("vUYa"), FourCC("VUYA"), FourCC("yuy3")}) {
         DrawTestHost host(29, 19, format);
         for (uint16_t flags : {0, 0x0400, 0x0100})
             for (uint8_t direction : {0, 1, 16, 32, 64, 128})

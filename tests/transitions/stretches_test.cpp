@@ -123,7 +123,7 @@ TEST_F(Stretches, EndsAreExactlyAAndB) {
 TEST_F(Stretches, SweepLeaksNothing) {
     const RegistrationFunction regs[] = {RegisterStretch, RegisterCrossStretch,
                                          RegisterStretchOver};
-    for (const uint32_t format : {FourCC("bgra"), FourCC("Argb"), FourCC("vUYa")}) {
+    for (const uint32_t format : {FourCC("bgra"), FourCC("Argb"), FourCC("vUYa"), FourCC("v210")}) {
         DrawTestHost host(31, 17, format);
         for (const RegistrationFunction reg : regs)
             for (uint8_t direction : {0, 1, 2, 4, 8, 16, 32, 64, 128})

@@ -119,7 +119,7 @@ TEST_F(Zooms, CrossZoomEndsAreExactlyAAndB) {
 }
 
 TEST_F(Zooms, SweepLeaksNothing) {
-    for (const uint32_t format : {FourCC("bgra"), FourCC("Vuya"), FourCC("BGra")}) {
+    for (const uint32_t format : {FourCC("bgra"), FourCC("Vuya"), FourCC("BGra"), FourCC("uyvy")}) {
         DrawTestHost host(33, 21, format);
         const int32_t points[][2] = {{0, 0}, {33, 21}, {-50, 10}, {16, 100000}, {40000, -40000}};
         for (const auto& s : points)
