@@ -99,6 +99,11 @@ bool ParseLine(const std::string& raw, int lineNumber, ScriptAction* action, boo
         }
         return true;
     }
+    if (verb == "file") {
+        action->kind = ScriptAction::kFile;
+        action->text = Utf8ToUtf16(rest);
+        return true;
+    }
     if (verb == "paint" || verb == "close") {
         action->kind = verb == "paint" ? ScriptAction::kPaint : ScriptAction::kClose;
         if (!rest.empty()) {
@@ -184,6 +189,9 @@ bool Perform(HWND dialog, const ScriptAction& a, std::ostream* out, std::string*
             return true;
         case ScriptAction::kClose:
             HeadlessCloseBox(dialog);
+            return true;
+        case ScriptAction::kFile:
+            HeadlessSetOpenFileAnswer(a.text);
             return true;
         case ScriptAction::kShow:
             if (!GetDlgItem(dialog, a.id)) return fail("no control");

@@ -8,6 +8,7 @@
 //   slide ID POS     move trackbar ID to POS (the scroll message)
 //   choose ID INDEX  select item INDEX of drop-down list ID
 //   press X,Y        left mouse press at client coordinates
+//   file [PATH]      the next open-file dialog answers PATH (without PATH: it is cancelled)
 //   paint            repaint the dialog
 //   close            the window's close box
 //   show ID | show title   print "ID: TEXT", "ID: checked"/"ID: unchecked", "ID: POS" or
@@ -32,6 +33,7 @@ struct ScriptAction {
         kPress,
         kPaint,
         kClose,
+        kFile,
         kShow,
         kShowTitle,
         kPick

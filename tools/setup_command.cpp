@@ -81,6 +81,7 @@ constexpr const char* kHelp =
     "    slide ID POS     move trackbar ID to POS\n"
     "    choose ID INDEX  select item INDEX of drop-down list ID\n"
     "    press X,Y        left mouse press at client coordinates\n"
+    "    file [PATH]      the next open-file dialog answers PATH (none: it is cancelled)\n"
     "    paint            repaint the dialog\n"
     "    close            the window's close box\n"
     "    show ID          print ID: TEXT | checked | unchecked | POS | INDEX\n"

@@ -728,6 +728,32 @@ TEST_F(PlatformTest, PressesGoThroughStaticsToTheDialogAndClickButtons) {
         });
 }
 
+TEST_F(PlatformTest, ScriptsAnswerTheOpenFileDialog) {
+    DialogScript script;
+    std::string error;
+    ASSERT_TRUE(ParseDialogScript(
+        "file /img/ramp.png\nclick 10\nshow 11\nfile\nclick 10\nshow 11\n", &script, &error));
+    std::ostringstream out;
+    ScopedDialogScript run(script, &out);
+    RunDialog(
+        2600,
+        [](HWND d, UINT m, WPARAM w, LPARAM) -> INT_PTR {
+            if (m == WM_COMMAND && LOWORD(w) == 10) {
+                char16_t path[780 / 2] = u"";
+                OPENFILENAMEW request{};
+                request.lStructSize = sizeof request;
+                request.hwndOwner = d;
+                request.lpstrFile = path;
+                request.nMaxFile = 390;
+                request.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST;
+                SetDlgItemTextW(d, 11, GetOpenFileNameW(&request) ? path : u"(cancelled)");
+            }
+            return 0;
+        },
+        ScriptDriver(run.run));
+    EXPECT_EQ(out.str(), "11: /img/ramp.png\n11: (cancelled)\n");
+}
+
 TEST(OpenFileDialog, AnswersOnceAndChecksTheBuffer) {
     char16_t buffer[32] = u"";
     OPENFILENAMEW request{};
@@ -753,10 +779,12 @@ TEST(DialogScripts, ParseAndReportBadLines) {
     ASSERT_TRUE(
         ParseDialogScript("# a comment\n\ntype 10 12 # twelve\ntype 11\nkeys 10 a#b\n"
                           "leave 10\nclick 1\nslide 10 3\nchoose 100 2\npress 4, 5\n"
-                          "paint\nclose\nshow 10\nshow title\n",
+                          "paint\nclose\nshow 10\nshow title\nfile /tmp/a b.png\n",
                           &script, &error))
         << error;
-    ASSERT_EQ(script.actions.size(), 12u);
+    ASSERT_EQ(script.actions.size(), 13u);
+    EXPECT_EQ(script.actions[12].kind, ScriptAction::kFile);
+    EXPECT_EQ(script.actions[12].text, u"/tmp/a b.png");
     EXPECT_EQ(script.actions[0].kind, ScriptAction::kType);
     EXPECT_EQ(script.actions[0].text, u"12");
     EXPECT_EQ(script.actions[0].line, 3);
