@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "framework/block_grid.h"
-#include "framework/dialog.h"
+#include "framework/field_dialog.h"
 #include "framework/record.h"
 
 struct GridDialogSpec {
@@ -19,10 +19,9 @@ struct GridDialogSpec {
     const char* cancelKey;
 };
 
-// One instance per unit (kGrid is the unit's own constexpr spec), so each grid transition keeps
-// its own record-handle static. Setup is the unit's setup routine.
+// The dialog's full description, built from the unit's own constexpr spec.
 template <const GridDialogSpec& kGrid>
-struct GridDialog {
+struct GridDialogParts {
     static constexpr DialogField kFields[2] = {
         {10, 0, kGrid.low, kGrid.high, kGrid.defaults.across, kGrid.fieldLength},
         {11, 2, kGrid.low, kGrid.high, kGrid.defaults.down, kGrid.fieldLength}};
@@ -30,12 +29,9 @@ struct GridDialog {
                                              {1001, kGrid.downLabelKey}};
     static constexpr DialogSpec kSpec = {kGrid.titleKey, kTexts, 2, kGrid.cancelKey, kGrid.okKey,
                                          kFields, 2, int32_t(sizeof(GridSettings))};
-    static inline RecordHandle unitStatic = nullptr;
-
-    static INT_PTR CALLBACK Proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-        return FieldDialogProc(dialog, message, wParam, lParam, kSpec, unitStatic);
-    }
-    static int32_t Setup(RecordHandle record) {
-        return RunSettingsDialog(record, kGrid.templateId, Proc, unitStatic);
-    }
 };
+
+// One instance per unit, so each grid transition keeps its own record-handle static; Setup is
+// the unit's setup routine.
+template <const GridDialogSpec& kGrid>
+using GridDialog = FieldDialog<GridDialogParts<kGrid>::kSpec, kGrid.templateId>;

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "framework/dialog.h"
+#include "framework/field_dialog.h"
 #include "framework/record.h"
 
 struct NumberDialogSpec {
@@ -18,22 +18,18 @@ struct NumberDialogSpec {
     const char* cancelKey;
 };
 
-// One instance per unit (kNumber is the unit's own constexpr spec), so each transition keeps its
-// own record-handle static. Setup is the unit's setup routine.
+// The dialog's full description, built from the unit's own constexpr spec.
 template <const NumberDialogSpec& kNumber>
-struct NumberDialog {
+struct NumberDialogParts {
     static constexpr DialogField kFields[1] = {
         {10, 0, kNumber.low, kNumber.high, kNumber.defaultValue, kNumber.fieldLength}};
     static constexpr DialogText kTexts[1] = {{1000, kNumber.labelKey}};
     static constexpr DialogSpec kSpec = {kNumber.titleKey, kTexts,   1, kNumber.cancelKey,
                                          kNumber.okKey,    kFields,  1, 2,
                                          DialogPlacement::kHost, kNumber.refusal};
-    static inline RecordHandle unitStatic = nullptr;
-
-    static INT_PTR CALLBACK Proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-        return FieldDialogProc(dialog, message, wParam, lParam, kSpec, unitStatic);
-    }
-    static int32_t Setup(RecordHandle record) {
-        return RunSettingsDialog(record, kNumber.templateId, Proc, unitStatic);
-    }
 };
+
+// One instance per unit, so each transition keeps its own record-handle static; Setup is the
+// unit's setup routine.
+template <const NumberDialogSpec& kNumber>
+using NumberDialog = FieldDialog<NumberDialogParts<kNumber>::kSpec, kNumber.templateId>;

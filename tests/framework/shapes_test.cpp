@@ -336,11 +336,14 @@ TEST(ShapeRegion, CreationReportsAnAbsentRegionWhenMemoryRunsOut) {
 TEST(VertexList, EmptiedListKeepsStorageAndNoVertex) {
     VertexList list;
     for (int i = 0; i < 5; ++i) list.Append(float(i), float(2 * i));
-    const FloatPoint* storage = list.Data();
+    // Addresses compared as numbers: the storage must be the same block after refilling.
+    const uintptr_t storage = reinterpret_cast<uintptr_t>(list.Data());
+    const size_t capacity = list.points.capacity();
     list.Empty();
     EXPECT_EQ(list.Size(), 0u);
+    EXPECT_EQ(list.points.capacity(), capacity);
     list.Append(int32_t(9), int32_t(8));
-    EXPECT_EQ(list.Data(), storage);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(list.Data()), storage);
     ASSERT_EQ(list.Size(), 1u);
     EXPECT_EQ(list[0].x, 9.0f);
     EXPECT_EQ(list[0].y, 8.0f);

@@ -6,6 +6,7 @@
 #include "framework/protocol.h"
 #include "framework/registry.h"
 #include "framework/shapes/host_block.h"
+#include "framework/shapes/mask_composite.h"
 #include "framework/shapes/mask_raster.h"
 
 namespace {
@@ -43,11 +44,7 @@ int32_t Render(RecordHandle record) {
         for (int32_t k = 0; k < 4; ++k) v[k] = triangle[k];
         MaskFillPolygon(mask, v, 4);
     }
-    HostBlock bits = HandOutMaskBits(mask, r);
-    if (bits.IsNull())
-        tavlStraightCopy(r.sourceA, r.destination);
-    else
-        tavlOneBitMaskComposite(r.sourceB, r.sourceA, r.destination, bits.As<uint8_t>());
+    ComposeBInsideMask(r, mask);
     return 0;
 }
 

@@ -9,6 +9,7 @@
 #include "framework/protocol.h"
 #include "framework/registry.h"
 #include "framework/settings.h"
+#include "framework/shapes/mask_composite.h"
 #include "framework/shapes/mask_raster.h"
 
 namespace {
@@ -95,11 +96,7 @@ int32_t Render(RecordHandle record) {
     MaskSurface surface{mask};
     DrawShapes(surface, mask.width + 1, mask.height + 1, r.part, r.total,
                ReadSettings(SettingsBytes(r)));
-    HostBlock bits = HandOutMaskBits(mask, r);
-    if (bits.IsNull())
-        tavlStraightCopy(r.sourceA, r.destination);
-    else
-        tavlOneBitMaskComposite(r.sourceB, r.sourceA, r.destination, bits.As<uint8_t>());
+    ComposeBInsideMask(r, mask);
     return 0;
 }
 

@@ -8,6 +8,7 @@
 #include "framework/protocol.h"
 #include "framework/registry.h"
 #include "framework/shapes/host_block.h"
+#include "framework/shapes/mask_composite.h"
 #include "framework/shapes/mask_raster.h"
 
 namespace {
@@ -57,11 +58,7 @@ int32_t Render(RecordHandle record) {
 
     MaskRaster mask = MakeMaskRaster(f);
     MaskFillPolygon(mask, v, 11);
-    HostBlock bits = HandOutMaskBits(mask, r);
-    if (bits.IsNull())
-        tavlStraightCopy(r.sourceA, r.destination);
-    else
-        tavlOneBitMaskComposite(r.sourceB, r.sourceA, r.destination, bits.As<uint8_t>());
+    ComposeBInsideMask(r, mask);
     return 0;
 }
 

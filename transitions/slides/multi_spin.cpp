@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "framework/cell_quads.h"
-#include "framework/dialog.h"
+#include "framework/field_dialog.h"
 #include "framework/host/tavl.h"
 #include "framework/host/utility.h"
 #include "framework/protocol.h"
@@ -75,18 +75,10 @@ constexpr DialogSpec kDialog = {
     "$$$/Quillon/Transitions/MultiSpin/Title=Multi-Spin Settings", kTexts, 2,
     "$$$/Quillon/Transitions/MultiSpin/Cancel=Cancel", "$$$/Quillon/Transitions/MultiSpin/OK=OK",
     kFields, 2, 4, DialogPlacement::kHost, RefusalFocus::kField};
-RecordHandle g_dialogRecord = nullptr;
-
-INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    return FieldDialogProc(dialog, message, wParam, lParam, kDialog, g_dialogRecord);
-}
-
-int32_t Setup(RecordHandle record) {
-    return RunSettingsDialog(record, 2900, DialogProc, g_dialogRecord);
-}
+using Dialog = FieldDialog<kDialog, 2900>;
 
 int32_t Entry(int32_t, int32_t selector, RecordHandle record) {
-    return DispatchSelector(selector, record, Render, Setup, nullptr);
+    return DispatchSelector(selector, record, Render, Dialog::Setup, nullptr);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "framework/cell_quads.h"
-#include "framework/dialog.h"
+#include "framework/field_dialog.h"
 #include "framework/host/tavl.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"
@@ -98,18 +98,10 @@ constexpr DialogSpec kDialog = {
     "$$$/Quillon/Transitions/Swirl/Title=Swirl Setttings", kTexts, 3,
     "$$$/Quillon/Transitions/Swirl/Cancel=Cancel", "$$$/Quillon/Transitions/Swirl/OK=OK",
     kFields, 3, int32_t(sizeof(SwirlSettings)), DialogPlacement::kScreen, RefusalFocus::kField};
-RecordHandle g_dialogRecord = nullptr;
-
-INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    return FieldDialogProc(dialog, message, wParam, lParam, kDialog, g_dialogRecord);
-}
-
-int32_t Setup(RecordHandle record) {
-    return RunSettingsDialog(record, 3700, DialogProc, g_dialogRecord);
-}
+using Dialog = FieldDialog<kDialog, 3700>;
 
 int32_t Entry(int32_t, int32_t selector, RecordHandle record) {
-    return DispatchSelector(selector, record, Render, Setup, nullptr);
+    return DispatchSelector(selector, record, Render, Dialog::Setup, nullptr);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "framework/host/tavl.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"
+#include "framework/shapes/mask_composite.h"
 #include "framework/shapes/mask_raster.h"
 
 namespace {
@@ -90,11 +91,7 @@ int32_t Render(RecordHandle record) {
             }
         }
     }
-    HostBlock bits = HandOutMaskBits(mask, r);
-    if (bits.IsNull())
-        tavlStraightCopy(r.sourceA, r.destination);  // no mask to be had: the frame stays A
-    else
-        tavlOneBitMaskComposite(r.sourceB, r.sourceA, r.destination, bits.As<uint8_t>());
+    ComposeBInsideMask(r, mask);
     return 0;
 }
 

@@ -1,11 +1,12 @@
 // Pinwheel: several sectors about the frame centre, one per wedge, sweep at once to reveal B.
 #include "framework/angle_arc.h"
-#include "framework/dialog.h"
+#include "framework/field_dialog.h"
 #include "framework/host/tavl.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"
 #include "framework/settings.h"
 #include "framework/shapes/host_block.h"
+#include "framework/shapes/mask_composite.h"
 #include "framework/shapes/mask_raster.h"
 
 namespace {
@@ -51,11 +52,7 @@ int32_t Render(RecordHandle record) {
     MaskRaster mask = MakeMaskRaster(bounds);
     MaskClearRect(mask, Rect{0, 0, mask.width, mask.height});
     MaskFillPolygon(mask, points, count);
-    HostBlock bits = HandOutMaskBits(mask, r);
-    if (bits.IsNull())
-        tavlStraightCopy(r.sourceA, r.destination);
-    else
-        tavlOneBitMaskComposite(r.sourceB, r.sourceA, r.destination, bits.As<uint8_t>());
+    ComposeBInsideMask(r, mask);
     return 0;
 }
 
@@ -69,18 +66,10 @@ constexpr DialogSpec kDialog = {"$$$/Quillon/Transitions/Pinwheel/Title=Pinwheel
                                 kTexts, 1, "$$$/Quillon/Transitions/Pinwheel/Cancel=Cancel",
                                 "$$$/Quillon/Transitions/Pinwheel/OK=OK", kFields, 1, 2,
                                 DialogPlacement::kScreen};
-RecordHandle g_dialogRecord = nullptr;
-
-INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    return FieldDialogProc(dialog, message, wParam, lParam, kDialog, g_dialogRecord);
-}
-
-int32_t Setup(RecordHandle record) {
-    return RunSettingsDialog(record, kDialogTemplate, DialogProc, g_dialogRecord);
-}
+using Dialog = FieldDialog<kDialog, kDialogTemplate>;
 
 int32_t Entry(int32_t, int32_t selector, RecordHandle record) {
-    return DispatchSelector(selector, record, Render, Setup, &kTwelveFormats);
+    return DispatchSelector(selector, record, Render, Dialog::Setup, &kTwelveFormats);
 }
 
 }  // namespace

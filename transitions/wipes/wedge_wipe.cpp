@@ -4,6 +4,7 @@
 #include "framework/protocol.h"
 #include "framework/registry.h"
 #include "framework/shapes/host_block.h"
+#include "framework/shapes/mask_composite.h"
 #include "framework/shapes/shape_region.h"
 
 namespace {
@@ -48,10 +49,7 @@ int32_t Render(RecordHandle record) {
     points[count++] = {arc.midX, arc.midY};
 
     RegionPtr wedge = NewPolygonRegion(points, count, kAlternate);
-    if (!wedge)
-        tavlStraightCopy(r.sourceA, r.destination);
-    else
-        tavlOneBitMaskRegionComposite(r.sourceB, r.sourceA, r.destination, wedge.get());
+    ComposeBInsideRegion(r, wedge.get());
     return 0;
 }
 

@@ -1,6 +1,6 @@
 // Zoom Trails: A shrinks toward the start point as a trail of copies of decreasing size; in the
 // second half the trail lies over B and vanishes from its large end.
-#include "framework/dialog.h"
+#include "framework/field_dialog.h"
 #include "framework/host/tavl.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"
@@ -56,18 +56,10 @@ constexpr DialogSpec kDialog = {
     "$$$/Quillon/Transitions/ZoomTrails/Title=Zoom Trails Settings", kTexts, 1,
     "$$$/Quillon/Transitions/ZoomTrails/Cancel=Cancel", "$$$/Quillon/Transitions/ZoomTrails/OK=OK",
     kFields, 1, 2, DialogPlacement::kScreen};
-RecordHandle g_dialogRecord = nullptr;
-
-INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    return FieldDialogProc(dialog, message, wParam, lParam, kDialog, g_dialogRecord);
-}
-
-int32_t Setup(RecordHandle record) {
-    return RunSettingsDialog(record, 4100, DialogProc, g_dialogRecord);
-}
+using Dialog = FieldDialog<kDialog, 4100>;
 
 int32_t Entry(int32_t, int32_t selector, RecordHandle record) {
-    return DispatchSelector(selector, record, Render, Setup, nullptr);
+    return DispatchSelector(selector, record, Render, Dialog::Setup, nullptr);
 }
 
 }  // namespace
