@@ -17,20 +17,26 @@ constexpr int kPointBufferRoom = kPointBufferBytes / int(sizeof(IntPoint));
 
 void AppendMappedPoint(IntPoint* buffer, int16_t& count, int32_t x, int32_t y,
                        const PeelMapping& m) {
-    const QkPoint p = m.Map(x, y);
+    const QkPoint p = m.Picture(x, y);
     if (count < kPointBufferRoom) buffer[count] = {p.x, p.y};
     ++count;
 }
 
 }  // namespace
 
-QkPoint PeelMapping::Map(int32_t x, int32_t y) const {
-    QkPoint p{x, y};
+QkPoint PeelMapping::Bounds(int32_t x, int32_t y) const {
+    QkPoint p{hold32(int64_t(S.left) + x), hold32(int64_t(S.top) + y)};
     MapPoint(&p, &S, &D);
     return p;
 }
 
-Rect PeelMapping::Map(Rect r) const {
+QkPoint PeelMapping::Picture(int32_t x, int32_t y) const {
+    const QkPoint p = Bounds(x, y);
+    return {hold32(int64_t(p.x) - D.left), hold32(int64_t(p.y) - D.top)};
+}
+
+Rect PeelMapping::Bounds(Rect r) const {
+    qkOffsetRect(&r, S.left, S.top);
     MapRect(&r, &S, &D);
     return r;
 }
@@ -56,20 +62,21 @@ CurlLine CurlLineAt(int32_t i, int32_t n, int32_t divisor) {
 
 void MappedLine(TavlHeader* frame, const CurlSegment& s, uint32_t colour, int32_t mode,
                 const PeelMapping& m) {
-    const QkPoint a = m.Map(s.x1, s.y1), b = m.Map(s.x2, s.y2);
+    const QkPoint a = m.Picture(s.x1, s.y1), b = m.Picture(s.x2, s.y2);
     DoLine(frame, a.x, a.y, b.x, b.y, colour, mode);
 }
 
 void MappedDoubleLine(TavlHeader* frame, const CurlSegment& s, uint32_t colour, int32_t mode,
                       const PeelMapping& m) {
-    const QkPoint a = m.Map(s.x1, s.y1), b = m.Map(s.x2, s.y2);
+    const QkPoint a = m.Picture(s.x1, s.y1), b = m.Picture(s.x2, s.y2);
     DoLine(frame, a.x, a.y, b.x, b.y, colour, mode);
     DoLine(frame, a.x, hold32(int64_t(a.y) + 1), b.x, hold32(int64_t(b.y) + 1), colour, mode);
 }
 
 void RevealCornerTriangle(const TransitionRecord& r, const PeelMapping& m, int32_t n,
                           const TavlSuite*& suiteCache) {
-    const int32_t L = m.S.left, T = m.S.top, R = m.S.right, B = m.S.bottom;
+    // Corners of S measured from its top-left.
+    const int32_t L = 0, T = 0, R = m.S.right - m.S.left, B = m.S.bottom - m.S.top;
     HostBlock block = AllocateHostBlock(r, kPointBufferBytes);
     IntPoint fallback[kPointBufferRoom];  // used when the host has no block to give
     IntPoint* points = block.IsNull() ? fallback : block.As<IntPoint>();

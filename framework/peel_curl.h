@@ -7,11 +7,17 @@
 #include "framework/host/types.h"
 #include "framework/record.h"
 
-// The scaled rectangle S (the frame's extents multiplied by the size-flag steps) and the frame D.
+// The scaled rectangle S (the frame's extents multiplied by the size-flag steps, from the frame's
+// top-left corner) and the frame D. Geometry is worked out in S measured from its top-left corner
+// and mapped into D with MapPoint and MapRect. Lines and polygons are drawn in picture
+// coordinates, counted from the frame's top-left pixel; regions and copies take the frame's bounds
+// coordinates. Both agree when the bounds start at (0, 0); keeping them apart keeps the shapes,
+// the lines and the copies on one picture whatever the bounds' origin.
 struct PeelMapping {
     Rect S, D;
-    QkPoint Map(int32_t x, int32_t y) const;  // MapPoint from S to D
-    Rect Map(Rect r) const;                   // MapRect from S to D
+    QkPoint Bounds(int32_t x, int32_t y) const;   // in D's bounds coordinates
+    QkPoint Picture(int32_t x, int32_t y) const;  // from D's top-left pixel
+    Rect Bounds(Rect r) const;
 };
 
 // A line of a curl, in S.
@@ -32,7 +38,8 @@ CurlLine CurlLineAt(int32_t i, int32_t n, int32_t divisor);
 // over the second.
 uint8_t CurlGrey(int32_t i, int32_t n);
 
-// One host line between the mapped ends of the segment, on the frame (rows counted downward).
+// One host line between the mapped ends of the segment, on the frame (picture rows counted
+// downward).
 void MappedLine(TavlHeader* frame, const CurlSegment& s, uint32_t colour, int32_t mode,
                 const PeelMapping& m);
 // The mapped line and the same line one row lower.
@@ -41,7 +48,8 @@ void MappedDoubleLine(TavlHeader* frame, const CurlSegment& s, uint32_t colour, 
 
 // A copied into the destination, then B inside the right-angled triangle with legs n at the corner
 // of S named by `direction` (16 top-right, 32 bottom-right, 128 top-left, any other bottom-left,
-// in the renderer's upward y convention), its corners mapped into D. The point buffer comes from
+// in the renderer's upward y convention: the mapped corner coordinates passed unchanged, so S's
+// bottom row is the frame's top edge). The point buffer comes from
 // the record's memoryFuncs and the vertex list is released before the call returns. `suiteCache`
 // is the calling unit's cached frame suite, used for the destination's pixel format.
 void RevealCornerTriangle(const TransitionRecord& r, const PeelMapping& m, int32_t n,

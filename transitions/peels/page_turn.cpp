@@ -1,0 +1,120 @@
+// Page Turn: a corner of image A turned over like a page: a triangle of image B at the corner,
+// and beside it the turned flap showing A's own corner mirrored across the fold, pixel by pixel.
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <utility>
+
+#include "framework/arith.h"
+#include "framework/host/tavl.h"
+#include "framework/peel_curl.h"
+#include "framework/protocol.h"
+#include "framework/registry.h"
+
+namespace {
+
+constexpr uint16_t kPageTurnDescriptor = 16039;
+
+const TavlSuite* g_tavlSuite = nullptr;
+
+// A host frame made for one render call and disposed with its owner.
+struct WorkingFrame {
+    TavlHand frame = nullptr;
+    explicit WorkingFrame(const Rect* bounds) : frame(tavlNew(bounds)) {}
+    WorkingFrame(const WorkingFrame&) = delete;
+    WorkingFrame& operator=(const WorkingFrame&) = delete;
+    ~WorkingFrame() { Reset(); }
+    void Reset() {
+        if (frame) tavlDispose(frame);
+        frame = nullptr;
+    }
+};
+
+// A frame's 32-bit pixels in picture coordinates (y down from the top), rows stored bottom-up.
+// Only the pixels its rows really hold are reachable: a frame smaller than the mirror grid (no
+// working frames with a step of 2) or with rows too short for 4-byte pixels is written only
+// where it has pixels.
+struct MirrorFrame {
+    uint8_t* pixels = nullptr;
+    int32_t rowBytes = 0, width = 0, height = 0;
+
+    explicit MirrorFrame(TavlHand f) {
+        Rect bounds;
+        tavlGetBounds(f, &bounds);
+        pixels = static_cast<uint8_t*>(tavlGetPixels(f));
+        rowBytes = tavlGetRowbytes(f);
+        width = std::min(bounds.right - bounds.left, rowBytes / 4);
+        height = bounds.bottom - bounds.top;
+        if (!pixels || rowBytes <= 0 || width <= 0 || height <= 0) width = height = 0;
+    }
+    bool Holds(int32_t x, int32_t y) const { return x >= 0 && y >= 0 && x < width && y < height; }
+    uint8_t* At(int32_t x, int32_t y) const {
+        return pixels + intptr_t(height - 1 - y) * rowBytes + 4 * intptr_t(x);
+    }
+};
+
+// The flap: every pixel (X, Y) of the source, measured inward from the corner, with X + Y <= n - 2
+// whose reflection (n - 1 - Y, n - 1 - X) across the fold X + Y = n - 1 lies in the W' x H' grid
+// is written there in the target. The rows start n - H' pixels in X (n - W' rows in Y) from the
+// corner once n passes H' (W'), so every reflection stays in the grid.
+void MirrorCopy(const MirrorFrame& source, const MirrorFrame& target, bool right, bool bottom,
+                int32_t n, int32_t Wp, int32_t Hp) {
+    // Picture position of the pixel (X, Y) counted from the corner.
+    const auto x = [&](int32_t X) { return right ? Wp - 1 - X : X; };
+    const auto y = [&](int32_t Y) { return bottom ? Hp - 1 - Y : Y; };
+    const int32_t X0 = std::max(0, n - Hp), Y0 = std::max(0, n - Wp);
+    for (int32_t Y = Y0; n - 2 - Y >= X0; ++Y)
+        for (int32_t X = X0; X <= n - 2 - Y; ++X) {
+            const int32_t sx = x(X), sy = y(Y), tx = x(n - 1 - Y), ty = y(n - 1 - X);
+            if (source.Holds(sx, sy) && target.Holds(tx, ty))
+                std::memcpy(target.At(tx, ty), source.At(sx, sy), 4);
+        }
+}
+
+int32_t RenderPageTurn(RecordHandle record) {
+    const TransitionRecord& r = **record;
+    const SizeFlagSteps steps = StepsFromSizeFlags(r.sizeFlags);
+    const Rect D = (*r.destination)->bounds;
+    // stepA scales horizontal distances, stepB vertical ones; both extents are held in 16 bits.
+    const int16_t Wp = hold16(int64_t(D.right - D.left) * steps.stepA);
+    const int16_t Hp = hold16(int64_t(D.bottom - D.top) * steps.stepB);
+    const PeelMapping m{{D.left, D.top, D.left + Wp, D.top + Hp}, D};
+    const int16_t n = hold16(double(Wp + Hp) * ProgressD(r));
+
+    // With a step of 2 the flap is mirrored on the scaled grid in two working frames; when only
+    // one of them can be made it is dropped and the flap is mirrored on the frames themselves.
+    WorkingFrame first(nullptr), second(nullptr);
+    if (steps.stepA == 2 || steps.stepB == 2) {
+        first.frame = tavlNew(&m.S);
+        second.frame = tavlNew(&m.S);
+        if (!first.frame || !second.frame) first.Reset(), second.Reset();
+    }
+    const bool working = first.frame != nullptr;
+
+    RevealCornerTriangle(r, m, n, g_tavlSuite);
+
+    if (n > 1 && n < Wp + Hp - 2) {
+        if (working) {
+            tavlCopy(r.sourceA, first.frame, &D, &m.S, 0);
+            tavlCopy(r.destination, second.frame, &D, &m.S, 0);
+        }
+        // The flap lies beside the revealed triangle, at the corner RevealCornerTriangle used
+        // (bottom-left for a value that names no corner).
+        const bool right = r.direction == kTopRight || r.direction == kBottomRight;
+        const bool bottom = !(r.direction == kTopRight || r.direction == kTopLeft);
+        MirrorCopy(MirrorFrame(working ? first.frame : r.sourceA),
+                   MirrorFrame(working ? second.frame : r.destination), right, bottom, n, Wp, Hp);
+        if (working) tavlCopy(second.frame, r.destination, &m.S, &D, 0);
+    }
+    return 0;
+}
+
+int32_t PageTurnEntry(int32_t, int32_t selector, RecordHandle record) {
+    return DispatchSelector(selector, record, RenderPageTurn, nullptr, nullptr);
+}
+
+}  // namespace
+
+void RegisterPageTurn(Ykt::PluginRegistry* registry, uint32_t index) {
+    registry->AddEntry(index, PageTurnEntry, kPageTurnDescriptor);
+}
