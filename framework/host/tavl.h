@@ -52,8 +52,13 @@ int32_t tavlOneBitMaskRegionComposite(TavlHand inside, TavlHand outside, TavlHan
 // Pixel aspect ratio: numerator in the high 16 bits, denominator in the low; 0x10001 is square.
 uint32_t tavlGetPixelAspectRatio(TavlHand frame);
 
-// Fills the pixels of source inside the polygon (y measured up from the frame's bottom edge) into
-// the destination, edges anti-aliased by area coverage; pixels wholly outside keep their values.
+// Fills the pixels of source inside the polygon (x from the frame's left edge, y measured up from
+// its bottom edge, whatever the origin of the bounds) into the destination, edges anti-aliased by
+// exact area coverage (non-zero winding); pixels wholly outside keep their values, and edges on
+// whole pixels give exactly a rectangle copy. Vertices may lie anywhere; fewer than three, no
+// area or a non-finite coordinate draw nothing. The frames' own formats are used (pixelFormat is
+// not needed); packed 4:2:2 frames are blended through the image renderer. Non-zero when the
+// frames cannot be drawn (unknown layout, packed source of another format).
 int32_t DoRenderPolygon(TavlHand destination, TavlHand source, const VertexList& vertices,
                         uint32_t pixelFormat);
 // The same for a closed path: a start vertex, then groups of (control, control, end).

@@ -67,10 +67,11 @@ RegionPtr NewRegion();
 RegionPtr NewRectRegion(int32_t left, int32_t top, int32_t right, int32_t bottom);
 // Pixels whose centres lie inside the outline by the even-odd rule (1) or the non-zero rule (2).
 // An axis-aligned rectangular outline (l, t)-(r, b) gives the rectangle region (l, t, r, b).
-// Rows more than kRegionRowLimit from row 0 are left out: no frame or offset reaches them.
+// Rows more than kRegionRowLimit from row 0 are left out: frames and offsets are held in 16 bits
+// and never reach them.
 // Null when it cannot be made.
 RegionPtr NewPolygonRegion(const IntPoint* points, int32_t count, int32_t rule);
-inline constexpr int32_t kRegionRowLimit = 1 << 20;
+inline constexpr int32_t kRegionRowLimit = 1 << 18;
 
 // target = first (operation) second. target may be the same object as either operand. Returns
 // false, leaving target unchanged, when memory runs out or the operation is not one of the five.

@@ -315,6 +315,12 @@ TEST(ShapeRegion, OffsetMovesEveryPixelAndFarRegionsCostNothing) {
     RegionPtr column = NewPolygonRegion(tall, 4, kAlternate);
     ASSERT_EQ(column->bands.size(), 1u);
     EXPECT_TRUE(column->Contains(-5, 123456) && !column->Contains(5, 0));
+    // A sloped outline reaching far past any frame is scanned only over the rows that matter.
+    const IntPoint wedge[] = {{0, -2000000000}, {1, 2000000000}, {-2000000000, 0}};
+    RegionPtr w = NewPolygonRegion(wedge, 3, kAlternate);
+    ASSERT_TRUE(w);
+    EXPECT_LE(w->bands.size(), size_t(2 * kRegionRowLimit));
+    EXPECT_TRUE(w->Contains(-5, 0) && !w->Contains(5, 0));
     // Pushed past the coordinate range, pixels drop out instead of wrapping around.
     OffsetRegion(far.get(), 2000000000, 0);
     EXPECT_TRUE(far->IsEmpty());
