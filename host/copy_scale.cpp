@@ -55,6 +55,12 @@ void AxisWeights::UniformTaps(int32_t v0, int32_t v1) {
         tapMin = std::min(tapMin, start), tapMax = std::max(tapMax, start + most - 1);  // widened
     }
     taps = most;
+    tapMin = v1 - 1;
+    tapMax = v0;
+    for (size_t i = 0; i < count.size(); ++i) {
+        tapMin = std::min(tapMin, first[i]);
+        tapMax = std::max(tapMax, first[i] + most - 1);
+    }
 }
 
 bool AxisWeights::Build(int32_t s0, int32_t s1, int32_t v0, int32_t v1, int32_t d0, int32_t d1,

@@ -398,6 +398,16 @@ TEST(Scale, ClipsSourceAndDestinationWhateverTheRectangles) {
     }
 }
 
+TEST(Scale, AShrinkCutByTheDestinationEdgeReadsOnlyTheSource) {
+    // The last destination column before the frame's edge takes fewer taps than its neighbours.
+    for (const char* code : {"bgra", "Vuya", "BGra"}) {
+        Frame src(33, 21, code, 'A'), dst(33, 21, code, 'B');
+        const Rect sr{0, 0, 33, 21}, dr{14, 9, 42, 27};
+        for (const int32_t mode : {0, 0x4000}) tavlCopy(src.h, dst.h, &sr, &dr, mode);
+        EXPECT_EQ(WhereFrom(dst.h, 13, 20), Origin('B', 13, 20)) << code;
+    }
+}
+
 TEST(Scale, OneByOneFramesBothWays) {
     Frame one(1, 1), big(9, 7);
     const Rect p{0, 0, 1, 1}, all{0, 0, 9, 7};
@@ -429,6 +439,37 @@ TEST(Scale, AnUnscaledAxisStaysExact) {
         for (int32_t y = 0; y < 25; ++y)
             for (int32_t x = 0; x < 6; ++x)
                 ASSERT_EQ(ReadPixelBgra(tall.h, x, y), ReadPixelBgra(cols.h, x, 0)) << x << ", " << y;
+    }
+}
+
+// Seeded random rectangles, small and large, every path: nothing outside the destination
+// rectangle changes (and the sanitizer build sees every read and write stay in the frames).
+TEST(Scale, RandomRectanglesStayInsideEveryFrame) {
+    std::mt19937 random(2024);
+    auto coordinate = [&](int32_t span) {
+        const int32_t kind = int32_t(random() % 16);
+        if (kind == 0) return int32_t(random() % 2 ? kMin : kMax) / int32_t(1 + random() % 3);
+        if (kind < 4) return int32_t(random() % uint32_t(40 * span)) - 20 * span;
+        return int32_t(random() % uint32_t(3 * span)) - span;
+    };
+    for (const char* code : {"bgra", "BGra", "yuy2"}) {
+        for (int i = 0; i < 1500; ++i) {
+            Frame src(Rect{-3, 2, 14, 13}, code, 'A'), dst(Rect{1, -4, 12, 9}, code, 'B');
+            const Rect sr{coordinate(17), coordinate(11), coordinate(17), coordinate(11)};
+            const Rect dr{coordinate(11), coordinate(13), coordinate(11), coordinate(13)};
+            const int32_t modes[] = {0, 0x4000, 0x8000 | 77};
+            const int32_t mode = modes[random() % 3];
+            std::vector<uint8_t> before(size_t(tavlGetRowbytes(dst.h)) * 13);
+            std::memcpy(before.data(), tavlGetPixels(dst.h), before.size());
+            tavlCopy(src.h, dst.h, &sr, &dr, mode);
+            if (std::strcmp(code, "yuy2") == 0) continue;  // pairs share chroma across the edge
+            for (int32_t y = 0; y < 13; ++y)
+                for (int32_t x = 0; x < 11; ++x) {
+                    if (Inside(dr, x + 1, y - 4)) continue;
+                    ASSERT_EQ(WhereFrom(dst.h, x, y), Origin('B', x, y))
+                        << code << " case " << i << " pixel " << x << ", " << y;
+                }
+        }
     }
 }
 
