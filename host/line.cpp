@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <type_traits>
+#include <vector>
 
 #include "framework/host/image_renderer.h"
 #include "framework/host/utility.h"
@@ -39,11 +40,11 @@ int AlphaIndex(uint32_t format) {
     return info ? info->order[3] : 3;
 }
 
-// Steps along the longer axis, one pixel per column (or row), restricted to the picture.
-template <class T>
-void Plot(const WarpImage& img, int64_t x1, int64_t y1, int64_t x2, int64_t y2,
-          const T (&colour)[4], int32_t mode) {
-    const int alpha = AlphaIndex(img.format);
+// Steps along the longer axis, one pixel per column (or row), restricted to the picture, and
+// hands each pixel (x, y) to `visit` in order from the start point.
+template <class Visit>
+void VisitLine(int64_t width, int64_t height, int64_t x1, int64_t y1, int64_t x2, int64_t y2,
+               Visit visit) {
     const int64_t dx = x2 - x1, dy = y2 - y1;
     const bool alongX = std::llabs(dx) >= std::llabs(dy);
     const int64_t a1 = alongX ? x1 : y1, a2 = alongX ? x2 : y2;
@@ -51,8 +52,8 @@ void Plot(const WarpImage& img, int64_t x1, int64_t y1, int64_t x2, int64_t y2,
     int64_t da = alongX ? dx : dy, db = alongX ? dy : dx;
     if (da < 0) da = -da;  // t below counts steps from the start point, so db keeps its sign
     const int64_t sign = a2 >= a1 ? 1 : -1;
-    const int64_t extentA = alongX ? img.width : img.height;
-    const int64_t extentB = alongX ? img.height : img.width;
+    const int64_t extentA = alongX ? width : height;
+    const int64_t extentB = alongX ? height : width;
     const int64_t from = std::max<int64_t>(std::min(a1, a2), 0);
     const int64_t to = std::min<int64_t>(std::max(a1, a2), extentA - 1);
     // Exact rounding while the products fit in 64 bits; a double beyond that.
@@ -71,10 +72,20 @@ void Plot(const WarpImage& img, int64_t x1, int64_t y1, int64_t x2, int64_t y2,
             }
         }
         if (b < 0 || b >= extentB) continue;
-        const int64_t x = alongX ? a : b, y = alongX ? b : a;
-        T* px = reinterpret_cast<T*>(img.top + ptrdiff_t(y) * img.step) + 4 * x;
-        PutPixel(px, colour, alpha, mode);
+        visit(int32_t(alongX ? a : b), int32_t(alongX ? b : a));
     }
+}
+
+template <class T>
+void Plot(const WarpImage& img, int64_t x1, int64_t y1, int64_t x2, int64_t y2,
+          const uint8_t (&pixel)[16], int32_t mode) {
+    const int alpha = AlphaIndex(img.format);
+    T colour[4];
+    std::memcpy(colour, pixel, sizeof colour);
+    VisitLine(img.width, img.height, x1, y1, x2, y2, [&](int32_t x, int32_t y) {
+        PutPixel(reinterpret_cast<T*>(img.top + ptrdiff_t(y) * img.step) + 4 * x, colour, alpha,
+                 mode);
+    });
 }
 
 // The colour 0xAARRGGBB as one pixel of the frame's format, through the renderer's conversion.
@@ -88,6 +99,51 @@ bool ConvertColour(uint32_t colour, uint32_t format, uint8_t (&out)[16]) {
     const uint32_t from = VF::BEToIRPixelFormat(MF::SDKToBEPixelFormat(FourCC("bgra")));
     const uint32_t to = VF::BEToIRPixelFormat(MF::SDKToBEPixelFormat(format));
     return IR_Convert(bgra, 4, from, out, 16, to, 1, 1, 1) == 0;
+}
+
+// Packed 4:2:2 frames: the line's pixels come in runs along rows; the pixel groups of each run
+// (pairs, or 48-pixel blocks of the 10-bit packing) are converted into the four-channel working
+// format, drawn on and converted back (an exact round trip outside the pixels drawn).
+void PlotPacked(const WarpImage& img, int64_t x1, int64_t y1, int64_t x2, int64_t y2,
+                uint32_t colour, int32_t mode) {
+    const PixelFormatInfo* info = FindPixelFormat(img.format);
+    if (!info || IsFourChannel(*info)) return;
+    const uint32_t working = PackedWorkingFormat(*info);
+    const WarpChannels channels = WarpChannelsOf(working);
+    const int32_t bpp = channels == WarpChannels::kU8 ? 4 : 16;
+    const int32_t group = info->type == ChannelType::kPacked422 ? 2 : 48;
+    uint8_t pixel[16] = {};
+    if (!ConvertColour(colour, working, pixel)) return;
+    const uint32_t packedId = VF::BEToIRPixelFormat(MF::SDKToBEPixelFormat(img.format));
+    const uint32_t workingId = VF::BEToIRPixelFormat(MF::SDKToBEPixelFormat(working));
+    std::vector<uint8_t> buffer;
+    int32_t runY = -1, runLo = 0, runHi = -1;
+    const auto flush = [&]() {
+        if (runHi < runLo) return;
+        const int32_t g0 = runLo / group * group;
+        const int32_t g1 = std::min(img.width, (runHi / group + 1) * group);
+        const int32_t n = g1 - g0;
+        buffer.resize(size_t(n) * size_t(bpp));
+        uint8_t* row = img.top + ptrdiff_t(runY) * img.step + PixelFormatRowBytes(*info, g0);
+        if (IR_Convert(row, img.step, packedId, buffer.data(), n * bpp, workingId, n, 1, 1) != 0)
+            return;
+        const WarpImage span{buffer.data(), n * bpp, n, 1, working};
+        if (channels == WarpChannels::kU8)
+            Plot<uint8_t>(span, runLo - g0, 0, runHi - g0, 0, pixel, mode);
+        else
+            Plot<float>(span, runLo - g0, 0, runHi - g0, 0, pixel, mode);
+        IR_Convert(buffer.data(), n * bpp, workingId, row, img.step, packedId, n, 1, 1);
+        runHi = runLo - 1;
+    };
+    VisitLine(img.width, img.height, x1, y1, x2, y2, [&](int32_t x, int32_t y) {
+        if (y == runY && (x == runHi + 1 || x == runLo - 1)) {
+            runLo = std::min(runLo, x), runHi = std::max(runHi, x);
+            return;
+        }
+        flush();
+        runY = y, runLo = runHi = x;
+    });
+    flush();
 }
 
 }  // namespace
@@ -106,29 +162,19 @@ void DoLine(TavlHeader* frame, int32_t x1, int32_t y1, int32_t x2, int32_t y2, u
     const WarpImage img = WarpImageOfFrame(handle);
     if (img.width <= 0 || img.height <= 0) return;
     uint8_t pixel[16] = {};
-    if (!ConvertColour(colour, img.format, pixel)) return;
+    if (WarpChannelsOf(img.format) != WarpChannels::kNone &&
+        !ConvertColour(colour, img.format, pixel))
+        return;
     const int64_t left = frame->bounds.left, top = frame->bounds.top;
     const int64_t ax = x1 - left, ay = y1 - top, bx = x2 - left, by = y2 - top;
     switch (WarpChannelsOf(img.format)) {
-        case WarpChannels::kU8: {
-            uint8_t c[4];
-            std::memcpy(c, pixel, sizeof c);
-            Plot(img, ax, ay, bx, by, c, mode);
-            break;
-        }
-        case WarpChannels::kU16: {
-            uint16_t c[4];
-            std::memcpy(c, pixel, sizeof c);
-            Plot(img, ax, ay, bx, by, c, mode);
-            break;
-        }
-        case WarpChannels::kF32: {
-            float c[4];
-            std::memcpy(c, pixel, sizeof c);
-            Plot(img, ax, ay, bx, by, c, mode);
-            break;
-        }
+        case WarpChannels::kU8:
+            return Plot<uint8_t>(img, ax, ay, bx, by, pixel, mode);
+        case WarpChannels::kU16:
+            return Plot<uint16_t>(img, ax, ay, bx, by, pixel, mode);
+        case WarpChannels::kF32:
+            return Plot<float>(img, ax, ay, bx, by, pixel, mode);
         default:
-            break;  // a format without four plain channels: nothing drawn
+            return PlotPacked(img, ax, ay, bx, by, colour, mode);
     }
 }

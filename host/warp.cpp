@@ -729,14 +729,6 @@ uint32_t RendererFormat(uint32_t code) {
     return VF::BEToIRPixelFormat(MF::SDKToBEPixelFormat(code));
 }
 
-// A four-channel format with the same colour matrix as a packed 4:2:2 one, in which the warp
-// works on such frames: 8-bit for the 8-bit packings, float for the 10-bit ones.
-uint32_t WorkingFormatFor(const PixelFormatInfo& packed) {
-    if (packed.type == ChannelType::kPacked422)
-        return packed.bt709 ? FourCC("VUYA") : FourCC("vuya");
-    return packed.bt709 ? FourCC("VUx7") : FourCC("VUyx");
-}
-
 }  // namespace
 
 // Packed 4:2:2 destinations: the rows the quad touches are converted into a four-channel working
@@ -754,7 +746,7 @@ static int32_t WarpOntoPacked(const WarpImage& source, const WarpPoint (&sourceQ
     const int y0 = int(ClampD(std::floor(minY), 0.0, double(destination.height)));
     const int y1 = int(ClampD(std::ceil(maxY), 0.0, double(destination.height)));
     if (y1 <= y0) return 0;
-    const uint32_t working = WorkingFormatFor(*info);
+    const uint32_t working = PackedWorkingFormat(*info);
     const int bpp = BytesPerPixel(WarpChannelsOf(working));
     const int32_t stride = destination.width * bpp;
     std::vector<uint8_t> rows(size_t(stride) * size_t(y1 - y0));
@@ -773,6 +765,12 @@ static int32_t WarpOntoPacked(const WarpImage& source, const WarpPoint (&sourceQ
                       destination.width, y1 - y0, 1) == 0
                ? 0
                : -1;
+}
+
+uint32_t PackedWorkingFormat(const PixelFormatInfo& packed) {
+    if (packed.type == ChannelType::kPacked422)
+        return packed.bt709 ? FourCC("VUYA") : FourCC("vuya");
+    return packed.bt709 ? FourCC("VUx7") : FourCC("VUyx");
 }
 
 WarpChannels WarpChannelsOf(uint32_t format) {

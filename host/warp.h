@@ -37,6 +37,11 @@ enum class WarpChannels { kNone, kU8, kU16, kF32 };
 // four-channel working copy of the rows concerned) and for codes the host does not know.
 WarpChannels WarpChannelsOf(uint32_t format);
 
+// A four-channel format with the colour matrix of a packed 4:2:2 one, in which the warp and
+// DoLine work on such frames: 8-bit for the 8-bit packings, float for the 10-bit ones.
+struct PixelFormatInfo;
+uint32_t PackedWorkingFormat(const PixelFormatInfo& packed);
+
 struct WarpOptions {
     bool generic = false;  // always take the generic float path (tests compare fast paths with it)
 };

@@ -465,4 +465,46 @@ TEST_F(WarpTest, LinesInEveryFormat) {
     }
 }
 
+// On packed 4:2:2 frames the line is drawn through four-channel working pixels: its luma is the
+// grey's, its pixel pairs carry the grey's chroma, and the other rows are untouched.
+TEST_F(WarpTest, LinesOnPackedFrames) {
+    for (const uint32_t format : {FourCC("yuy2"), FourCC("v210")}) {
+        SCOPED_TRACE(::testing::Message() << std::hex << format);
+        Frame f(60, 6, format);
+        const WarpImage img = f.Image();
+        const size_t rowBytes = size_t(-img.step);
+        for (int y = 0; y < 6; ++y) std::memset(img.top + ptrdiff_t(y) * img.step, 0x40, rowBytes);
+        std::vector<uint8_t> before(rowBytes * 6);
+        for (int y = 0; y < 6; ++y)
+            std::memcpy(&before[size_t(y) * rowBytes], img.top + ptrdiff_t(y) * img.step, rowBytes);
+        DoLine(*f.h, 3, 2, 40, 2, 0xFFC0C0C0u, 0);
+        for (int y = 0; y < 6; ++y) {
+            if (y == 2) continue;
+            EXPECT_EQ(std::memcmp(&before[size_t(y) * rowBytes], img.top + ptrdiff_t(y) * img.step,
+                                  rowBytes),
+                      0)
+                << "row " << y;
+        }
+        // Read row 2 back in float and compare with the grey converted on its own.
+        std::vector<float> row(60 * 4), grey(4);
+        const uint32_t id = VF::BEToIRPixelFormat(MF::SDKToBEPixelFormat(format));
+        const uint32_t floatId = VF::BEToIRPixelFormat(MF::SDKToBEPixelFormat(FourCC("VUyx")));
+        ASSERT_EQ(IR_Convert(img.top + 2 * img.step, img.step, id, row.data(), 60 * 16, floatId, 60,
+                             1, 1),
+                  0);
+        const uint8_t bgra[4] = {0xC0, 0xC0, 0xC0, 0xFF};
+        ASSERT_EQ(IR_Convert(bgra, 4, VF::BEToIRPixelFormat(MF::SDKToBEPixelFormat(FourCC("bgra"))),
+                             grey.data(), 16, floatId, 1, 1, 1),
+                  0);
+        for (int x = 3; x <= 40; ++x)
+            EXPECT_NEAR(row[size_t(4 * x + 2)], grey[2], 0.01) << "luma at " << x;
+        // Beyond the pixel groups the line touches (pairs, or the 48-pixel blocks of v210), row 2
+        // keeps its bytes.
+        const size_t past = format == FourCC("yuy2") ? 2 * 42 : 128;
+        EXPECT_EQ(std::memcmp(&before[2 * rowBytes + past],
+                              img.top + 2 * img.step + ptrdiff_t(past), rowBytes - past),
+                  0);
+    }
+}
+
 }  // namespace
