@@ -19,5 +19,9 @@ int32_t RunLocalizedDialog(uint16_t baseId, HWND owner, DLGPROC dialogProc, LPAR
 // the language has no variant), or -1 when neither exists.
 int32_t LocalizedDialogId(uint16_t baseId);
 
+// The module's native instance, for host operations that read its resources (Bmp2Tavl); null
+// while the library is not attached.
+HINSTANCE ModuleInstance();
+
 // "$$$/Quillon/Transitions/Key/Item=Default text" -> the text for the current language.
 tlkcore::UTF16String LocalizeText(const char* key);

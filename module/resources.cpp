@@ -53,6 +53,11 @@ int32_t RunLocalizedDialog(uint16_t baseId, HWND owner, DLGPROC dialogProc, LPAR
     return int32_t(result);
 }
 
+HINSTANCE ModuleInstance() {
+    HVN::ObjectPtr<HVN::Module> module = ResourceModule();
+    return module ? module->GetNativeModule() : nullptr;
+}
+
 tlkcore::UTF16String LocalizeText(const char* key) {
     tlkcore::UTF16String text;
     if (tlkcore::config::Localizer* localizer = tlkcore::config::Localizer::Get())

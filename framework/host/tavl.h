@@ -39,6 +39,11 @@ int32_t tavlStraightCopyRect(TavlHand source, int32_t sourceLeft, int32_t source
 // Whole source scaled into the whole destination.
 int32_t tavlStraightScale(TavlHand source, TavlHand destination);
 
+// A "bgra" frame with bounds (0, 0, width, height) made from bitmap resource `resourceId` of the
+// module (8-bit run-length, 24-bit and the other common bitmap forms; alpha 255), or null when
+// the resource is missing or cannot be decoded. Released with tavlDispose.
+TavlHand Bmp2Tavl(uint16_t resourceId, HINSTANCE instance);
+
 // As tavlCopy of same-size rectangles, writing only destination pixels inside the region.
 int32_t tavlCopyRgn(TavlHand source, TavlHand destination, const Rect* sourceRect,
                     const Rect* destRect, int32_t zero, const ShapeRegion* region);

@@ -1,0 +1,154 @@
+// Bitmaps: the decoder behind Bmp2Tavl and the image reader, and Paint Splatter's nine images.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "framework/host/tavl.h"
+#include "host/bitmap.h"
+#include "platform/module_image.h"
+#include "tests/support/patterns.h"
+
+extern const ModuleImage g_moduleImage;
+
+namespace {
+
+void Put16(std::vector<uint8_t>& b, uint32_t v) { b.push_back(uint8_t(v)), b.push_back(uint8_t(v >> 8)); }
+void Put32(std::vector<uint8_t>& b, uint32_t v) { Put16(b, v), Put16(b, v >> 16); }
+
+std::vector<uint8_t> Header(int32_t w, int32_t h, uint16_t bits, uint32_t compression,
+                            uint32_t colours) {
+    std::vector<uint8_t> b;
+    Put32(b, 40), Put32(b, uint32_t(w)), Put32(b, uint32_t(h)), Put16(b, 1), Put16(b, bits);
+    Put32(b, compression), Put32(b, 0), Put32(b, 0), Put32(b, 0), Put32(b, colours), Put32(b, 0);
+    return b;
+}
+
+const ModuleResource* BitmapResource(uint16_t id) {
+    for (uint32_t i = 0; i < g_moduleImage.count; ++i) {
+        const ModuleResource& r = g_moduleImage.resources[i];
+        if (!r.typeName && r.typeId == 2 && r.id == id) return &r;
+    }
+    return nullptr;
+}
+
+TEST(Dib, RunLength8WithDeltasAndLiterals) {
+    // 5 x 3, grey palette of 4 entries; bottom row first.
+    auto b = Header(5, 3, 8, 1, 4);
+    for (uint32_t i = 0; i < 4; ++i) Put32(b, i * 0x404040u);
+    const uint8_t data[] = {3, 1, 0, 3, 2, 3, 0, 0,  // row 0: 1 1 1 then literal 2 3 0 (pad)
+                            0, 0,                       // ... end of line
+                            0, 2, 1, 1,                 // move right 1 and up 1: row 2, x 1
+                            2, 3, 0, 1};                // 3 3, end of bitmap
+    b.insert(b.end(), std::begin(data), std::end(data));
+    DecodedImage image;
+    ASSERT_TRUE(DecodeDib(b.data(), b.size(), &image));
+    ASSERT_EQ(image.width, 5);
+    ASSERT_EQ(image.height, 3);
+    auto grey = [](uint32_t i) { return 0xff000000u | i * 0x404040u; };
+    const uint32_t expected[3][5] = {
+        {grey(0), grey(3), grey(3), grey(0), grey(0)},  // top picture row: stored row 2
+        {grey(0), grey(0), grey(0), grey(0), grey(0)},
+        {grey(1), grey(1), grey(1), grey(2), grey(3)},
+    };
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x)
+            EXPECT_EQ(image.pixels[size_t(y * 5 + x)], expected[y][x]) << x << ", " << y;
+}
+
+TEST(Dib, TwentyFourBitRowsArePadded) {
+    auto b = Header(3, 2, 24, 0, 0);
+    const uint8_t rows[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 0, 0,  // bottom row, 9 bytes + 3 pad
+                            10, 11, 12, 13, 14, 15, 16, 17, 18, 0, 0, 0};
+    b.insert(b.end(), std::begin(rows), std::end(rows));
+    DecodedImage image;
+    ASSERT_TRUE(DecodeDib(b.data(), b.size(), &image));
+    EXPECT_EQ(image.pixels[0], 0xff0c0b0au);  // top-left: blue 10, green 11, red 12
+    EXPECT_EQ(image.pixels[5], 0xff090807u);  // bottom-right
+    // As a frame: bgra bytes, picture coordinates top-down.
+    TavlHand frame = FrameFromImage(image);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(ReadPixelBgra(frame, 0, 0), 0xff0c0b0au);
+    EXPECT_EQ(ReadPixelBgra(frame, 2, 1), 0xff090807u);
+    tavlDispose(frame);
+}
+
+TEST(Dib, DamagedDataIsRefusedOrStopsSafely) {
+    auto good = Header(4, 4, 24, 0, 0);
+    good.resize(good.size() + 48, 0x80);
+    DecodedImage image;
+    EXPECT_TRUE(DecodeDib(good.data(), good.size(), &image));
+    for (size_t cut = 0; cut < good.size(); cut += 7)
+        EXPECT_FALSE(DecodeDib(good.data(), cut, &image)) << "cut at " << cut;
+    EXPECT_FALSE(DecodeDib(Header(0, 4, 24, 0, 0).data(), 40, &image));
+    EXPECT_FALSE(DecodeDib(Header(100000, 100000, 24, 0, 0).data(), 40, &image));
+    EXPECT_FALSE(DecodeDib(Header(4, 4, 16, 0, 0).data(), 40, &image));
+    // Run-length data that runs past the picture, moves out of it, or stops early.
+    auto rle = Header(4, 2, 8, 1, 2);
+    Put32(rle, 0), Put32(rle, 0xffffff);
+    const uint8_t data[] = {200, 1, 0, 2, 250, 250, 3, 1, 0, 9, 1};
+    rle.insert(rle.end(), std::begin(data), std::end(data));
+    for (size_t cut = 48; cut <= rle.size(); ++cut) {
+        EXPECT_TRUE(DecodeDib(rle.data(), cut, &image));
+        EXPECT_EQ(image.pixels.size(), 8u);
+    }
+    EXPECT_FALSE(DecodeBmpFile(rle.data(), rle.size(), &image));  // no file header
+}
+
+TEST(Bmp2Tavl, MissingResourcesAndForeignInstancesGiveNoFrame) {
+    const HostCounts before = HostLiveCounts();
+    EXPECT_EQ(Bmp2Tavl(2979, ToInstance(&g_moduleImage)), nullptr);
+    EXPECT_EQ(Bmp2Tavl(2980, nullptr), nullptr);
+    const ModuleImage other = {0, 0, nullptr};
+    EXPECT_EQ(Bmp2Tavl(2980, ToInstance(&other)), nullptr);
+    EXPECT_EQ(HostLiveCounts().frames, before.frames);
+}
+
+// The nine images: 320 x 240, 8-bit run-length with a grey palette, only 0 and 255, black shares
+// as listed, each image's black inside the next one's.
+TEST(SplatterBitmaps, CoverageAndNesting) {
+    const double shares[9] = {6.6, 19.3, 33.9, 53.2, 64.0, 75.1, 82.6, 95.4, 98.0};
+    std::vector<uint32_t> previous;
+    for (uint16_t k = 0; k < 9; ++k) {
+        const ModuleResource* r = BitmapResource(uint16_t(2980 + k));
+        ASSERT_NE(r, nullptr) << 2980 + k;
+        const uint8_t* h = r->data;
+        EXPECT_EQ(h[14], 8);   // bits per pixel
+        EXPECT_EQ(h[16], 1);   // 8-bit run-length
+        for (uint32_t i = 0; i < 256; ++i)
+            EXPECT_EQ(h[40 + 4 * i] | h[41 + 4 * i] << 8 | h[42 + 4 * i] << 16, int(i * 0x010101u));
+        DecodedImage image;
+        ASSERT_TRUE(DecodeDib(r->data, r->size, &image));
+        ASSERT_EQ(image.width, 320);
+        ASSERT_EQ(image.height, 240);
+        size_t black = 0;
+        for (size_t i = 0; i < image.pixels.size(); ++i) {
+            const uint32_t v = image.pixels[i];
+            ASSERT_TRUE(v == 0xff000000u || v == 0xffffffffu) << "pixel " << i;
+            black += v == 0xff000000u;
+            if (!previous.empty() && previous[i] == 0xff000000u) {
+                ASSERT_EQ(v, 0xff000000u) << "image " << 2980 + k << " lost paint at " << i;
+            }
+        }
+        EXPECT_NEAR(100.0 * double(black) / 76800.0, shares[k], 0.5) << 2980 + k;
+        previous = image.pixels;
+    }
+}
+
+// Paint comes in blobs: most black pixels have black neighbours all round, unlike noise.
+TEST(SplatterBitmaps, PaintIsBlobsNotNoise) {
+    const ModuleResource* r = BitmapResource(2983);
+    ASSERT_NE(r, nullptr);
+    DecodedImage image;
+    ASSERT_TRUE(DecodeDib(r->data, r->size, &image));
+    size_t black = 0, edge = 0;
+    auto at = [&](int x, int y) { return image.pixels[size_t(y * 320 + x)] == 0xff000000u; };
+    for (int y = 1; y < 239; ++y)
+        for (int x = 1; x < 319; ++x) {
+            if (!at(x, y)) continue;
+            ++black;
+            edge += !(at(x - 1, y) && at(x + 1, y) && at(x, y - 1) && at(x, y + 1));
+        }
+    EXPECT_LT(double(edge), 0.1 * double(black));
+}
+
+}  // namespace

@@ -1,0 +1,81 @@
+// Paint Splatter: one of nine splatter images, chosen by the progress and scaled to the frame,
+// shows B where it is dark and A where it is light.
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "framework/arith.h"
+#include "framework/host/tavl.h"
+#include "framework/protocol.h"
+#include "framework/registry.h"
+#include "framework/resources.h"
+
+namespace {
+
+// No settings.
+
+constexpr uint16_t kDescriptorId = 16040;
+constexpr uint16_t kFirstSplatter = 2980;  // 2980 ... 2988, growing black share
+constexpr int32_t kScaledCopy = 0x4000;
+
+// Sums of the three colour bytes below this take B (dark paint), the others A.
+constexpr uint32_t kPaintThreshold = 385;
+
+uint32_t LowBytesSum(uint32_t v) { return (v & 0xff) + (v >> 8 & 0xff) + (v >> 16 & 0xff); }
+
+int32_t Render(RecordHandle record) {
+    const TransitionRecord& r = **record;
+    Rect f;
+    tavlGetBounds(r.destination, &f);
+    const int32_t W = hold16(int64_t(f.right) - f.left);
+    const int32_t H = hold16(int64_t(f.bottom) - f.top);
+    if (r.part == 0) return tavlCopy(r.sourceA, r.destination, &f, &f, 0), 0;
+    if (r.part == r.total) return tavlCopy(r.sourceB, r.destination, &f, &f, 0), 0;
+
+    // trunc(p * -9) rounds toward zero, so this is 2980 + floor(9 p).
+    const int16_t id = hold16(int64_t(kFirstSplatter) - hold16(ProgressD(r) * -9.0));
+    TavlHand image = Bmp2Tavl(uint16_t(id), ModuleInstance());
+    if (!image) return 0;
+    Rect imageBounds;
+    tavlGetBounds(image, &imageBounds);
+    tavlCopy(image, r.destination, &imageBounds, &f, kScaledCopy);
+    tavlDispose(image);
+
+    // Each frame is stepped by its own row bytes (rounded down to whole pixels) over the area
+    // all three share: the same stride for all three would run past a smaller A or B.
+    auto pixels = [&](TavlHand frame, int32_t* stride, int32_t* width, int32_t* height) {
+        Rect b;
+        tavlGetBounds(frame, &b);
+        *stride = hold16(int64_t(tavlGetRowbytes(frame))) / 4 * 4;
+        *width = b.right - b.left, *height = b.bottom - b.top;
+        return static_cast<uint8_t*>(tavlGetPixels(frame));
+    };
+    int32_t sd, sa, sb, wa, ha, wb, hb, wd, hd;
+    uint8_t* d = pixels(r.destination, &sd, &wd, &hd);
+    const uint8_t* a = pixels(r.sourceA, &sa, &wa, &ha);
+    const uint8_t* b = pixels(r.sourceB, &sb, &wb, &hb);
+    if (!d || !a || !b) return 0;
+    // Never more 4-byte pixels than a row holds (frames of 2-byte packed pixels).
+    const int32_t w = std::min({W, wa, wb, wd, std::abs(sd) / 4, std::abs(sa) / 4, std::abs(sb) / 4});
+    const int32_t h = std::min({H, ha, hb, hd});
+    // Rows are walked from the first row in memory, the bottom picture row of every frame.
+    for (int32_t y = 0; y < h; ++y, d += sd, a += sa, b += sb) {
+        for (int32_t x = 0; x < w; ++x) {
+            uint32_t v;
+            std::memcpy(&v, d + 4 * x, 4);
+            std::memcpy(d + 4 * x, (LowBytesSum(v) < kPaintThreshold ? b : a) + 4 * x, 4);
+        }
+    }
+    return 0;
+}
+
+// Paint Splatter answers 0 to every selector and takes no part in format negotiation.
+int32_t Entry(int32_t, int32_t selector, RecordHandle record) {
+    return DispatchSelector(selector, record, Render, nullptr, nullptr);
+}
+
+}  // namespace
+
+void RegisterPaintSplatter(Ykt::PluginRegistry* registry, uint32_t index) {
+    registry->AddEntry(index, Entry, kDescriptorId);
+}
