@@ -125,6 +125,39 @@ BENCHMARK(BM_RegionOf1000GridCells)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 namespace {
+// The floor of the ellipse composite: the same runs of the same frames copied by memmove, with
+// no mask to read.
+void BM_EllipseRunsByMemmove(benchmark::State& state) {
+    Frames f;
+    MaskRaster mask = MakeMaskRaster(kBounds);
+    MaskFillEllipse(mask, kBounds);
+    std::vector<std::pair<int32_t, int32_t>> spans;  // per row: first and last + 1 of B
+    for (int32_t y = 0; y < kHeight; ++y) {
+        int32_t x0 = 0;
+        while (x0 < kWidth && !mask.Bit(x0, y)) ++x0;
+        int32_t x1 = x0;
+        while (x1 < kWidth && mask.Bit(x1, y)) ++x1;
+        spans.push_back({x0, x1});
+    }
+    const int32_t rowBytes = tavlGetRowbytes(f.d);
+    auto* a = static_cast<uint8_t*>(tavlGetPixels(f.a));
+    auto* b = static_cast<uint8_t*>(tavlGetPixels(f.b));
+    auto* d = static_cast<uint8_t*>(tavlGetPixels(f.d));
+    for (auto _ : state) {
+        for (int32_t y = 0; y < kHeight; ++y) {
+            const size_t row = size_t(y) * size_t(rowBytes);
+            const size_t x0 = size_t(spans[size_t(y)].first) * 4,
+                         x1 = size_t(spans[size_t(y)].second) * 4;
+            std::memmove(d + row, a + row, x0);
+            std::memmove(d + row + x0, b + row + x0, x1 - x0);
+            std::memmove(d + row + x1, a + row + x1, size_t(kWidth) * 4 - x1);
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(f.Bytes()));
+}
+BENCHMARK(BM_EllipseRunsByMemmove)->Unit(benchmark::kMicrosecond);
+
 // The same composite with a mask of ones everywhere: one run per row from one source.
 void BM_MaskCompositeFull(benchmark::State& state) {
     Frames f;

@@ -39,20 +39,26 @@ void CopyRun(const FrameView& dst, SourceRows& src, int32_t y, int32_t x0, int32
     std::memmove(dst.Row(y) + int64_t(x0) * bpp, from, size_t(x1 - x0) * size_t(bpp));
 }
 
-// Length of the run of equal bits starting at x, bits at or past `limit` read as 0.
+// End of the run of equal bits starting at x; bits at or past `limit` read as 0. Whole bytes
+// are skipped eight at a time.
 int32_t RunEnd(const uint8_t* row, int32_t x, int32_t width, int32_t limit, bool bit) {
-    auto get = [&](int32_t i) { return i < limit && ((row[i >> 3] >> (7 - (i & 7))) & 1); };
-    const uint8_t whole = bit ? 0xFF : 0x00;
+    if (x >= limit) return width;  // only zeros from here on
+    auto get = [&](int32_t i) { return ((row[i >> 3] >> (7 - (i & 7))) & 1) != 0; };
+    const int32_t end = std::min(width, limit);
     int32_t i = x + 1;
-    while (i < width) {
-        if ((i & 7) == 0 && i + 8 <= limit && i + 8 <= width && row[i >> 3] == whole) {
-            i += 8;
-            continue;
-        }
-        if (get(i) != bit) break;
+    while (i < end && (i & 7) != 0) {
+        if (get(i) != bit) return i;
         ++i;
     }
-    return std::min(i, width);
+    const uint64_t wholeWord = bit ? ~uint64_t(0) : 0;
+    for (uint64_t word; i + 64 <= end; i += 64) {
+        std::memcpy(&word, row + (i >> 3), 8);
+        if (word != wholeWord) break;
+    }
+    const uint8_t wholeByte = bit ? 0xFF : 0x00;
+    while (i + 8 <= end && row[i >> 3] == wholeByte) i += 8;
+    while (i < end && get(i) == bit) ++i;
+    return i == end && !bit ? width : i;
 }
 
 // Packed destinations go group by group; both sources must share the destination's format.
@@ -89,7 +95,9 @@ int32_t tavlOneBitMaskComposite(TavlHand inside, TavlHand outside, TavlHand dest
     if (stride <= 0) return -1;
     const int32_t limit = std::min(f.dst.width, stride * 8);
     SourceRows in(f.in, f.dst), out(f.out, f.dst);
-    for (int32_t y = 0; y < f.height; ++y) {
+    // Picture rows from the bottom up: frame rows lie bottom-up in memory, and ascending
+    // addresses stream faster.
+    for (int32_t y = f.height - 1; y >= 0; --y) {
         const uint8_t* row = mask + int64_t(y) * stride;
         int32_t x = 0;
         while (x < f.width) {
@@ -111,15 +119,16 @@ int32_t tavlOneBitMaskRegionComposite(TavlHand inside, TavlHand outside, TavlHan
         });
     SourceRows in(f.in, f.dst), out(f.out, f.dst);
     const int64_t left = f.dst.bounds.left, top = f.dst.bounds.top;
+    // Picture rows from the bottom up (ascending addresses); `band` counts bands from the end.
     size_t band = 0;
-    for (int32_t y = 0; y < f.height; ++y) {
+    const size_t bands = region ? region->bands.size() : 0;
+    for (int32_t y = f.height - 1; y >= 0; --y) {
         // Region coordinates are those of the destination's bounds.
         const int64_t regionY = top + y;
-        while (region && band < region->bands.size() && region->bands[band].bottom <= regionY)
-            ++band;
+        while (band < bands && region->bands[bands - 1 - band].top > regionY) ++band;
         int32_t x = 0;
-        if (region && band < region->bands.size() && region->bands[band].top <= regionY) {
-            const RegionBand& b = region->bands[band];
+        if (band < bands && region->bands[bands - 1 - band].bottom > regionY) {
+            const RegionBand& b = region->bands[bands - 1 - band];
             const PixelSpan* spans = region->SpansOf(b);
             for (uint32_t i = 0; i < b.count && x < f.width; ++i) {
                 const int32_t s0 = int32_t(std::clamp<int64_t>(spans[i].left - left, 0, f.width));
