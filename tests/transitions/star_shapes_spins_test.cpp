@@ -32,7 +32,9 @@ TEST(IrisStar, StarOfHalfTheFrameAtHalfWay) {
     EXPECT_EQ(Tag(t, jx, jy), 'B');
     for (double arm : {0.0, 72.0, 144.0, 216.0, 288.0}) {  // along each arm, well past the inner radius
         auto [x, y] = At(360, 240, arm, 230);
-        if (x >= 0 && x < 720 && y >= 0 && y < 480) EXPECT_EQ(Tag(t, x, y), 'B') << arm;
+        if (x >= 0 && x < 720 && y >= 0 && y < 480) {
+            EXPECT_EQ(Tag(t, x, y), 'B') << arm;
+        }
     }
     // The star follows the start point.
     TestRecord u(720, 480);
