@@ -383,3 +383,31 @@ TEST(SizeFlagSteps, TableOfFlags) {
 }
 
 }  // namespace
+
+#include "host/host_api.h"
+
+namespace {
+
+// The bit block comes from the host's memoryFuncs and goes back when its owner ends; a host that
+// cannot allocate it gives a null block and nothing held.
+TEST(MaskRaster, HandOutThroughTheHostIsCountedAndReleased) {
+    MaskRaster m = MakeMaskRaster({0, 0, 33, 7});
+    TransitionRecord record{};
+    record.hostFuncs = HostFunctionTables();
+    const HostCounts before = HostLiveCounts();
+    {
+        HostBlock block = HandOutMaskBits(m, record);
+        ASSERT_FALSE(block.IsNull());
+        EXPECT_EQ(HostLiveCounts().blocks, before.blocks + 1);
+    }
+    EXPECT_EQ(HostLiveCounts().blocks, before.blocks);
+    HostFailAllocationAfter(0);
+    {
+        HostBlock block = HandOutMaskBits(m, record);
+        EXPECT_TRUE(block.IsNull());
+    }
+    HostFailAllocationAfter(-1);
+    EXPECT_EQ(HostLiveCounts().Total(), before.Total());
+}
+
+}  // namespace
