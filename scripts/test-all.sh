@@ -29,7 +29,11 @@ run() {
 for config in "${configs[@]}"; do
     case $config in
         release) run build -DTRANSITIONS_SANITIZE=OFF -DTRANSITIONS_TOOLS=ON -DTRANSITIONS_BENCH=ON ;;
-        asan) run build-asan -DTRANSITIONS_SANITIZE=ON -DTRANSITIONS_TOOLS=ON -DTRANSITIONS_BENCH=OFF ;;
+        asan)
+            # -O1 with assertions on: the sanitizers' usual level, and far quicker to compile.
+            run build-asan -DTRANSITIONS_SANITIZE=ON -DTRANSITIONS_TOOLS=ON -DTRANSITIONS_BENCH=OFF \
+                -DCMAKE_C_FLAGS_RELEASE=-O1 -DCMAKE_CXX_FLAGS_RELEASE=-O1
+            ;;
         m32)
             # SSE2 arithmetic, as 32-bit hosts of this kind use, instead of x87 excess precision.
             flags="-m32 -msse2 -mfpmath=sse"
