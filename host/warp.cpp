@@ -127,8 +127,8 @@ bool AllFinite(const WarpPoint* p, int n) {
 // summed along each row (the running sum is the winding-weighted share of the pixel covered).
 struct Coverage {
     int x0 = 0, y0 = 0, w = 0, h = 0;  // the block, in destination pixels
-    std::vector<float> cells;          // h rows of w + 2 cells
-    float* Row(int y) { return cells.data() + size_t(y) * size_t(w + 2); }
+    float* cells = nullptr;            // h rows of w + 2 cells
+    float* Row(int y) { return cells + size_t(y) * size_t(w + 2); }
 };
 
 // Sutherland-Hodgman against one half-plane: keeps points with sign * (coord - limit) <= 0.
@@ -221,7 +221,10 @@ bool BuildCoverage(const WarpPoint* poly, int n, int width, int height, Coverage
     c.w = std::clamp(int(std::ceil(maxX)), 0, width) - c.x0;
     c.h = std::clamp(int(std::ceil(maxY)), 0, height) - c.y0;
     if (c.w <= 0 || c.h <= 0) return false;
-    c.cells.assign(size_t(c.w + 2) * size_t(c.h), 0.0f);
+    // The cells are kept per thread from one drawing to the next (a 1080p frame needs 8 MB).
+    thread_local std::vector<float> scratch;
+    scratch.assign(size_t(c.w + 2) * size_t(c.h), 0.0f);
+    c.cells = scratch.data();
     for (size_t i = 0; i < p.size(); ++i) {
         const WarpPoint a = p[i], b = p[(i + 1) % p.size()];
         AddEdge(c, {a.x - c.x0, a.y - c.y0}, {b.x - c.x0, b.y - c.y0});
@@ -483,13 +486,17 @@ struct PackedLevel {
           h(l.h),
           maxU((l.w - 1) * 256),
           maxV((l.h - 1) * 256) {}
-    // Bilinear at 1/256-pixel coordinates (pixel centres at multiples of 256), clamped.
+    // Bilinear at 1/256-pixel coordinates (pixel centres at multiples of 256), clamped; without
+    // clamping only for positions that Inside vouched for.
+    template <bool kClamp = true>
     uint32_t Sample(int32_t ui, int32_t vi) const {
-        ui = ui < 0 ? 0 : ui > maxU ? maxU : ui;
-        vi = vi < 0 ? 0 : vi > maxV ? maxV : vi;
+        if constexpr (kClamp) {
+            ui = ui < 0 ? 0 : ui > maxU ? maxU : ui;
+            vi = vi < 0 ? 0 : vi > maxV ? maxV : vi;
+        }
         const int x0 = ui >> 8, y0 = vi >> 8;
-        const ptrdiff_t dx = x0 + 1 < w ? 4 : 0;
-        const ptrdiff_t dy = y0 + 1 < h ? step : 0;
+        const ptrdiff_t dx = !kClamp || x0 + 1 < w ? 4 : 0;
+        const ptrdiff_t dy = !kClamp || y0 + 1 < h ? step : 0;
         const uint8_t* p = base + ptrdiff_t(y0) * step + 4 * ptrdiff_t(x0);
         const uint32_t fx = uint32_t(ui & 255), fy = uint32_t(vi & 255);
 #if defined(__SSE2__)
@@ -518,6 +525,12 @@ struct PackedLevel {
         const uint32_t bottom = LerpPacked(Load32(p + dy), Load32(p + dy + dx), fx);
         return LerpPacked(top, bottom, fy);
 #endif
+    }
+    // Whether every position of a run lies where both neighbours exist (no clamping needed).
+    bool Inside(int64_t u, int64_t v, int64_t du, int64_t dv, int n) const {
+        const int64_t ue = u + du * (n - 1), ve = v + dv * (n - 1);
+        return std::min(u, ue) >= 0 && std::max(u, ue) < int64_t(maxU) * 256 &&
+               std::min(v, ve) >= 0 && std::max(v, ve) < int64_t(maxV) * 256;
     }
 };
 
@@ -586,7 +599,13 @@ void DrawCoverageFastU8(const Drawer<uint8_t>& drawer, Coverage& cov, const Warp
                 a.level <= 0.0f || l0 == top ? 0 : uint32_t((a.level - float(l0)) * 256.0f);
             uint8_t* out = rowOut + 4 * x;
             int64_t u = u0 + 128, v = v0 + 128;  // rounded to 1/256 by the shifts below
-            if (l0 == 0 && frac == 0) {
+            if (l0 == 0 && frac == 0 && cover == 256 && level0.Inside(u, v, du, dv, end - x)) {
+                // The common case: a fully covered run away from the source's edges.
+                for (int i = x; i < end; ++i, out += 4, u += du, v += dv) {
+                    const uint32_t sample = level0.Sample<false>(int32_t(u >> 8), int32_t(v >> 8));
+                    std::memcpy(out, &sample, 4);
+                }
+            } else if (l0 == 0 && frac == 0) {
                 for (int i = x; i < end; ++i, out += 4, u += du, v += dv) {
                     uint32_t sample = level0.Sample(int32_t(u >> 8), int32_t(v >> 8));
                     if (cover < 256) sample = LerpPacked(Load32(out), sample, cover);
