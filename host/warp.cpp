@@ -457,9 +457,9 @@ inline uint32_t Load32(const uint8_t* p) {
     return v;
 }
 
-// A source position in 1/65536 pixel, clamped into a range that cannot overflow.
+// A source position in 1/65536 pixel, clamped so that it still fits 32 bits in 1/256 pixel.
 inline int64_t Sub65536(double v) {
-    return int64_t(std::floor(ClampD(v * 65536.0, -65536.0 * 2, 65536.0 * 2e7) + 0.5));
+    return int64_t(std::floor(ClampD(v * 65536.0, -65536.0 * 2, 65536.0 * 4e6) + 0.5));
 }
 
 #if defined(__SSE2__)
