@@ -62,13 +62,13 @@ CurlLine CurlLineAt(int32_t i, int32_t n, int32_t divisor) {
 
 void MappedLine(TavlHeader* frame, const CurlSegment& s, uint32_t colour, int32_t mode,
                 const PeelMapping& m) {
-    const QkPoint a = m.Picture(s.x1, s.y1), b = m.Picture(s.x2, s.y2);
+    const QkPoint a = m.Bounds(s.x1, s.y1), b = m.Bounds(s.x2, s.y2);
     DoLine(frame, a.x, a.y, b.x, b.y, colour, mode);
 }
 
 void MappedDoubleLine(TavlHeader* frame, const CurlSegment& s, uint32_t colour, int32_t mode,
                       const PeelMapping& m) {
-    const QkPoint a = m.Picture(s.x1, s.y1), b = m.Picture(s.x2, s.y2);
+    const QkPoint a = m.Bounds(s.x1, s.y1), b = m.Bounds(s.x2, s.y2);
     DoLine(frame, a.x, a.y, b.x, b.y, colour, mode);
     DoLine(frame, a.x, hold32(int64_t(a.y) + 1), b.x, hold32(int64_t(b.y) + 1), colour, mode);
 }
@@ -112,4 +112,31 @@ void RevealCornerTriangle(const TransitionRecord& r, const PeelMapping& m, int32
     for (int16_t i = 0; i < count - 1; ++i) vertices.Append(points[i].x, points[i].y);
     tavlStraightCopy(r.sourceA, r.destination);
     DoRenderPolygon(r.destination, r.sourceB, vertices, DestinationPixelFormat(r, suiteCache));
+}
+
+void DrawQuarterFlapLine(TavlHeader* frame, const PeelMapping& m, int32_t cx, int32_t cy,
+                         PeelQuarter quarter, int32_t i, int32_t e, const int (&order)[4]) {
+    const CurlLine l = CurlLineAt(i, e, 6);
+    const bool left = quarter == PeelQuarter::kUpperLeft || quarter == PeelQuarter::kLowerLeft;
+    const bool upper = quarter == PeelQuarter::kUpperLeft || quarter == PeelQuarter::kUpperRight;
+    // The rounded bow of segment 3 differs by quarter.
+    const int32_t Ga =
+        quarter == PeelQuarter::kUpperRight || quarter == PeelQuarter::kLowerRight ? l.Gm : l.Gp;
+    const int32_t Gb = upper ? l.Gm : l.Gp;
+    const int32_t f = l.f;
+    const CurlSegment quarterSegments[4] = {
+        {e - f, i, i, e + f},
+        {e - f - 1, i, i, e + f + 1},
+        {e - Ga, i, i, e + Gb},
+        {e - f + 1, i, e - f + 1 + l.k, i},
+    };
+    for (const int n : order) {
+        const CurlSegment& q = quarterSegments[n - 1];
+        const int32_t sx = left ? -1 : 1, sy = upper ? -1 : 1;
+        const CurlSegment s{cx + sx * q.x1, cy + sy * q.y1, cx + sx * q.x2, cy + sy * q.y2};
+        if (n == 4)
+            MappedLine(frame, s, 0, 1, m);
+        else
+            MappedLine(frame, s, l.colour, 0, m);
+    }
 }

@@ -9,8 +9,8 @@
 
 // The scaled rectangle S (the frame's extents multiplied by the size-flag steps, from the frame's
 // top-left corner) and the frame D. Geometry is worked out in S measured from its top-left corner
-// and mapped into D with MapPoint and MapRect. Lines and polygons are drawn in picture
-// coordinates, counted from the frame's top-left pixel; regions and copies take the frame's bounds
+// and mapped into D with MapPoint and MapRect. The polygon renderer takes picture coordinates,
+// counted from the frame's top-left pixel; lines, regions and copies take the frame's bounds
 // coordinates. Both agree when the bounds start at (0, 0); keeping them apart keeps the shapes,
 // the lines and the copies on one picture whatever the bounds' origin.
 struct PeelMapping {
@@ -38,8 +38,8 @@ CurlLine CurlLineAt(int32_t i, int32_t n, int32_t divisor);
 // over the second.
 uint8_t CurlGrey(int32_t i, int32_t n);
 
-// One host line between the mapped ends of the segment, on the frame (picture rows counted
-// downward).
+// One host line between the mapped ends of the segment, on the frame (bounds coordinates, rows
+// counted downward).
 void MappedLine(TavlHeader* frame, const CurlSegment& s, uint32_t colour, int32_t mode,
                 const PeelMapping& m);
 // The mapped line and the same line one row lower.
@@ -54,3 +54,13 @@ void MappedDoubleLine(TavlHeader* frame, const CurlSegment& s, uint32_t colour, 
 // is the calling unit's cached frame suite, used for the destination's pixel format.
 void RevealCornerTriangle(const TransitionRecord& r, const PeelMapping& m, int32_t n,
                           const TavlSuite*& suiteCache);
+
+// The quarters of a frame opened from its centre, in the order the flaps are drawn.
+enum class PeelQuarter { kUpperLeft, kUpperRight, kLowerRight, kLowerLeft };
+
+// Flap line i of size e (the bow divisor 6) folded back across the line X' + Y' = e of the
+// quarter, X' and Y' counted from the centre (cx, cy) of S toward the quarter's own sides: its
+// segments drawn with one mapped line each, in the order given (numbers 1 to 4): 1 to 3 the grey
+// lines of the fan, 4 the shadow edge along the row Y' = i.
+void DrawQuarterFlapLine(TavlHeader* frame, const PeelMapping& m, int32_t cx, int32_t cy,
+                         PeelQuarter quarter, int32_t i, int32_t e, const int (&order)[4]);

@@ -182,6 +182,30 @@ TEST(PageTurn, EveryFormatCornerFlagAndProgressLeaksNothing) {
     }
 }
 
+// The picture does not depend on where the frames' bounds start.
+TEST(PageTurn, SamePictureWhateverTheBoundsOrigin) {
+    for (const uint16_t flags : {0, 0x0400})
+        for (const uint8_t direction : {16, 32, 64, 128})
+            for (const int32_t part : {1, 3, 5}) {
+                SCOPED_TRACE(::testing::Message() << "flags " << flags << ", direction "
+                                                  << int(direction) << ", part " << part);
+                TestRecord at0(96, 64), moved(96, 64, FourCC("bgra"), -11, 6);
+                for (TestRecord* t : {&at0, &moved}) {
+                    t->rec.sizeFlags = flags;
+                    t->rec.direction = direction;
+                    t->rec.part = part;
+                    t->rec.total = 6;
+                    t->Run(kEntry);
+                }
+                int differing = 0;
+                for (int32_t y = 0; y < 64; ++y)
+                    for (int32_t x = 0; x < 96; ++x)
+                        differing +=
+                            ReadPixelBgra(at0.dest, x, y) != ReadPixelBgra(moved.dest, x, y);
+                EXPECT_EQ(differing, 0);
+            }
+}
+
 TEST(PageTurn, RegisteredInItsPlace) {
     EXPECT_EQ(EntryForKey("PageTurn"), kEntry);
     EXPECT_EQ(RegistryNeighbours(16039), "");
