@@ -48,6 +48,7 @@ const std::set<std::string> kEndsDiffer = {
     "GradientWipe",                                // softness blends at the ends
     "CubeSpin",  // its faces leave the last column (row) and stretch one pixel at the ends
     "PagePeel",  // the bottom corners' first curl line passes the frame's far corner at the end
+    "CenterPeel", "PeelBack",  // their flaps' first lines touch the frame's corners at the end
 };
 
 // The first pixel that did not come from `tag` at its own place, or "".
