@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 
@@ -89,12 +90,12 @@ bool ParseLine(const std::string& raw, int lineNumber, ScriptAction* action, boo
         }
         return true;
     }
-    if (verb == "press") {
-        action->kind = ScriptAction::kPress;
+    if (verb == "press" || verb == "pixel") {
+        action->kind = verb == "press" ? ScriptAction::kPress : ScriptAction::kPixel;
         const size_t comma = rest.find(',');
         if (comma == std::string::npos || !ParseInt(Trim(rest.substr(0, comma)), &action->value) ||
             !ParseInt(Trim(rest.substr(comma + 1)), &action->y)) {
-            *why = "press needs client coordinates X,Y";
+            *why = verb + " needs client coordinates X,Y";
             return false;
         }
         return true;
@@ -190,6 +191,19 @@ bool Perform(HWND dialog, const ScriptAction& a, std::ostream* out, std::string*
         case ScriptAction::kClose:
             HeadlessCloseBox(dialog);
             return true;
+        case ScriptAction::kPixel: {
+            const COLORREF c = HeadlessClientPixel(dialog, a.value, a.y);
+            if (c == CLR_INVALID) {
+                *error = "line " + std::to_string(a.line) + ": " + std::to_string(a.value) + "," +
+                         std::to_string(a.y) + " is outside the client area";
+                return false;
+            }
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "%02X%02X%02X", GetRValue(c), GetGValue(c),
+                          GetBValue(c));
+            if (out) *out << a.value << "," << a.y << ": " << hex << "\n";
+            return true;
+        }
         case ScriptAction::kFile:
             HeadlessSetOpenFileAnswer(a.text);
             return true;

@@ -11,6 +11,7 @@
 //   file [PATH]      the next open-file dialog answers PATH (without PATH: it is cancelled)
 //   paint            repaint the dialog
 //   close            the window's close box
+//   pixel X,Y        print "X,Y: RRGGBB", the painted client pixel (red, green, blue in hex)
 //   show ID | show title   print "ID: TEXT", "ID: checked"/"ID: unchecked", "ID: POS" or
 //                    "ID: INDEX" by the control's kind; "title: TEXT" for the window title
 //   pick R,G,B       in the host's colour picker (open over the dialog), choose that colour and OK
@@ -34,6 +35,7 @@ struct ScriptAction {
         kPaint,
         kClose,
         kFile,
+        kPixel,
         kShow,
         kShowTitle,
         kPick

@@ -86,6 +86,7 @@ constexpr const char* kHelp =
     "    close            the window's close box\n"
     "    show ID          print ID: TEXT | checked | unchecked | POS | INDEX\n"
     "    show title       print title: TEXT\n"
+    "    pixel X,Y        print X,Y: RRGGBB, the colour painted at client coordinates\n"
     "  When the dialog has ended (a script that runs out presses the close box) it prints\n"
     "  beeps N, end CODE and settings HEX (the block in storage order) or settings null.\n"
     "  --settings HEX     the settings block before the dialog (default: none)\n"

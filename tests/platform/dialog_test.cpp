@@ -800,6 +800,7 @@ TEST(DialogScripts, ParseAndReportBadLines) {
         {"click", "line 1: "},
         {"slide 10", "line 1: "},
         {"press 3", "line 1: "},
+        {"pixel 3;4", "line 1: "},
         {"paint now", "line 1: "},
         {"show", "line 1: "},
         {"\n\nchoose 100 two", "line 3: "},
@@ -816,7 +817,7 @@ TEST_F(PlatformTest, ScriptsActAndShow) {
     DialogScript script;
     std::string error;
     ASSERT_TRUE(
-        ParseDialogScript("show title\nslide 10 9\nshow 10\nclick 12\nshow 12\nshow 13\n"
+        ParseDialogScript("show title\npixel 0,0\nslide 10 9\nshow 10\nclick 12\nshow 12\nshow 13\n"
                           "show 17\nclick 99\nshow 10\n",
                           &script, &error));
     std::ostringstream out;
@@ -839,10 +840,10 @@ TEST_F(PlatformTest, ScriptsActAndShow) {
                                           nullptr, TestProc, 0),
                   3);
         g_handler = nullptr;
-        EXPECT_EQ(run.run.error, "line 8: no button 99");
+        EXPECT_EQ(run.run.error, "line 9: no button 99");
     }
     EXPECT_EQ(out.str(),
-              "title: Iris Shapes Settings\n10: 7\n12: checked\n13: unchecked\n"
+              "title: Iris Shapes Settings\n0,0: F0F0F0\n10: 7\n12: checked\n13: unchecked\n"
               "17: Number of shapes:\n");
     EXPECT_EQ(closes, std::vector<int>{0});  // a failed script ends with the close box
 }
