@@ -82,6 +82,7 @@ constexpr const char* kHelp =
     "    choose ID INDEX  select item INDEX of drop-down list ID\n"
     "    press X,Y        left mouse press at client coordinates\n"
     "    file [PATH]      the next open-file dialog answers PATH (none: it is cancelled)\n"
+    "    pick R,G,B       in the host's open colour picker, choose that colour and OK\n"
     "    paint            repaint the dialog\n"
     "    close            the window's close box\n"
     "    show ID          print ID: TEXT | checked | unchecked | POS | INDEX\n"
