@@ -124,7 +124,9 @@ constexpr size_t kStreamingBytes = size_t(4) << 20;
 void MoveRow(uint8_t* to, const uint8_t* from, size_t bytes, bool streaming) {
 #if defined(__SSE2__)
     if (streaming && bytes >= 256) {
-        const size_t head = (16 - (reinterpret_cast<uintptr_t>(to) & 15)) & 15;
+        // Only whole cache lines are streamed: a line that ordinary stores also touch (the row's
+        // ragged ends) would be flushed from the write-combining buffers half written.
+        const size_t head = (64 - (reinterpret_cast<uintptr_t>(to) & 63)) & 63;
         std::memcpy(to, from, head);
         size_t i = head;
         for (; i + 64 <= bytes; i += 64) {
