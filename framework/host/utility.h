@@ -36,5 +36,14 @@ const uint8_t* GetMultiplyTablePtr();
 // `title` is the caller's parameter block; the picker shows its own title.
 int32_t qkColorPicker(const void* title, const uint32_t* current, uint32_t* result);
 
+// Path coding between the stored form kept in settings (a 260-byte field) and the native form
+// the file functions take (a 256-byte field). On this host the stored form is the native path
+// itself, byte for byte, NUL-terminated. Direction 1 writes the stored form of `native` into
+// `stored`; direction 0 the native form of `stored` into `native`. 0 on success; a path that
+// does not fit the target field (or a source without a NUL inside its field) gives -1 and leaves
+// the target unchanged, so a long path is never cut into the name of another file.
+inline constexpr int32_t kStoredPathBytes = 260, kNativePathBytes = 256;
+int32_t CodeXPPathName(char* stored, char* native, int32_t direction);
+
 // Places a settings dialog over the host window.
 void center_wnd_higher(HWND dialog, HostFuncs* hostFuncs);

@@ -1,6 +1,8 @@
 // Bitmaps: the decoder behind Bmp2Tavl and the image reader, and Paint Splatter's nine images.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "framework/host/tavl.h"
@@ -149,6 +151,49 @@ TEST(SplatterBitmaps, PaintIsBlobsNotNoise) {
             edge += !(at(x - 1, y) && at(x + 1, y) && at(x, y - 1) && at(x, y + 1));
         }
     EXPECT_LT(double(edge), 0.1 * double(black));
+}
+
+}  // namespace
+
+namespace {
+
+// Gradient Wipe's default image: 64 x 64, 24-bit grey, a noisy ramp with these corner statistics.
+TEST(GradientBitmap, NoisyDiagonalRamp) {
+    const ModuleResource* r = BitmapResource(2700);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->data[14], 24);
+    DecodedImage image;
+    ASSERT_TRUE(DecodeDib(r->data, r->size, &image));
+    ASSERT_EQ(image.width, 64);
+    ASSERT_EQ(image.height, 64);
+    auto level = [&](int x, int y) {
+        const uint32_t v = image.pixels[size_t(y * 64 + x)];
+        EXPECT_TRUE((v & 0xff) == (v >> 8 & 0xff) && (v & 0xff) == (v >> 16 & 0xff)) << x << "," << y;
+        return int(v & 0xff);
+    };
+    struct Corner {
+        int x, y;
+        double lo, hi;
+        int min, max;
+    };
+    for (const Corner c : {Corner{0, 0, 31, 33, 0, 89}, {56, 56, 243, 245, 221, 255},
+                           {56, 0, 156, 160, 0, 255}, {0, 56, 156, 160, 0, 255},
+                           {28, 28, 156, 160, 0, 255}}) {
+        int sum = 0, lo = 255, hi = 0;
+        for (int y = c.y; y < c.y + 8; ++y)
+            for (int x = c.x; x < c.x + 8; ++x) {
+                const int v = level(x, y);
+                sum += v, lo = std::min(lo, v), hi = std::max(hi, v);
+            }
+        EXPECT_GE(sum / 64.0, c.lo) << c.x << ", " << c.y;
+        EXPECT_LE(sum / 64.0, c.hi) << c.x << ", " << c.y;
+        EXPECT_GE(lo, c.min) << c.x << ", " << c.y;
+        EXPECT_LE(hi, c.max) << c.x << ", " << c.y;
+    }
+    int largest = 0;  // noisy: neighbours differ by dozens of levels somewhere
+    for (int y = 0; y < 64; ++y)
+        for (int x = 1; x < 64; ++x) largest = std::max(largest, std::abs(level(x, y) - level(x - 1, y)));
+    EXPECT_GE(largest, 30);
 }
 
 }  // namespace

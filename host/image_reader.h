@@ -1,0 +1,16 @@
+// Inside the stand-in host: the image reader behind utilityFuncs entry 12 (PNG, JPEG and BMP
+// files scaled into a frame) and the still-image filter of entry 32.
+#pragma once
+#include <string>
+
+#include "host/bitmap.h"
+
+// Reads and decodes a picture file by its content (not its name): PNG and JPEG when the host was
+// built with their libraries, BMP always. False for a missing, unreadable or damaged file.
+bool HostDecodeImageFile(const std::string& path, DecodedImage* out);
+
+// The file specification of entry 12: 8 bytes the reader does not use, then the native path.
+struct HostFileSpec {
+    char reserved[8];
+    char path[256];
+};

@@ -1,0 +1,122 @@
+// The host's image reader: PNG, JPEG and BMP files decoded by content and scaled into a frame.
+#include "host/image_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "framework/host/tavl.h"
+#include "framework/host/utility.h"
+#include "framework/record.h"
+#include "host/host_api.h"
+#include "tests/support/patterns.h"
+#include "tests/support/picture_files.h"
+
+namespace {
+
+using namespace test_pictures;
+
+uint32_t Colour(int32_t x, int32_t y) { return uint32_t(x * 20) << 16 | uint32_t(y * 30) << 8 | 77; }
+
+std::string Temp(const char* name) { return testing::TempDir() + name; }
+
+TEST(ImageReader, DecodesPngAndBmpByContent) {
+    for (const auto& [name, bytes] :
+         {std::pair{"reader.png", Png(7, 5, Colour)}, std::pair{"reader_png.bmp", Png(7, 5, Colour)},
+          std::pair{"reader.bmp", Bmp24(7, 5, Colour)}}) {
+        DecodedImage image;
+        const std::string path = Write(Temp(name), bytes);
+        ASSERT_TRUE(HostDecodeImageFile(path, &image)) << name;
+        ASSERT_EQ(image.width, 7);
+        ASSERT_EQ(image.height, 5);
+        for (int32_t y = 0; y < 5; ++y)
+            for (int32_t x = 0; x < 7; ++x)
+                ASSERT_EQ(image.pixels[size_t(y * 7 + x)], 0xff000000u | Colour(x, y))
+                    << name << " (" << x << ", " << y << ")";
+    }
+}
+
+TEST(ImageReader, MissingDamagedAndTruncatedFilesAreRefused) {
+    DecodedImage image;
+    EXPECT_FALSE(HostDecodeImageFile(Temp("does_not_exist.png"), &image));
+    EXPECT_FALSE(HostDecodeImageFile(testing::TempDir(), &image));  // a directory
+    const auto png = Png(16, 16, Colour), bmp = Bmp24(16, 16, Colour);
+    const std::vector<uint8_t> jpeg = {0xff, 0xd8, 0xff, 0xe0, 0, 16, 'J', 'F', 'I', 'F', 0};
+    for (const auto* whole : {&png, &bmp, &jpeg})
+        for (size_t cut : {size_t(1), size_t(9), whole->size() / 2, whole->size() - 30}) {
+            if (cut >= whole->size() || cut == 0) continue;
+            std::vector<uint8_t> part(whole->begin(), whole->begin() + long(cut));
+            EXPECT_FALSE(HostDecodeImageFile(Write(Temp("cut.img"), part), &image)) << cut;
+        }
+    std::vector<uint8_t> noise(4000);
+    for (size_t i = 0; i < noise.size(); ++i) noise[i] = uint8_t(i * 131 + 7);
+    EXPECT_FALSE(HostDecodeImageFile(Write(Temp("noise.img"), noise), &image));
+}
+
+TEST(ImageReader, EntryTwelveScalesIntoTheFrameInItsFormat) {
+    const std::string path = Write(Temp("scale.bmp"), Bmp24(4, 2, [](int32_t x, int32_t) {
+                                       return x < 2 ? 0x000000u : 0xffffffu;
+                                   }));
+    const HostCounts before = HostLiveCounts();
+    TavlHand frame = HostNewFrame(Rect{0, 0, 8, 4}, FourCC("bgra"));
+    HostFileSpec spec{};
+    std::strcpy(spec.path, path.c_str());
+    UtilityFuncs* utility = HostFunctionTables()->utilityFuncs;
+    Rect bounds{0, 0, 8, 4};
+    ASSERT_EQ(utility->readImageFile(&spec, 0, frame, &bounds, 0), 0);
+    EXPECT_EQ(ReadPixelBgra(frame, 0, 0) & 0xffffff, 0x000000u);
+    EXPECT_EQ(ReadPixelBgra(frame, 7, 3) & 0xffffff, 0xffffffu);
+    HostFileSpec missing{};
+    std::strcpy(missing.path, "/no/such/picture.png");
+    EXPECT_NE(utility->readImageFile(&missing, 0, frame, &bounds, 0), 0);
+    HostFileSpec empty{};
+    EXPECT_NE(utility->readImageFile(&empty, 0, frame, &bounds, 0), 0);
+    tavlDispose(frame);
+    EXPECT_EQ(HostLiveCounts().Total(), before.Total());
+}
+
+TEST(ImageReader, StillImageFilter) {
+    UtilityFuncs* utility = HostFunctionTables()->utilityFuncs;
+    char16_t buffer[4096];
+    ASSERT_EQ(utility->getFileFilter(1, buffer, int32_t(sizeof buffer)), 0);
+    const std::u16string description(buffer);
+    const std::u16string pattern(buffer + description.size() + 1);
+    EXPECT_NE(pattern.find(u"*.png"), std::u16string::npos);
+    EXPECT_NE(pattern.find(u"*.jpg"), std::u16string::npos);
+    EXPECT_NE(pattern.find(u"*.bmp"), std::u16string::npos);
+    EXPECT_NE(utility->getFileFilter(2, buffer, int32_t(sizeof buffer)), 0);
+    EXPECT_NE(utility->getFileFilter(1, buffer, 8), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The stored form is the native path itself; a path that does not fit is refused and the target
+// keeps what it held, never a cut-off name of some other file.
+TEST(CodeXPPathName, CopiesFittingPathsAndRefusesLongOnes) {
+    char stored[260], native[256];
+    std::strcpy(native, "/pictures/ramp.png");
+    std::memset(stored, 'x', sizeof stored);
+    ASSERT_EQ(CodeXPPathName(stored, native, 1), 0);
+    EXPECT_STREQ(stored, "/pictures/ramp.png");
+    std::memset(native, 'y', sizeof native);
+    ASSERT_EQ(CodeXPPathName(stored, native, 0), 0);
+    EXPECT_STREQ(native, "/pictures/ramp.png");
+
+    const std::string fits(255, 'a'), tooLong(256, 'b');
+    std::strcpy(stored, fits.c_str());
+    EXPECT_EQ(CodeXPPathName(stored, native, 0), 0);
+    EXPECT_EQ(std::string(native), fits);
+    std::strcpy(stored, tooLong.c_str());
+    EXPECT_EQ(CodeXPPathName(stored, native, 0), -1);
+    EXPECT_EQ(std::string(native), fits);  // unchanged
+    std::memset(stored, 'c', sizeof stored);  // no NUL in the field
+    EXPECT_EQ(CodeXPPathName(stored, native, 0), -1);
+    std::memset(native, 'd', sizeof native);
+    std::strcpy(stored, "keep");
+    EXPECT_EQ(CodeXPPathName(stored, native, 1), -1);
+    EXPECT_STREQ(stored, "keep");
+}
+
+}  // namespace

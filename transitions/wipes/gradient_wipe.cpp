@@ -1,0 +1,208 @@
+// Gradient Wipe: a grey-level image decides when each pixel turns from A to B, dark places first;
+// the softness widens the band of levels that are cross-faded instead of switched.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "framework/arith.h"
+#include "framework/gradient_mask.h"
+#include "framework/host/image_renderer.h"
+#include "framework/host/memory.h"
+#include "framework/host/suites.h"
+#include "framework/host/tavl.h"
+#include "framework/host/utility.h"
+#include "framework/protocol.h"
+#include "framework/registry.h"
+#include "framework/resources.h"
+
+namespace {
+
+constexpr uint16_t kDescriptorId = 16025;
+constexpr uint32_t kBlendFormat = 2309;  // the renderer's V U Y A, 32-bit float each
+constexpr uint32_t kMaskFormat = FourCC("VUya");
+constexpr uint16_t kFieldLower = 0x0100, kFieldUpper = 0x0200;
+
+// ---- settings: GradientWipeSettings (framework/gradient_mask.h), 262 bytes ----
+
+// ---- render ----
+
+struct SoftnessWindow {
+    float low, high, invWidth;
+};
+
+SoftnessWindow MakeWindow(const TransitionRecord& r, int16_t softness) {
+    const float p = float(r.part) / float(r.total);
+    const float s = float(softness) / 255.0f;
+    float low = p - s;
+    if (!(low > 0.0f)) low = 0.0f;
+    float high = p + s;
+    if (low + 0.0001f > high) high = low + 0.0001f;
+    if (!(high < 1.0f)) high = 1.0f;
+    return {low, high, 1.0f / (high - low)};
+}
+
+// The mask: the picked image read by the host, or the default image when there is none, the
+// file cannot be opened (then the registration goes) or the host cannot read it.
+void LoadMask(const TransitionRecord& r, GradientFileSpec& file, TavlHand mask) {
+    bool useDefault = false;
+    if (GradientFileReadable(file.path)) {
+        Rect bounds;
+        tavlGetBounds(mask, &bounds);
+        const UtilityFuncs* utility = r.hostFuncs ? r.hostFuncs->utilityFuncs : nullptr;
+        // A damaged picture gives the default image rather than a mask of whatever the frame held.
+        useDefault = !utility || !utility->readImageFile ||
+                     utility->readImageFile(&file, 0, mask, &bounds, 0) != 0;
+    } else {
+        FillMem(file.path, int32_t(sizeof file.path), 0);
+        RemoveGradientRegistration(r);
+    }
+    if (file.path[0] != 0 && !useDefault) return;
+    OwnedFrame image(Bmp2Tavl(kDefaultGradientBitmap, ModuleInstance()));
+    if (image.frame) tavlStraightScale(image.frame, mask);
+}
+
+// One frame's rows from the top picture row down: address, step and the renderer's format.
+struct RowWalk {
+    uint8_t* row;
+    int32_t step;
+    uint32_t format;
+};
+RowWalk Walk(TavlHand frame, uint32_t fourCC) {
+    Rect b;
+    tavlGetBounds(frame, &b);
+    const int32_t rowBytes = tavlGetRowbytes(frame);
+    auto* top = static_cast<uint8_t*>(tavlTopLine(tavlGetPixels(frame), rowBytes, b.bottom - b.top));
+    return {top, -rowBytes, VF::BEToIRPixelFormat(MF::SDKToBEPixelFormat(fourCC))};
+}
+
+// Four floats V U Y A per pixel.
+void BlendRow(const float* a, const float* b, const float* mask, float* out, int32_t width,
+              const SoftnessWindow& w) {
+    for (int32_t x = 0; x < width; ++x, a += 4, b += 4, mask += 4, out += 4) {
+        const float m = std::clamp(mask[2], 0.0f, 1.0f);
+        if (w.low > m) {
+            std::memmove(out, b, 16);
+        } else if (m > w.high) {
+            std::memmove(out, a, 16);
+        } else {
+            float t = (m - w.low) * w.invWidth;
+            if (std::isnan(t)) t = 0.0f;  // low = high = 1 at the end: level 1.0 shows B
+            const float wA = a[3] * t, wB = (1.0f - t) * b[3];
+            const float alpha = wA + wB;
+            if (alpha < 0.00001f) {
+                std::fill(out, out + 4, 0.0f);
+                continue;
+            }
+            for (int c = 0; c < 3; ++c) out[c] = (a[c] * wA + b[c] * wB) / alpha;
+            out[3] = alpha;
+        }
+    }
+}
+
+// Scratch for the four converted rows: on the stack up to 1024 pixels a row (64 KB in all, so
+// host threads with small stacks are safe), else one transient block of the renderer.
+struct ScratchRows {
+    explicit ScratchRows(int32_t width) : bytes(width * 16) {
+        if (4 * bytes <= int32_t(sizeof local)) {
+            base = local;
+        } else {
+            void* p = IR_AllocateTransientMemoryBlock(4 * bytes, &block, &size);
+            base = static_cast<uint8_t*>(p);
+        }
+    }
+    ~ScratchRows() {
+        if (block) IR_FreeTransientMemoryBlock(block, size);
+    }
+    float* Row(int i) const { return reinterpret_cast<float*>(base + i * bytes); }
+
+    alignas(16) uint8_t local[65536];
+    int32_t bytes;
+    uint8_t* base = nullptr;
+    void* block = nullptr;
+    int32_t size = 0;
+};
+
+void Blend(const TransitionRecord& r, TavlHand mask, const uint32_t formats[4],
+           const SoftnessWindow& window, bool field) {
+    RowWalk a = Walk(r.sourceA, formats[0]), b = Walk(r.sourceB, formats[1]);
+    RowWalk m = Walk(mask, formats[2]), d = Walk(r.destination, formats[3]);
+    if (!a.format || !b.format || !m.format || !d.format || !a.row || !b.row || !m.row || !d.row)
+        return;
+    if (field) {  // every second mask row: 1, 3, 5, ... with bit 0x0100, else 0, 2, 4, ...
+        if (r.sizeFlags & kFieldLower) m.row += m.step;
+        m.step *= 2;
+    }
+    Rect fa, fb, fd;
+    tavlGetBounds(r.sourceA, &fa), tavlGetBounds(r.sourceB, &fb), tavlGetBounds(r.destination, &fd);
+    const int32_t width = std::min({fa.right - fa.left, fb.right - fb.left, fd.right - fd.left});
+    const int32_t height = std::min({fa.bottom - fa.top, fb.bottom - fb.top, fd.bottom - fd.top});
+    if (width <= 0 || height <= 0) return;
+    ScratchRows scratch(width);
+    if (!scratch.base) return;
+    const int32_t quality = (r.qualityFlags & 1) ? 1 : 4;
+    auto input = [&](const RowWalk& walk, int i) -> const float* {
+        if (walk.format == kBlendFormat) return reinterpret_cast<const float*>(walk.row);
+        IR_Convert(walk.row, 0, walk.format, scratch.Row(i), 0, kBlendFormat, width, 1, quality);
+        return scratch.Row(i);
+    };
+    for (int32_t y = 0; y < height; ++y) {
+        const float* rowA = input(a, 0);
+        const float* rowB = input(b, 1);
+        const float* rowM = input(m, 2);
+        float* out = d.format == kBlendFormat ? reinterpret_cast<float*>(d.row) : scratch.Row(3);
+        BlendRow(rowA, rowB, rowM, out, width, window);
+        if (d.format != kBlendFormat)
+            IR_Convert(out, 0, kBlendFormat, d.row, 0, d.format, width, 1, quality);
+        a.row += a.step, b.row += b.step, m.row += m.step, d.row += d.step;
+    }
+}
+
+int32_t Render(RecordHandle record) {
+    TransitionRecord& r = **record;
+    GradientWipeSettings settings = ReadGradientSettings(r);
+    GradientFileSpec file;
+    ResolveGradientFile(r, settings, file);
+    if (r.part > r.total) r.part = r.total;
+    const SoftnessWindow window = MakeWindow(r, settings.softness);
+
+    Rect f;
+    tavlGetBounds(r.destination, &f);
+    const int32_t W = hold16(int64_t(f.right) - f.left);
+    const int32_t H = hold16(int64_t(f.bottom) - f.top);
+    const bool field = (r.sizeFlags & (kFieldLower | kFieldUpper)) != 0;
+    const int32_t maskHeight = field ? 2 * H : H;
+
+    OwnedFrame mask;
+    {
+        ScopedSuite creator(r, kTavlCreator2SuiteName, 3);
+        const uint32_t aspect = tavlGetPixelAspectRatio(r.destination);
+        if (const auto* suite = creator.As<TavlCreator2Suite>())
+            suite->newFrame(&mask.frame, 2, kMaskFormat, W, maskHeight, 0, 0,
+                            int32_t(aspect >> 16), int32_t(aspect & 0xffff));
+    }
+    if (!mask.frame) return 0;
+    LoadMask(r, file, mask.frame);
+
+    uint32_t formats[4];
+    {
+        ScopedSuite tavl(r, kTavlSuiteName, 1);
+        const auto* suite = tavl.As<TavlSuite>();
+        const TavlHand frames[4] = {r.sourceA, r.sourceB, mask.frame, r.destination};
+        for (int i = 0; i < 4; ++i) {
+            formats[i] = FourCC("bgra");
+            if (suite && suite->getPixelFormat) suite->getPixelFormat(frames[i], &formats[i]);
+        }
+    }
+    Blend(r, mask.frame, formats, window, field);
+    return 0;
+}
+
+int32_t Entry(int32_t, int32_t selector, RecordHandle record) {
+    return DispatchSelector(selector, record, Render, nullptr, &kTwelveFormats);
+}
+
+}  // namespace
+
+void RegisterGradientWipe(Ykt::PluginRegistry* registry, uint32_t index) {
+    registry->AddEntry(index, Entry, kDescriptorId);
+}
