@@ -45,12 +45,14 @@ int32_t Render(RecordHandle record) {
 
     // Outer points at three times the inner radius, the first straight up; clockwise.
     IntPoint* v = buffer.As<IntPoint>();
-    v[0] = {cx, hold16(int64_t(cy) - 3 * radius * st.stepA)};
+    // Products in 64 bits: the same values as 32-bit ones for every star a frame can show, and no
+    // overflow for a start point far outside the frame.
+    v[0] = {cx, hold16(int64_t(cy) - 3 * int64_t(radius) * st.stepA)};
     for (int32_t k = 1; k <= 9; ++k) {
         const int32_t s = AngleTableValue(sine, k), c = AngleTableValue(cosine, k);
         const int32_t m = k % 2 == 1 ? 1 : 3;
-        v[k] = {hold16(int64_t(cx) + (m * s * ru / 32000) * st.stepB),
-                hold16(int64_t(cy) - (m * c * radius / 32000) * st.stepA)};
+        v[k] = {hold16(int64_t(cx) + (int64_t(m) * s * ru / 32000) * st.stepB),
+                hold16(int64_t(cy) - (int64_t(m) * c * radius / 32000) * st.stepA)};
     }
     v[10] = v[0];
     // Mask coordinates count from the frame's top-left corner.
