@@ -88,6 +88,25 @@ TEST(PageTurn, MirrorPairsForN300And600) {
     EXPECT_EQ(WhereFrom(t.dest, 600, 479), Origin('A', 600, 479));  // (119, 0) has no mirror
 }
 
+// The flap mirrors whole pixels in the 16-bit and float formats as in the 8-bit ones, on both
+// sides of n = H'.
+TEST(PageTurn, WholePixelsInEveryFourChannelFormat) {
+    for (const uint32_t format : {FourCC("Bgra"), FourCC("VUya"), FourCC("ARgb"), FourCC("vuya")}) {
+        TestRecord t(72, 48, format);
+        for (const int32_t n : {30, 60})
+            for (const Corner& c : kCorners) {
+                SCOPED_TRACE(::testing::Message()
+                             << "format " << std::hex << format << std::dec << ", n = " << n
+                             << ", direction " << int(c.direction));
+                t.rec.direction = c.direction;
+                t.rec.part = n;
+                t.rec.total = 120;
+                t.Run(kEntry);
+                EXPECT_EQ(CheckTurn(t.dest, 72, 48, c, n), "");
+            }
+    }
+}
+
 // The first frame is A and the last B; n = 1 and n >= W' + H' - 2 draw no flap.
 TEST(PageTurn, Ends) {
     TestRecord t(64, 40, FourCC("bgra"), 5, 9);

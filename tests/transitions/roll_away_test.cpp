@@ -80,6 +80,28 @@ TEST(RollAway, MirroredColumnsAndFlippedRowsOn640x480) {
     }
 }
 
+// Whole pixels are mirrored in the 16-bit and float formats as in the 8-bit ones.
+TEST(RollAway, WholePixelsInEveryFourChannelFormat) {
+    const Expect cases[] = {
+        {kLeft, 1, 8, {0, 0, 8, 48}, false, 8, 8, 7},
+        {kRight, 1, 8, {56, 0, 64, 48}, false, 48, 8, 63},
+        {kTop, 1, 8, {0, 0, 64, 6}, true, 1, 6, 6},
+        {kBottom, 1, 8, {0, 42, 64, 48}, true, 37, 6, 42},
+    };
+    for (const uint32_t format : {FourCC("Bgra"), FourCC("VUya"), FourCC("ARgb"), FourCC("vuya")}) {
+        TestRecord t(64, 48, format);
+        for (const Expect& e : cases) {
+            SCOPED_TRACE(::testing::Message() << "format " << std::hex << format << std::dec
+                                              << ", direction " << int(e.direction));
+            t.rec.direction = e.direction;
+            t.rec.part = e.part;
+            t.rec.total = e.total;
+            t.Run(kEntry);
+            EXPECT_EQ(FirstMismatch(t.dest, 64, 48, e), "");
+        }
+    }
+}
+
 // The first frame is A and the last B, in every direction, whatever the origin of the bounds.
 TEST(RollAway, EndsAreAAndB) {
     TestRecord t(64, 40, FourCC("bgra"), 7, -3);
@@ -97,9 +119,9 @@ TEST(RollAway, EndsAreAAndB) {
     }
 }
 
-// The roll moves 32-bit pixels in memory. Frames whose rows do not hold the width in 4-byte
-// pixels (packed 4:2:2) get the wipe without the roll; wider pixels stay inside their rows. No
-// render leaks or faults (the sanitizer builds watch the memory).
+// The roll moves pixels in memory. Frames whose rows do not hold the width in whole pixels
+// (packed 4:2:2 and 10-bit) get the wipe without the roll. No render leaks or faults (the
+// sanitizer builds watch the memory).
 TEST(RollAway, EveryFormatDirectionAndProgressLeaksNothing) {
     for (const uint32_t format :
          {FourCC("bgra"), FourCC("Bgra"), FourCC("VUya"), FourCC("yuy2"), FourCC("v210")}) {

@@ -8,6 +8,7 @@
 #include "framework/arith.h"
 #include "framework/host/tavl.h"
 #include "framework/peel_curl.h"
+#include "framework/pixel_bytes.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"
 
@@ -30,26 +31,27 @@ struct WorkingFrame {
     }
 };
 
-// A frame's 32-bit pixels in picture coordinates (y down from the top), rows stored bottom-up.
-// Only the pixels its rows really hold are reachable: a frame smaller than the mirror grid (no
-// working frames with a step of 2) or with rows too short for 4-byte pixels is written only
-// where it has pixels.
+// A frame's pixels in picture coordinates (y down from the top), rows stored bottom-up. Whole
+// pixels of the frame's format are moved (4 bytes in the 8-bit formats), so 16-bit and float
+// frames get a true mirror too. Only the pixels its rows really hold are reachable: a frame
+// smaller than the mirror grid (no working frames with a step of 2) or with rows too short for
+// its pixels (packed formats) is written only where it has pixels.
 struct MirrorFrame {
     uint8_t* pixels = nullptr;
-    int32_t rowBytes = 0, width = 0, height = 0;
+    int32_t rowBytes = 0, pixelBytes = 4, width = 0, height = 0;
 
-    explicit MirrorFrame(TavlHand f) {
+    MirrorFrame(TavlHand f, int32_t bytesPerPixel) : pixelBytes(bytesPerPixel) {
         Rect bounds;
         tavlGetBounds(f, &bounds);
         pixels = static_cast<uint8_t*>(tavlGetPixels(f));
         rowBytes = tavlGetRowbytes(f);
-        width = std::min(bounds.right - bounds.left, rowBytes / 4);
+        width = std::min(bounds.right - bounds.left, rowBytes / pixelBytes);
         height = bounds.bottom - bounds.top;
         if (!pixels || rowBytes <= 0 || width <= 0 || height <= 0) width = height = 0;
     }
     bool Holds(int32_t x, int32_t y) const { return x >= 0 && y >= 0 && x < width && y < height; }
     uint8_t* At(int32_t x, int32_t y) const {
-        return pixels + intptr_t(height - 1 - y) * rowBytes + 4 * intptr_t(x);
+        return pixels + intptr_t(height - 1 - y) * rowBytes + intptr_t(pixelBytes) * x;
     }
 };
 
@@ -59,6 +61,7 @@ struct MirrorFrame {
 // corner once n passes H' (W'), so every reflection stays in the grid.
 void MirrorCopy(const MirrorFrame& source, const MirrorFrame& target, bool right, bool bottom,
                 int32_t n, int32_t Wp, int32_t Hp) {
+    if (source.pixelBytes != target.pixelBytes) return;
     // Picture position of the pixel (X, Y) counted from the corner.
     const auto x = [&](int32_t X) { return right ? Wp - 1 - X : X; };
     const auto y = [&](int32_t Y) { return bottom ? Hp - 1 - Y : Y; };
@@ -67,7 +70,7 @@ void MirrorCopy(const MirrorFrame& source, const MirrorFrame& target, bool right
         for (int32_t X = X0; X <= n - 2 - Y; ++X) {
             const int32_t sx = x(X), sy = y(Y), tx = x(n - 1 - Y), ty = y(n - 1 - X);
             if (source.Holds(sx, sy) && target.Holds(tx, ty))
-                std::memcpy(target.At(tx, ty), source.At(sx, sy), 4);
+                std::memcpy(target.At(tx, ty), source.At(sx, sy), size_t(target.pixelBytes));
         }
 }
 
@@ -102,8 +105,11 @@ int32_t RenderPageTurn(RecordHandle record) {
         // (bottom-left for a value that names no corner).
         const bool right = r.direction == kTopRight || r.direction == kBottomRight;
         const bool bottom = !(r.direction == kTopRight || r.direction == kTopLeft);
-        MirrorCopy(MirrorFrame(working ? first.frame : r.sourceA),
-                   MirrorFrame(working ? second.frame : r.destination), right, bottom, n, Wp, Hp);
+        const TavlHand source = working ? first.frame : r.sourceA;
+        const TavlHand target = working ? second.frame : r.destination;
+        MirrorCopy(MirrorFrame(source, FramePixelBytes(r, source, g_tavlSuite)),
+                   MirrorFrame(target, FramePixelBytes(r, target, g_tavlSuite)), right, bottom, n,
+                   Wp, Hp);
         if (working) tavlCopy(second.frame, r.destination, &m.S, &D, 0);
     }
     return 0;

@@ -6,6 +6,7 @@
 
 #include "framework/arith.h"
 #include "framework/host/tavl.h"
+#include "framework/pixel_bytes.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"
 
@@ -14,15 +15,15 @@ namespace {
 constexpr uint16_t kRollAwayDescriptor = 16048;
 
 // For each of `rows` rows, pixel x of the destination row receives pixel width - 1 - x of the
-// source row (32-bit pixels); both addresses advance by rowBytes rounded toward zero to whole
-// pixels.
+// source row (pixels of pixelBytes bytes, 4 in the 8-bit formats); both addresses advance by
+// rowBytes rounded toward zero to whole pixels.
 void MirrorColumns(const uint8_t* source, uint8_t* destination, int32_t rowBytes, int32_t width,
-                   int32_t rows) {
+                   int32_t rows, int32_t pixelBytes) {
     if (rows < 1 || width < 1) return;
-    const int32_t step = rowBytes / 4 * 4;
+    const intptr_t step = rowBytes / pixelBytes * pixelBytes, px = pixelBytes;
     for (int32_t r = 0; r < rows; ++r, source += step, destination += step)
         for (int32_t x = 0; x < width; ++x)
-            std::memcpy(destination + 4 * x, source + 4 * (width - 1 - x), 4);
+            std::memcpy(destination + px * x, source + px * (width - 1 - x), size_t(px));
 }
 
 // Copies row r of the source block to row rows - 1 - r of the destination block: the block of
@@ -33,15 +34,20 @@ void FlipRows(const uint8_t* source, uint8_t* destination, int32_t rowBytes, int
                      source + intptr_t(r) * rowBytes, size_t(rowBytes < 0 ? -rowBytes : rowBytes));
 }
 
+const TavlSuite* g_tavlSuite = nullptr;
+
 // The roll is copied in pixel memory, so A and the destination must share one layout: the same
-// size, the same row bytes, and rows that hold the width in 32-bit pixels. Frames that do not
-// match get the wipe without the roll rather than a copy past the end of a row.
-bool SameLayout(TavlHand a, TavlHand destination, int32_t W, int32_t H) {
+// size, pixel width and row bytes, and rows that hold the width in whole pixels (packed formats
+// do not). Frames that do not match get the wipe without the roll rather than a copy past the
+// end of a row.
+bool SameLayout(TavlHand a, TavlHand destination, int32_t W, int32_t H, int32_t pixelBytes,
+                int32_t pixelBytesA) {
     Rect ab;
     tavlGetBounds(a, &ab);
     const int32_t rowBytes = tavlGetRowbytes(destination);
     return tavlGetPixels(a) && tavlGetPixels(destination) && ab.right - ab.left == W &&
-           ab.bottom - ab.top == H && tavlGetRowbytes(a) == rowBytes && rowBytes >= 4 * W;
+           ab.bottom - ab.top == H && tavlGetRowbytes(a) == rowBytes && pixelBytesA == pixelBytes &&
+           rowBytes / pixelBytes >= W;
 }
 
 int32_t RenderRollAway(RecordHandle record) {
@@ -73,7 +79,11 @@ int32_t RenderRollAway(RecordHandle record) {
     const bool vertical = r.direction == kTop || r.direction == kBottom;
     const int16_t c = vertical ? std::min({b, int16_t(H / 8), int16_t(H - b)})
                                : std::min({a, int16_t(W / 8), int16_t(W - a)});
-    if (c <= 0 || !SameLayout(r.sourceA, r.destination, W, H)) return 0;
+    if (c <= 0) return 0;
+    // Whole pixels of the frames' format are mirrored, so 16-bit and float frames roll too.
+    const int32_t px = FramePixelBytes(r, r.destination, g_tavlSuite);
+    if (!SameLayout(r.sourceA, r.destination, W, H, px, FramePixelBytes(r, r.sourceA, g_tavlSuite)))
+        return 0;
 
     // The row bytes in full 32 bits: a 16-bit copy of them would misplace every row of a frame
     // wider than 8191 pixels.
@@ -87,10 +97,10 @@ int32_t RenderRollAway(RecordHandle record) {
         const intptr_t row = intptr_t(H - 1 - e) * rowBytes;
         FlipRows(pixelsA + row, pixelsD + row, rowBytes, c);
     } else if (r.direction == kRight) {
-        MirrorColumns(pixelsA + 4 * (W - a), pixelsD + 4 * (W - a - c), rowBytes, c, H);
+        MirrorColumns(pixelsA + px * (W - a), pixelsD + px * (W - a - c), rowBytes, c, H, px);
     } else {
         // Left, and any value the descriptor does not offer: the roll follows the left band.
-        MirrorColumns(pixelsA + 4 * (a - c), pixelsD + 4 * a, rowBytes, c, H);
+        MirrorColumns(pixelsA + px * (a - c), pixelsD + px * a, rowBytes, c, H, px);
     }
     return 0;
 }
