@@ -9,7 +9,7 @@
 // start + (edge - start) * f: the difference in 32 bits, the sum in double, truncated toward
 // zero and held as a signed 16-bit value.
 inline int16_t ZoomEdge(int32_t start, int32_t edge, double f) {
-    return hold16(double(start) + double(int32_t(uint32_t(edge) - uint32_t(start))) * f);
+    return hold16(double(start) + double(hold32(int64_t(edge) - start)) * f);
 }
 
 inline Rect ZoomRect(int32_t startX, int32_t startY, const Rect& final, double f) {

@@ -1,5 +1,6 @@
 // Tumble Away: image A shrinks toward the end point while tumbling twice, revealing image B.
 #include "framework/arith.h"
+#include "framework/zoom_rect.h"
 #include "framework/host/tavl.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"
@@ -9,9 +10,7 @@ namespace {
 constexpr uint16_t kTumbleAwayDescriptor = 16067;
 
 // An edge moved from the frame edge toward the end point: the share r of the way left.
-int16_t Shrunk(int32_t end, int32_t edge, double r) {
-    return hold16(double(end) + double(hold32(int64_t(edge) - end)) * r);
-}
+int16_t Shrunk(int32_t end, int32_t edge, double r) { return ZoomEdge(end, edge, r); }
 
 int32_t Trunc(double v) {
     return trunc32(v);

@@ -4,15 +4,11 @@
 #include "framework/protocol.h"
 #include "framework/registry.h"
 #include "framework/shapes/shape_region.h"
+#include "framework/zoom_rect.h"
 
 namespace {
 
 constexpr uint16_t kZoomDescriptor = 16072;
-
-// One edge moving in a straight line from the start coordinate to the final edge.
-int16_t ZoomEdge(int32_t start, int32_t edge, double p) {
-    return hold16(double(start) + double(hold32(int64_t(edge) - start)) * p);
-}
 
 int32_t RenderZoom(RecordHandle record) {
     const TransitionRecord& r = **record;
@@ -21,9 +17,7 @@ int32_t RenderZoom(RecordHandle record) {
     const int32_t dx = hold32(int64_t(r.endX) - r.centerX),
                   dy = hold32(int64_t(r.endY) - r.centerY);
     const Rect finalRect = {frame.left + dx, frame.top + dy, frame.right + dx, frame.bottom + dy};
-    const Rect zoom = {ZoomEdge(r.startX, finalRect.left, p), ZoomEdge(r.startY, finalRect.top, p),
-                       ZoomEdge(r.startX, finalRect.right, p),
-                       ZoomEdge(r.startY, finalRect.bottom, p)};
+    const Rect zoom = ZoomRect(r.startX, r.startY, finalRect, p);
     RegionPtr zoomRegion = NewRectRegion(zoom.left, zoom.top, zoom.right, zoom.bottom);
     RegionPtr outside = NewRectRegion(frame.left, frame.top, frame.right, frame.bottom);
     if (zoomRegion && outside &&
