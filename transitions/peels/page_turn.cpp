@@ -21,7 +21,7 @@ const TavlSuite* g_tavlSuite = nullptr;
 // A host frame made for one render call and disposed with its owner.
 struct WorkingFrame {
     TavlHand frame = nullptr;
-    explicit WorkingFrame(const Rect* bounds) : frame(tavlNew(bounds)) {}
+    WorkingFrame() = default;
     WorkingFrame(const WorkingFrame&) = delete;
     WorkingFrame& operator=(const WorkingFrame&) = delete;
     ~WorkingFrame() { Reset(); }
@@ -86,7 +86,7 @@ int32_t RenderPageTurn(RecordHandle record) {
 
     // With a step of 2 the flap is mirrored on the scaled grid in two working frames; when only
     // one of them can be made it is dropped and the flap is mirrored on the frames themselves.
-    WorkingFrame first(nullptr), second(nullptr);
+    WorkingFrame first, second;
     if (steps.stepA == 2 || steps.stepB == 2) {
         first.frame = tavlNew(&m.S);
         second.frame = tavlNew(&m.S);
