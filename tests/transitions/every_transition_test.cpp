@@ -51,6 +51,8 @@ const std::set<std::string> kEndsDiffer = {
     "CenterPeel", "PeelBack",  // their flaps' first lines touch the frame's corners at the end
 };
 
+TEST(EveryTransition, AllSeventyTwoAreRegistered) { EXPECT_EQ(Registered().size(), 72u); }
+
 // The first pixel that did not come from `tag` at its own place, or "".
 std::string FirstStray(TavlHand frame, char tag, int32_t w, int32_t h) {
     for (int32_t y = 0; y < h; ++y)
