@@ -1,7 +1,7 @@
 // Band Wipe: the frame is cut into N bands (rows, columns or diagonal stripes) and B grows into
 // every band at once, from alternating ends.
 #include "framework/arith.h"
-#include "framework/dialog.h"
+#include "framework/number_dialog.h"
 #include "framework/host/tavl.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"
@@ -22,35 +22,12 @@ int16_t NumberOfBands(const TransitionRecord& r) {
 }
 
 // ---- dialog (template 2000): edit 10 with label 1000 ----
-constexpr uint16_t kDialogId = 2000;
-RecordHandle g_dialogRecord = nullptr;
-
-constexpr DialogText kTexts[] = {
-    {1000, "$$$/Quillon/Transitions/BandWipe/NumBands=Number of bands:"},
-};
-constexpr DialogField kFields[] = {
-    {10, 0, kMinBands, kMaxBands, kDefaultBands, 2},
-};
-const DialogSpec kDialog = {
+constexpr NumberDialogSpec kDialog = {
+    2000, kDefaultBands, kMinBands, kMaxBands, 2, RefusalFocus::kField,
     "$$$/Quillon/Transitions/BandWipe/Title=Band Wipe Settings",
-    kTexts,
-    1,
-    "$$$/Quillon/Transitions/BandWipe/Cancel=Cancel",
+    "$$$/Quillon/Transitions/BandWipe/NumBands=Number of bands:",
     "$$$/Quillon/Transitions/BandWipe/OK=OK",
-    kFields,
-    1,
-    2,
-    DialogPlacement::kHost,
-    RefusalFocus::kField,
-};
-
-INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    return FieldDialogProc(dialog, message, wParam, lParam, kDialog, g_dialogRecord);
-}
-
-int32_t Setup(RecordHandle record) {
-    return RunSettingsDialog(record, kDialogId, DialogProc, g_dialogRecord);
-}
+    "$$$/Quillon/Transitions/BandWipe/Cancel=Cancel"};
 
 // ---- geometry ----
 struct BandGeometry {
@@ -158,7 +135,7 @@ int32_t Render(RecordHandle record) {
 }
 
 int32_t Entry(int32_t, int32_t selector, RecordHandle record) {
-    return DispatchSelector(selector, record, Render, Setup, &kTwelveFormats);
+    return DispatchSelector(selector, record, Render, NumberDialog<kDialog>::Setup, &kTwelveFormats);
 }
 
 }  // namespace

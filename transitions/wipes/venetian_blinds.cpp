@@ -1,6 +1,6 @@
 // Venetian Blinds: N slats, B growing across every slat from the same side.
 #include "framework/arith.h"
-#include "framework/dialog.h"
+#include "framework/number_dialog.h"
 #include "framework/host/tavl.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"
@@ -18,35 +18,12 @@ int16_t NumberOfBands(const TransitionRecord& r) {
 }
 
 // ---- dialog (template 3800): edit 10 with label 1000 ----
-constexpr uint16_t kDialogId = 3800;
-RecordHandle g_dialogRecord = nullptr;
-
-constexpr DialogText kTexts[] = {
-    {1000, "$$$/Quillon/Transitions/VenetianBlinds/NumberOfBands=Number of bands:"},
-};
-constexpr DialogField kFields[] = {
-    {10, 0, kMinBands, kMaxBands, kDefaultBands, 2},
-};
-const DialogSpec kDialog = {
+constexpr NumberDialogSpec kDialog = {
+    3800, kDefaultBands, kMinBands, kMaxBands, 2, RefusalFocus::kField,
     "$$$/Quillon/Transitions/VenetianBlinds/Title=Venetian Blinds Settings",
-    kTexts,
-    1,
-    "$$$/Quillon/Transitions/VenetianBlinds/Cancel=Cancel",
+    "$$$/Quillon/Transitions/VenetianBlinds/NumberOfBands=Number of bands:",
     "$$$/Quillon/Transitions/VenetianBlinds/OK=OK",
-    kFields,
-    1,
-    2,
-    DialogPlacement::kHost,
-    RefusalFocus::kField,
-};
-
-INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    return FieldDialogProc(dialog, message, wParam, lParam, kDialog, g_dialogRecord);
-}
-
-int32_t Setup(RecordHandle record) {
-    return RunSettingsDialog(record, kDialogId, DialogProc, g_dialogRecord);
-}
+    "$$$/Quillon/Transitions/VenetianBlinds/Cancel=Cancel"};
 
 void CopyRect(TavlHand source, TavlHand destination, const Rect& rect) {
     tavlStraightCopyRect(source, rect.left, rect.top, destination, rect.left, rect.top, rect.right,
@@ -84,7 +61,7 @@ int32_t Render(RecordHandle record) {
 }
 
 int32_t Entry(int32_t, int32_t selector, RecordHandle record) {
-    return DispatchSelector(selector, record, Render, Setup, &kTwelveFormats);
+    return DispatchSelector(selector, record, Render, NumberDialog<kDialog>::Setup, &kTwelveFormats);
 }
 
 }  // namespace
