@@ -65,3 +65,44 @@ bool GradientFileReadable(const char* path);
 // Registers the native path under "Gradient Mask", or removes the registration.
 void RegisterGradientFile(const TransitionRecord& record, const char* nativePath);
 void RemoveGradientRegistration(const TransitionRecord& record);
+
+// ---- the settings dialog's pieces ----
+struct HostPort;
+struct HWND__;
+
+// The UTF-16 path the open-file dialog gave as a native path in `out` (256 bytes); false, with
+// `out` unchanged, when it does not fit: a long path is refused, never cut short.
+bool NativePathFromPicked(const char16_t* picked, char out[256]);
+
+// The preview box: a sunken edge, inside it the picture of `file` read into an offscreen frame
+// (its path is cleared when no offscreen frame can be made), else the default image, else a
+// hatch of thin diagonal lines.
+void DrawGradientPreview(HWND__* dialog, int controlId, const TransitionRecord& record,
+                         GradientFileSpec& file, HostPort* port);
+
+// ---- the blend's rows ----
+
+// One frame's rows from the top picture row down: address, step and the renderer's format id.
+struct RowWalk {
+    uint8_t* row;
+    int32_t step;
+    uint32_t format;
+};
+RowWalk Walk(TavlHand frame, uint32_t fourCC);
+
+// Scratch for four rows of `width` pixels of 16 bytes: on the stack up to 1024 pixels a row
+// (64 KB in all, so host threads with small stacks are safe), else one transient block of the
+// renderer. `base` is null when that block cannot be had.
+struct ScratchRows {
+    explicit ScratchRows(int32_t width);
+    ~ScratchRows();
+    ScratchRows(const ScratchRows&) = delete;
+    ScratchRows& operator=(const ScratchRows&) = delete;
+    float* Row(int i) const { return reinterpret_cast<float*>(base + i * bytes); }
+
+    alignas(16) uint8_t local[65536];
+    int32_t bytes;
+    uint8_t* base = nullptr;
+    void* block = nullptr;
+    int32_t size = 0;
+};

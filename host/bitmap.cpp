@@ -9,9 +9,15 @@
 
 namespace {
 
-uint32_t U16(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8; }
-uint32_t U32(const uint8_t* p) { return U16(p) | U16(p + 2) << 16; }
-int32_t I32(const uint8_t* p) { return int32_t(U32(p)); }
+uint32_t U16(const uint8_t* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8;
+}
+uint32_t U32(const uint8_t* p) {
+    return U16(p) | U16(p + 2) << 16;
+}
+int32_t I32(const uint8_t* p) {
+    return int32_t(U32(p));
+}
 
 constexpr uint32_t kRgb = 0, kRle8 = 1, kRle4 = 2, kBitfields = 3;
 
@@ -123,9 +129,15 @@ bool DecodeDib(const uint8_t* bytes, size_t size, DecodedImage* out) {
         for (int32_t x = 0; x < width; ++x) {
             uint32_t& pixel = at(row, x);
             switch (bits) {
-                case 1: pixel = palette[(line[x / 8] >> (7 - x % 8)) & 1]; break;
-                case 4: pixel = palette[x % 2 == 0 ? line[x / 2] >> 4 : line[x / 2] & 15]; break;
-                case 8: pixel = palette[line[x]]; break;
+                case 1:
+                    pixel = palette[(line[x / 8] >> (7 - x % 8)) & 1];
+                    break;
+                case 4:
+                    pixel = palette[x % 2 == 0 ? line[x / 2] >> 4 : line[x / 2] & 15];
+                    break;
+                case 8:
+                    pixel = palette[line[x]];
+                    break;
                 default: {  // 24 and 32: blue, green, red (and a pad byte)
                     const uint8_t* p = line + size_t(x) * (bits / 8);
                     pixel = 0xff000000u | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
@@ -147,7 +159,8 @@ bool DecodeBmpFile(const uint8_t* bytes, size_t size, DecodedImage* out) {
     const uint32_t headerSize = U32(dib);
     if (headerSize < 12 || headerSize > dibSize) return false;
     DecodedImage probe;
-    if (DecodeDib(dib, dibSize, &probe) && pixelOffset == 14 + headerSize) return *out = probe, true;
+    if (DecodeDib(dib, dibSize, &probe) && pixelOffset == 14 + headerSize)
+        return *out = probe, true;
     // Palette then gap: the palette sits right after the header, the pixels at pixelOffset.
     const uint32_t bits = headerSize == 12 ? U16(dib + 10) : U16(dib + 14);
     size_t tableBytes = 0;

@@ -81,7 +81,8 @@ bool DecodeJpegRows(const std::vector<uint8_t>& bytes, std::vector<uint8_t>* rgb
     }
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
-    if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK || !SizeAccepted(info.image_width, info.image_height)) {
+    if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK ||
+        !SizeAccepted(info.image_width, info.image_height)) {
         jpeg_destroy_decompress(&info);
         return false;
     }
@@ -146,8 +147,10 @@ int32_t HostReadImageFile(const void* fileSpec, int32_t, TavlHand frame, const R
     TavlHand picture = FrameFromImage(image);
     if (!picture) return -3;
     Rect target;
-    if (bounds) target = *bounds;
-    else tavlGetBounds(frame, &target);
+    if (bounds)
+        target = *bounds;
+    else
+        tavlGetBounds(frame, &target);
     const Rect source{0, 0, image.width, image.height};
     tavlCopy(picture, frame, &source, &target, 0x4000);
     tavlDispose(picture);

@@ -102,7 +102,7 @@ bool ParseLine(const std::string& raw, int lineNumber, ScriptAction* action, boo
     }
     if (verb == "file") {
         action->kind = ScriptAction::kFile;
-        action->text = Utf8ToUtf16(rest);
+        action->text = rest == "cancel" ? std::u16string() : Utf8ToUtf16(rest);
         return true;
     }
     if (verb == "paint" || verb == "close") {

@@ -8,7 +8,8 @@
 //   slide ID POS     move trackbar ID to POS (the scroll message)
 //   choose ID INDEX  select item INDEX of drop-down list ID
 //   press X,Y        left mouse press at client coordinates
-//   file [PATH]      the next open-file dialog answers PATH (without PATH: it is cancelled)
+//   file [PATH]      the next open-file dialog answers PATH (without PATH, or with the word
+//                    "cancel": it is cancelled)
 //   paint            repaint the dialog
 //   close            the window's close box
 //   pixel X,Y        print "X,Y: RRGGBB", the painted client pixel (red, green, blue in hex)

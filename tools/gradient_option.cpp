@@ -23,7 +23,7 @@ void ApplyGradient(RenderOptions& options, const std::string& path) {
 }
 
 const RegisterRenderOption g_gradient{
-    {"--gradient", nullptr, "FILE", "Gradient Wipe's picture (PNG, JPEG or BMP), registered for the call",
-     ApplyGradient}};
+    {"--gradient", nullptr, "FILE",
+     "Gradient Wipe's picture (PNG, JPEG or BMP), registered for the call", ApplyGradient}};
 
 }  // namespace

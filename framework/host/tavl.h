@@ -39,6 +39,15 @@ int32_t tavlStraightCopyRect(TavlHand source, int32_t sourceLeft, int32_t source
 // Whole source scaled into the whole destination.
 int32_t tavlStraightScale(TavlHand source, TavlHand destination);
 
+// A drawing port on a window, for showing frames on screen; made with pwNew, released with
+// pwDispose (both counted by the host).
+struct HostPort;
+HostPort* pwNew(HWND window);
+void pwDispose(HostPort* port);
+// Shows the frame scaled into the rectangle (client coordinates of the port's window); 0 on
+// success. Pixels outside the window are not drawn.
+int32_t tavlToScreen(TavlHand frame, HostPort* port, const Rect* destination);
+
 // A "bgra" frame with bounds (0, 0, width, height) made from bitmap resource `resourceId` of the
 // module (8-bit run-length, 24-bit and the other common bitmap forms; alpha 255), or null when
 // the resource is missing or cannot be decoded. Released with tavlDispose.

@@ -30,7 +30,8 @@ void AddGradientBitmap(ResourceContext& context) {
             const double t = double(x + y) / 126.0;
             const double spread = 38.0 * (1.0 - t) + 24.0 * t;
             const double v = 255.0 * std::pow(t, 0.68) + rng.Signed() * spread;
-            levels[size_t(y * kSide + x)] = uint8_t(std::fmin(255.0, std::fmax(0.0, std::nearbyint(v))));
+            levels[size_t(y * kSide + x)] =
+                uint8_t(std::fmin(255.0, std::fmax(0.0, std::nearbyint(v))));
         }
     std::vector<uint8_t> b;
     const uint32_t rowBytes = kSide * 3;  // already a multiple of 4

@@ -15,8 +15,7 @@ namespace {
 
 constexpr int kWidth = 320, kHeight = 240;
 constexpr uint16_t kFirstId = 2980;
-constexpr double kBlackShares[9] = {0.066, 0.193, 0.339, 0.532, 0.640,
-                                    0.751, 0.826, 0.954, 0.980};
+constexpr double kBlackShares[9] = {0.066, 0.193, 0.339, 0.532, 0.640, 0.751, 0.826, 0.954, 0.980};
 
 // A small fixed generator, so the images are the same on every build machine.
 struct Random {

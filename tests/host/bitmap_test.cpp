@@ -1,4 +1,6 @@
 // Bitmaps: the decoder behind Bmp2Tavl and the image reader, and Paint Splatter's nine images.
+#include "host/bitmap.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -6,7 +8,6 @@
 #include <vector>
 
 #include "framework/host/tavl.h"
-#include "host/bitmap.h"
 #include "platform/module_image.h"
 #include "tests/support/patterns.h"
 
@@ -14,8 +15,12 @@ extern const ModuleImage g_moduleImage;
 
 namespace {
 
-void Put16(std::vector<uint8_t>& b, uint32_t v) { b.push_back(uint8_t(v)), b.push_back(uint8_t(v >> 8)); }
-void Put32(std::vector<uint8_t>& b, uint32_t v) { Put16(b, v), Put16(b, v >> 16); }
+void Put16(std::vector<uint8_t>& b, uint32_t v) {
+    b.push_back(uint8_t(v)), b.push_back(uint8_t(v >> 8));
+}
+void Put32(std::vector<uint8_t>& b, uint32_t v) {
+    Put16(b, v), Put16(b, v >> 16);
+}
 
 std::vector<uint8_t> Header(int32_t w, int32_t h, uint16_t bits, uint32_t compression,
                             uint32_t colours) {
@@ -38,9 +43,9 @@ TEST(Dib, RunLength8WithDeltasAndLiterals) {
     auto b = Header(5, 3, 8, 1, 4);
     for (uint32_t i = 0; i < 4; ++i) Put32(b, i * 0x404040u);
     const uint8_t data[] = {3, 1, 0, 3, 2, 3, 0, 0,  // row 0: 1 1 1 then literal 2 3 0 (pad)
-                            0, 0,                       // ... end of line
-                            0, 2, 1, 1,                 // move right 1 and up 1: row 2, x 1
-                            2, 3, 0, 1};                // 3 3, end of bitmap
+                            0, 0,                    // ... end of line
+                            0, 2, 1, 1,              // move right 1 and up 1: row 2, x 1
+                            2, 3, 0, 1};             // 3 3, end of bitmap
     b.insert(b.end(), std::begin(data), std::end(data));
     DecodedImage image;
     ASSERT_TRUE(DecodeDib(b.data(), b.size(), &image));
@@ -59,8 +64,9 @@ TEST(Dib, RunLength8WithDeltasAndLiterals) {
 
 TEST(Dib, TwentyFourBitRowsArePadded) {
     auto b = Header(3, 2, 24, 0, 0);
-    const uint8_t rows[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 0, 0,  // bottom row, 9 bytes + 3 pad
-                            10, 11, 12, 13, 14, 15, 16, 17, 18, 0, 0, 0};
+    const uint8_t rows[] = {
+        1,  2,  3,  4,  5,  6,  7,  8,  9,  0, 0, 0,  // bottom row, 9 bytes + 3 pad
+        10, 11, 12, 13, 14, 15, 16, 17, 18, 0, 0, 0};
     b.insert(b.end(), std::begin(rows), std::end(rows));
     DecodedImage image;
     ASSERT_TRUE(DecodeDib(b.data(), b.size(), &image));
@@ -114,8 +120,8 @@ TEST(SplatterBitmaps, CoverageAndNesting) {
         const ModuleResource* r = BitmapResource(uint16_t(2980 + k));
         ASSERT_NE(r, nullptr) << 2980 + k;
         const uint8_t* h = r->data;
-        EXPECT_EQ(h[14], 8);   // bits per pixel
-        EXPECT_EQ(h[16], 1);   // 8-bit run-length
+        EXPECT_EQ(h[14], 8);  // bits per pixel
+        EXPECT_EQ(h[16], 1);  // 8-bit run-length
         for (uint32_t i = 0; i < 256; ++i)
             EXPECT_EQ(h[40 + 4 * i] | h[41 + 4 * i] << 8 | h[42 + 4 * i] << 16, int(i * 0x010101u));
         DecodedImage image;
@@ -168,7 +174,8 @@ TEST(GradientBitmap, NoisyDiagonalRamp) {
     ASSERT_EQ(image.height, 64);
     auto level = [&](int x, int y) {
         const uint32_t v = image.pixels[size_t(y * 64 + x)];
-        EXPECT_TRUE((v & 0xff) == (v >> 8 & 0xff) && (v & 0xff) == (v >> 16 & 0xff)) << x << "," << y;
+        EXPECT_TRUE((v & 0xff) == (v >> 8 & 0xff) && (v & 0xff) == (v >> 16 & 0xff))
+            << x << "," << y;
         return int(v & 0xff);
     };
     struct Corner {
@@ -176,8 +183,10 @@ TEST(GradientBitmap, NoisyDiagonalRamp) {
         double lo, hi;
         int min, max;
     };
-    for (const Corner c : {Corner{0, 0, 31, 33, 0, 89}, {56, 56, 243, 245, 221, 255},
-                           {56, 0, 156, 160, 0, 255}, {0, 56, 156, 160, 0, 255},
+    for (const Corner c : {Corner{0, 0, 31, 33, 0, 89},
+                           {56, 56, 243, 245, 221, 255},
+                           {56, 0, 156, 160, 0, 255},
+                           {0, 56, 156, 160, 0, 255},
                            {28, 28, 156, 160, 0, 255}}) {
         int sum = 0, lo = 255, hi = 0;
         for (int y = c.y; y < c.y + 8; ++y)
@@ -192,7 +201,8 @@ TEST(GradientBitmap, NoisyDiagonalRamp) {
     }
     int largest = 0;  // noisy: neighbours differ by dozens of levels somewhere
     for (int y = 0; y < 64; ++y)
-        for (int x = 1; x < 64; ++x) largest = std::max(largest, std::abs(level(x, y) - level(x - 1, y)));
+        for (int x = 1; x < 64; ++x)
+            largest = std::max(largest, std::abs(level(x, y) - level(x - 1, y)));
     EXPECT_GE(largest, 30);
 }
 

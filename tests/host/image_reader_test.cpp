@@ -16,14 +16,18 @@ namespace {
 
 using namespace test_pictures;
 
-uint32_t Colour(int32_t x, int32_t y) { return uint32_t(x * 20) << 16 | uint32_t(y * 30) << 8 | 77; }
+uint32_t Colour(int32_t x, int32_t y) {
+    return uint32_t(x * 20) << 16 | uint32_t(y * 30) << 8 | 77;
+}
 
-std::string Temp(const char* name) { return testing::TempDir() + name; }
+std::string Temp(const char* name) {
+    return testing::TempDir() + name;
+}
 
 TEST(ImageReader, DecodesPngAndBmpByContent) {
-    for (const auto& [name, bytes] :
-         {std::pair{"reader.png", Png(7, 5, Colour)}, std::pair{"reader_png.bmp", Png(7, 5, Colour)},
-          std::pair{"reader.bmp", Bmp24(7, 5, Colour)}}) {
+    for (const auto& [name, bytes] : {std::pair{"reader.png", Png(7, 5, Colour)},
+                                      std::pair{"reader_png.bmp", Png(7, 5, Colour)},
+                                      std::pair{"reader.bmp", Bmp24(7, 5, Colour)}}) {
         DecodedImage image;
         const std::string path = Write(Temp(name), bytes);
         ASSERT_TRUE(HostDecodeImageFile(path, &image)) << name;
@@ -54,9 +58,9 @@ TEST(ImageReader, MissingDamagedAndTruncatedFilesAreRefused) {
 }
 
 TEST(ImageReader, EntryTwelveScalesIntoTheFrameInItsFormat) {
-    const std::string path = Write(Temp("scale.bmp"), Bmp24(4, 2, [](int32_t x, int32_t) {
-                                       return x < 2 ? 0x000000u : 0xffffffu;
-                                   }));
+    const std::string path =
+        Write(Temp("scale.bmp"),
+              Bmp24(4, 2, [](int32_t x, int32_t) { return x < 2 ? 0x000000u : 0xffffffu; }));
     const HostCounts before = HostLiveCounts();
     TavlHand frame = HostNewFrame(Rect{0, 0, 8, 4}, FourCC("bgra"));
     HostFileSpec spec{};
@@ -110,7 +114,7 @@ TEST(CodeXPPathName, CopiesFittingPathsAndRefusesLongOnes) {
     EXPECT_EQ(std::string(native), fits);
     std::strcpy(stored, tooLong.c_str());
     EXPECT_EQ(CodeXPPathName(stored, native, 0), -1);
-    EXPECT_EQ(std::string(native), fits);  // unchanged
+    EXPECT_EQ(std::string(native), fits);     // unchanged
     std::memset(stored, 'c', sizeof stored);  // no NUL in the field
     EXPECT_EQ(CodeXPPathName(stored, native, 0), -1);
     std::memset(native, 'd', sizeof native);

@@ -15,7 +15,9 @@ using PixelAt = std::function<uint32_t(int32_t x, int32_t y)>;  // 0x00RRGGBB
 inline void Put16(std::vector<uint8_t>& b, uint32_t v) {
     b.push_back(uint8_t(v)), b.push_back(uint8_t(v >> 8));
 }
-inline void Put32(std::vector<uint8_t>& b, uint32_t v) { Put16(b, v), Put16(b, v >> 16); }
+inline void Put32(std::vector<uint8_t>& b, uint32_t v) {
+    Put16(b, v), Put16(b, v >> 16);
+}
 inline void PutBe32(std::vector<uint8_t>& b, uint32_t v) {
     for (int i = 3; i >= 0; --i) b.push_back(uint8_t(v >> (8 * i)));
 }
@@ -60,7 +62,8 @@ inline std::vector<uint8_t> Png(int32_t w, int32_t h, const PixelAt& at) {
         raw.push_back(0);  // no filter
         for (int32_t x = 0; x < w; ++x) {
             const uint32_t v = at(x, y);
-            raw.push_back(uint8_t(v >> 16)), raw.push_back(uint8_t(v >> 8)), raw.push_back(uint8_t(v));
+            raw.push_back(uint8_t(v >> 16)), raw.push_back(uint8_t(v >> 8)),
+                raw.push_back(uint8_t(v));
         }
     }
     std::vector<uint8_t> z = {0x78, 0x01};

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "framework/dialog.h"
 #include "framework/host/tavl.h"
 #include "host/file_registration.h"
 #include "tests/support/picture_files.h"
@@ -15,7 +16,9 @@ using namespace test_pictures;
 constexpr const char* kName = "Gradient Mask";
 const uint32_t kFloat = FourCC("VUya");
 
-std::string Temp(const std::string& name) { return testing::TempDir() + name; }
+std::string Temp(const std::string& name) {
+    return testing::TempDir() + name;
+}
 
 std::vector<uint8_t> Settings(int16_t softness, const std::string& path) {
     std::vector<uint8_t> b(262, 0);
@@ -32,7 +35,8 @@ void Render(TestRecord& t, int32_t part, int32_t total = 100) {
 
 // Picture x of a 64-column ramp: level 4 x in every row.
 std::string Ramp(int32_t w, int32_t h) {
-    return Write(Temp("ramp.bmp"), Bmp24(w, h, [](int32_t x, int32_t) { return uint32_t(4 * x) * 0x010101u; }));
+    return Write(Temp("ramp.bmp"),
+                 Bmp24(w, h, [](int32_t x, int32_t) { return uint32_t(4 * x) * 0x010101u; }));
 }
 
 // The destination's four floats at picture (x, y).
@@ -57,16 +61,19 @@ TEST_F(GradientWipe, SoftnessZeroSwitchesAtTheProgress) {
     const int64_t suites = HostSuitesHeld();
     Render(t, 50);
     // Levels below 0.5 (x < 32, level 124 at most) show B; 128 / 255 > 0.5001 shows A.
-    ExpectSources(t, [](int32_t x, int32_t) { return x < 32 ? 'B' : 'A'; }, "softness 0");
+    ExpectSources(
+        t, [](int32_t x, int32_t) { return x < 32 ? 'B' : 'A'; }, "softness 0");
     guard.ExpectNoLeaks();
     EXPECT_EQ(HostSuitesHeld(), suites);
     EXPECT_TRUE(HostIsFileRegistered(0, kName));
     // p = 0: only level 0 already shows B.
     Render(t, 0);
-    ExpectSources(t, [](int32_t x, int32_t) { return x == 0 ? 'B' : 'A'; }, "p = 0");
+    ExpectSources(
+        t, [](int32_t x, int32_t) { return x == 0 ? 'B' : 'A'; }, "p = 0");
     // p = 1 with softness 0: low = high = 1; every level, 1.0 included, shows B.
     Render(t, 100);
-    ExpectSources(t, [](int32_t, int32_t) { return 'B'; }, "p = 1");
+    ExpectSources(
+        t, [](int32_t, int32_t) { return 'B'; }, "p = 1");
 }
 
 TEST_F(GradientWipe, SoftnessWidensTheMixedBand) {
@@ -75,14 +82,16 @@ TEST_F(GradientWipe, SoftnessWidensTheMixedBand) {
     t.SetSettings(Settings(127, ""));
     Render(t, 50);
     // low = 0.5 - 127/255, high = 0.5 + 127/255: only level 0 is below; every other is mixed.
-    ExpectSources(t, [](int32_t x, int32_t) { return x == 0 ? 'B' : 0; }, "softness 127");
+    ExpectSources(
+        t, [](int32_t x, int32_t) { return x == 0 ? 'B' : 0; }, "softness 127");
     const float low = 0.5f - 127.0f / 255.0f, high = 0.5f + 127.0f / 255.0f;
     for (int32_t x : {1, 20, 32, 63}) {
         const auto a = Floats(t.a, x, 0), b = Floats(t.b, x, 0), d = Floats(t.dest, x, 0);
         const float level = float(4 * x) / 255.0f;
         const float tt = (level - low) / (high - low);
         for (int c = 0; c < 3; ++c)
-            EXPECT_NEAR(d[size_t(c)], a[size_t(c)] * tt + b[size_t(c)] * (1 - tt), 2e-3f) << x << " channel " << c;
+            EXPECT_NEAR(d[size_t(c)], a[size_t(c)] * tt + b[size_t(c)] * (1 - tt), 2e-3f)
+                << x << " channel " << c;
         EXPECT_NEAR(d[3], a[3] * tt + b[3] * (1 - tt), 1e-4f);
     }
 }
@@ -108,7 +117,8 @@ TEST_F(GradientWipe, FieldRenderingUsesEverySecondMaskRow) {
         t.SetSettings(Settings(0, ""));
         t.rec.sizeFlags = c.flags;
         Render(t, 50);
-        ExpectSources(t, [&](int32_t, int32_t) { return c.tag; }, "size flags " + std::to_string(c.flags));
+        ExpectSources(
+            t, [&](int32_t, int32_t) { return c.tag; }, "size flags " + std::to_string(c.flags));
     }
 }
 
@@ -142,16 +152,19 @@ TEST_F(GradientWipe, NullSettingsUseSoftnessTenAndTheDefaultImage) {
 }
 
 TEST_F(GradientWipe, TheRegisteredFileTakesPrecedenceOverTheStoredPath) {
-    const std::string black = Write(Temp("black.bmp"), Bmp24(4, 4, [](int32_t, int32_t) { return 0u; }));
+    const std::string black =
+        Write(Temp("black.bmp"), Bmp24(4, 4, [](int32_t, int32_t) { return 0u; }));
     const std::string white =
         Write(Temp("white.bmp"), Bmp24(4, 4, [](int32_t, int32_t) { return 0xffffffu; }));
     TestRecord t(48, 32, kFloat);
     t.SetSettings(Settings(0, white));
     Render(t, 50);
-    ExpectSources(t, [](int32_t, int32_t) { return 'A'; }, "stored white picture");
+    ExpectSources(
+        t, [](int32_t, int32_t) { return 'A'; }, "stored white picture");
     HostRegisterFile(0, kName, black);
     Render(t, 50);
-    ExpectSources(t, [](int32_t, int32_t) { return 'B'; }, "registered black picture");
+    ExpectSources(
+        t, [](int32_t, int32_t) { return 'B'; }, "registered black picture");
 }
 
 TEST_F(GradientWipe, AMissingFileFallsBackAndLosesItsRegistration) {
@@ -174,7 +187,8 @@ TEST_F(GradientWipe, DamagedPicturesGiveTheDefaultImage) {
     bmp.resize(bmp.size() / 2);
     std::vector<uint8_t> png = Png(32, 32, [](int32_t, int32_t) { return 0u; });
     png[40] ^= 0x55;
-    for (const auto& bytes : {bmp, png, std::vector<uint8_t>{'G', 'I', 'F', '8'}, std::vector<uint8_t>{}}) {
+    for (const auto& bytes :
+         {bmp, png, std::vector<uint8_t>{'G', 'I', 'F', '8'}, std::vector<uint8_t>{}}) {
         const std::string path = Write(Temp("damaged.img"), bytes);
         TestRecord t(48, 32, kFloat);
         t.SetSettings(Settings(10, path));
@@ -201,6 +215,113 @@ TEST_F(GradientWipe, EightBitFramesAndFailedAllocationsLeakNothing) {
         Render(t, 30);
         HostFailAllocationAfter(-1);
         guard.ExpectNoLeaks();
+    }
+}
+
+// ---- the dialog ----
+
+std::string StoredPath(TestRecord& t) {
+    return std::string(*t.rec.settings + 2);
+}
+
+TEST_F(GradientWipe, DialogStoresTheSoftnessCappedAt127) {
+    TestRecord t(16, 8);
+    HeadlessMainWindow();  // made on first use, and kept
+    const int64_t windows = HeadlessLiveWindows(), gdi = HeadlessLiveGdiObjects();
+    const HostCounts before = HostLiveCounts();
+    std::string shown;
+    const int32_t code = RunSetupScript(t, EntryForKey("GradientWipe"),
+                                        "show title\nshow 14\nshow 11\nshow 12\n"
+                                        "slide 12 40\nshow 11\ntype 11 500\nshow 12\nclick 1\n",
+                                        &shown);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(shown,
+              "title: Gradient Wipe Settings\n14: Softness:\n11: 10\n12: 10\n"
+              "11: 40\n12: 127\n");
+    ASSERT_NE(t.rec.settings, nullptr);
+    EXPECT_EQ(HostFunctionTables()->memoryFuncs->getHandleSize(t.rec.settings), 262);
+    EXPECT_EQ(SettingsField(t, 0), 127);
+    EXPECT_EQ(StoredPath(t), "");
+    // Only the settings handle outlives the dialog.
+    const HostCounts after = HostLiveCounts();
+    EXPECT_EQ(after.handles, before.handles + 1);
+    EXPECT_EQ(after.blocks, before.blocks);
+    EXPECT_EQ(after.frames, before.frames);
+    EXPECT_EQ(HeadlessLiveWindows(), windows);
+    EXPECT_EQ(HeadlessLiveGdiObjects(), gdi);
+}
+
+TEST_F(GradientWipe, DialogPicksAFileAndRegistersIt) {
+    const std::string picture = Ramp(64, 4);
+    TestRecord t(16, 8);
+    t.SetSettings(Settings(33, ""));
+    HeadlessResetBeeps();
+    const std::string longPath(300, 'q');
+    const int32_t code = RunSetupScript(t, EntryForKey("GradientWipe"),
+                                        "file " + picture +
+                                            "\nclick 10\n"
+                                            "file cancel\nclick 10\n"  // keeps the pick
+                                            "file /" +
+                                            longPath +
+                                            "\nclick 10\n"  // refused: beep
+                                            "paint\nclick 1\n");
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(HeadlessBeepCount(), 1);
+    EXPECT_EQ(SettingsField(t, 0), 33);
+    EXPECT_EQ(StoredPath(t), picture);
+    EXPECT_EQ(HostRegisteredFile(0, kName), picture);
+}
+
+TEST_F(GradientWipe, CancelLeavesSettingsAndRegistrationAlone) {
+    const std::string first = Ramp(64, 4);
+    const std::string second =
+        Write(Temp("second.bmp"), Bmp24(2, 2, [](int32_t, int32_t) { return 0u; }));
+    TestRecord t(16, 8);
+    const auto bytes = Settings(20, first);
+    t.SetSettings(bytes);
+    HostRegisterFile(0, kName, first);
+    const int32_t code = RunSetupScript(t, EntryForKey("GradientWipe"),
+                                        "type 11 90\nfile " + second + "\nclick 10\nclick 2\n");
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(std::vector<uint8_t>(*t.rec.settings, *t.rec.settings + 262), bytes);
+    EXPECT_EQ(HostRegisteredFile(0, kName), first);
+}
+
+TEST_F(GradientWipe, DialogDropsAFileThatIsGone) {
+    TestRecord t(16, 8);
+    t.SetSettings(Settings(20, Temp("vanished.bmp")));
+    HostRegisterFile(0, kName, Temp("vanished.bmp"));
+    EXPECT_EQ(RunSetupScript(t, EntryForKey("GradientWipe"), "click 1\n"), 0);
+    EXPECT_EQ(StoredPath(t), "");
+    EXPECT_FALSE(HostIsFileRegistered(0, kName));
+}
+
+// The preview box shows the picked picture, else the default image.
+TEST_F(GradientWipe, PreviewShowsThePictureOrTheDefaultImage) {
+    const std::string white =
+        Write(Temp("preview_white.bmp"), Bmp24(4, 4, [](int32_t, int32_t) { return 0xffffffu; }));
+    for (const bool picked : {true, false}) {
+        TestRecord t(16, 8);
+        t.SetSettings(Settings(10, picked ? white : ""));
+        COLORREF topLeft = 0, bottomRight = 0;
+        ModalDriver previous = HeadlessSetModalDriver([&](HWND dialog) {
+            HeadlessPaint(dialog);
+            EXPECT_EQ(Utf16ToUtf8(HeadlessWindowText(GetDlgItem(dialog, 10))), "Select Image...");
+            const RECT box = ControlRectInDialog(dialog, 13);
+            topLeft = HeadlessClientPixel(dialog, box.left + 3, box.top + 3);
+            bottomRight = HeadlessClientPixel(dialog, box.right - 4, box.bottom - 4);
+            HeadlessClick(dialog, 2);
+            return false;
+        });
+        EXPECT_EQ(t.Run(EntryForKey("GradientWipe"), kSetup), 1);
+        HeadlessSetModalDriver(previous);
+        if (picked) {
+            EXPECT_EQ(topLeft, RGB(255, 255, 255));
+            EXPECT_EQ(bottomRight, RGB(255, 255, 255));
+        } else {  // the ramp: dark at the top-left, light at the bottom-right
+            EXPECT_LT(GetRValue(topLeft), 100) << std::hex << topLeft;
+            EXPECT_GT(GetRValue(bottomRight), 200) << std::hex << bottomRight;
+        }
     }
 }
 

@@ -40,25 +40,32 @@ TEST(PaintSplatter, TheBitmapFollowsTheProgress) {
         uint16_t id;
     };
     // 2980 + floor(9 p): 0.5 -> 2984; just below 1 -> 2988; just past 1/9 -> 2981.
-    for (const Case c : {Case{1, 100, 2980}, {12, 100, 2981}, {50, 100, 2984}, {999, 1000, 2988},
-                         {8, 9, 2988}, {1, 9, 2981}}) {
+    for (const Case c : {Case{1, 100, 2980},
+                         {12, 100, 2981},
+                         {50, 100, 2984},
+                         {999, 1000, 2988},
+                         {8, 9, 2988},
+                         {1, 9, 2981}}) {
         TestRecord t(64, 48);
         EntryForKey("PaintSplatter");
         const std::vector<char> expected = Expected(c.id, 64, 48);
         LeakGuard guard;
         Render(t, c.part, c.total);
         guard.ExpectNoLeaks();
-        ExpectSources(t, [&](int32_t x, int32_t y) { return expected[size_t(y * 64 + x)]; },
-                      "bitmap " + std::to_string(c.id));
+        ExpectSources(
+            t, [&](int32_t x, int32_t y) { return expected[size_t(y * 64 + x)]; },
+            "bitmap " + std::to_string(c.id));
     }
 }
 
 TEST(PaintSplatter, EndsAreCopies) {
     TestRecord t(40, 30);
     Render(t, 0, 100);
-    ExpectSources(t, [](int32_t, int32_t) { return 'A'; }, "part 0");
+    ExpectSources(
+        t, [](int32_t, int32_t) { return 'A'; }, "part 0");
     Render(t, 100, 100);
-    ExpectSources(t, [](int32_t, int32_t) { return 'B'; }, "part = total");
+    ExpectSources(
+        t, [](int32_t, int32_t) { return 'B'; }, "part = total");
 }
 
 // The threshold on the scaled image: the edges of the filtered scale-up hold every grey level,

@@ -34,9 +34,11 @@ TEST(RandomWipe, EndsAreAAndB) {
         TestRecord t(64, 48);
         LeakGuard guard;
         Render(t, 0, 100, direction);
-        ExpectSources(t, [](int32_t, int32_t) { return 'A'; }, "p = 0");
+        ExpectSources(
+            t, [](int32_t, int32_t) { return 'A'; }, "p = 0");
         Render(t, 100, 100, direction);
-        ExpectSources(t, [](int32_t, int32_t) { return 'B'; }, "p = 1");
+        ExpectSources(
+            t, [](int32_t, int32_t) { return 'B'; }, "p = 1");
         guard.ExpectNoLeaks();
     }
 }
@@ -68,7 +70,9 @@ TEST(RandomWipe, OtherDirectionsMoveRight) {
         int32_t b = 0;
         for (int32_t y = 0; y < 48; ++y) b += rows[y][x] == 'B';
         const int32_t block = x / 2;
-        const int32_t expected = block < 14 ? 48 : block <= 17 ? std::min(48, 2 * (4 + 8 * (17 - block))) : 0;
+        const int32_t expected = block < 14    ? 48
+                                 : block <= 17 ? std::min(48, 2 * (4 + 8 * (17 - block)))
+                                               : 0;
         EXPECT_EQ(b, expected) << "column " << x;
     }
 }

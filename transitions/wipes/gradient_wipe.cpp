@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "framework/arith.h"
+#include "framework/dialog.h"
 #include "framework/gradient_mask.h"
 #include "framework/host/image_renderer.h"
 #include "framework/host/memory.h"
@@ -23,6 +24,147 @@ constexpr uint32_t kMaskFormat = FourCC("VUya");
 constexpr uint16_t kFieldLower = 0x0100, kFieldUpper = 0x0200;
 
 // ---- settings: GradientWipeSettings (framework/gradient_mask.h), 262 bytes ----
+
+// ---- dialog (template 2600): button 10, softness edit 11 and slider 12, preview 13, label 14 ----
+constexpr uint16_t kDialogId = 2600;
+constexpr int kSelectImage = 10, kSoftnessField = 11, kSoftnessSlider = 12, kPreview = 13;
+constexpr int16_t kMaxSoftness = 127;
+
+// Kept in a host handle on the dialog window (property "DREFHI"), one per open dialog.
+struct GradientDialogState {
+    int16_t softness;
+    GradientFileSpec file;
+    RecordHandle record;
+    HostPort* port;
+};
+
+GradientDialogState* StateOf(HWND dialog) {
+    Handle h = WorkingState(dialog);
+    return h ? reinterpret_cast<GradientDialogState*>(*h) : nullptr;
+}
+
+bool OpenDialog(HWND dialog, RecordHandle record) {
+    TransitionRecord& r = **record;
+    PlaceDialog(dialog, &r, DialogPlacement::kHost);
+    GradientWipeSettings settings = ReadGradientSettings(r);
+    GradientFileSpec file;
+    ResolveGradientFile(r, settings, file);
+    if (!GradientFileReadable(file.path)) {
+        FillMem(file.path, int32_t(sizeof file.path), 0);
+        RemoveGradientRegistration(r);
+    }
+    MemoryFuncs* memory = r.hostFuncs->memoryFuncs;
+    Handle h = memory->newHandleClear(int32_t(sizeof(GradientDialogState)));
+    if (!h) return false;
+    AttachWorkingHandle(dialog, h);
+    *reinterpret_cast<GradientDialogState*>(*h) = {settings.softness, file, record, pwNew(dialog)};
+
+    SendDlgItemMessageW(dialog, kSoftnessSlider, TBM_SETRANGE, TRUE, MAKELPARAM(0, kMaxSoftness));
+    SendDlgItemMessageW(dialog, kSoftnessSlider, TBM_SETPOS, TRUE, settings.softness);
+    SendDlgItemMessageW(dialog, kSoftnessField, EM_LIMITTEXT, 3, 0);
+    SetDlgItemInt(dialog, kSoftnessField, UINT(uint16_t(settings.softness)), FALSE);
+    SetLocalizedTitle(dialog, "$$$/Quillon/Transitions/GradientWipe/Title=Gradient Wipe Settings");
+    SetLocalizedItemText(dialog, 1, "$$$/Quillon/Transitions/GradientWipe/OK=OK");
+    SetLocalizedItemText(dialog, 2, "$$$/Quillon/Transitions/GradientWipe/Cancel=Cancel");
+    SetLocalizedItemText(dialog, kSelectImage,
+                         "$$$/Quillon/Transitions/GradientWipe/SelectImage=Select Image...");
+    SetLocalizedItemText(dialog, 14, "$$$/Quillon/Transitions/GradientWipe/Softness=Softness:");
+    return true;
+}
+
+void Preview(HWND dialog, GradientDialogState& state) {
+    DrawGradientPreview(dialog, kPreview, **state.record, state.file, state.port);
+}
+
+void SelectImage(HWND dialog, GradientDialogState& state) {
+    const TransitionRecord& r = **state.record;
+    char16_t filter[4096];  // 8192 bytes
+    if (r.hostFuncs->utilityFuncs->getFileFilter(1, filter, int32_t(sizeof filter)) != 0) return;
+    char16_t name[390] = {};  // 780 bytes
+    OPENFILENAMEW request{};
+    request.lStructSize = sizeof request;
+    request.hwndOwner = DialogOwner(r);
+    request.lpstrFilter = reinterpret_cast<LPCWSTR>(filter);
+    request.lpstrFile = reinterpret_cast<LPWSTR>(name);
+    request.nMaxFile = 390;
+    request.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
+    if (!GetOpenFileNameW(&request)) return;
+    // A path past the 255 bytes that settings hold is refused with a beep; the old one stays.
+    if (!NativePathFromPicked(name, state.file.path)) return (void)MessageBeep(MB_OK);
+    Preview(dialog, state);
+}
+
+void StoreAndClose(HWND dialog, GradientDialogState& state) {
+    TransitionRecord& r = **state.record;
+    uint32_t typed = GetDlgItemInt(dialog, kSoftnessField, nullptr, FALSE) & 0xffff;
+    if (typed > uint32_t(kMaxSoftness)) typed = kMaxSoftness;
+    state.softness = int16_t(typed);
+    MemoryFuncs* memory = r.hostFuncs->memoryFuncs;
+    if (r.settings) memory->disposeHandle(r.settings);
+    r.settings = memory->newHandleClear(int32_t(sizeof(GradientWipeSettings)));
+    if (r.settings) {
+        auto* settings = reinterpret_cast<GradientWipeSettings*>(*r.settings);
+        settings->softness = state.softness;
+        if (state.file.path[0] != 0) RegisterGradientFile(r, state.file.path);
+        CodeXPPathName(settings->path, state.file.path, 1);
+    }
+    CloseWithOk(dialog);
+}
+
+INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_INITDIALOG) {
+        if (!OpenDialog(dialog, reinterpret_cast<RecordHandle>(lParam))) EndDialog(dialog, 1);
+        return 1;
+    }
+    GradientDialogState* state = StateOf(dialog);
+    if (!state) return message == WM_CLOSE ? EndOnClose(dialog, lParam) : 0;
+    switch (message) {
+        case WM_HSCROLL: {
+            const LRESULT position = SendDlgItemMessageW(dialog, kSoftnessSlider, TBM_GETPOS, 0, 0);
+            SetDlgItemInt(dialog, kSoftnessField, UINT(position), FALSE);
+            return 1;
+        }
+        case WM_COMMAND:
+            switch (LOWORD(wParam)) {
+                case kSoftnessField:
+                    if (HIWORD(wParam) == EN_CHANGE)
+                        SendDlgItemMessageW(
+                            dialog, kSoftnessSlider, TBM_SETPOS, TRUE,
+                            LPARAM(GetDlgItemInt(dialog, kSoftnessField, nullptr, FALSE)));
+                    return 1;
+                case kSelectImage:
+                    SelectImage(dialog, *state);
+                    return 1;
+                case 1:
+                    StoreAndClose(dialog, *state);
+                    return 1;
+                case 2:
+                    CloseWithCancel(dialog);
+                    return 1;
+                default:
+                    return 0;
+            }
+        case WM_PAINT: {
+            PAINTSTRUCT paint;
+            BeginPaint(dialog, &paint);
+            EndPaint(dialog, &paint);
+            Preview(dialog, *state);
+            return 1;
+        }
+        case WM_CLOSE: {
+            const HostFuncs* host = (*state->record)->hostFuncs;
+            pwDispose(state->port);
+            ReleaseWorkingState(dialog, host);
+            return EndOnClose(dialog, lParam);
+        }
+        default:
+            return 0;
+    }
+}
+
+int32_t Setup(RecordHandle record) {
+    return RunSettingsDialogWith(record, kDialogId, DialogProc, reinterpret_cast<LPARAM>(record));
+}
 
 // ---- render ----
 
@@ -61,20 +203,6 @@ void LoadMask(const TransitionRecord& r, GradientFileSpec& file, TavlHand mask) 
     if (image.frame) tavlStraightScale(image.frame, mask);
 }
 
-// One frame's rows from the top picture row down: address, step and the renderer's format.
-struct RowWalk {
-    uint8_t* row;
-    int32_t step;
-    uint32_t format;
-};
-RowWalk Walk(TavlHand frame, uint32_t fourCC) {
-    Rect b;
-    tavlGetBounds(frame, &b);
-    const int32_t rowBytes = tavlGetRowbytes(frame);
-    auto* top = static_cast<uint8_t*>(tavlTopLine(tavlGetPixels(frame), rowBytes, b.bottom - b.top));
-    return {top, -rowBytes, VF::BEToIRPixelFormat(MF::SDKToBEPixelFormat(fourCC))};
-}
-
 // Four floats V U Y A per pixel.
 void BlendRow(const float* a, const float* b, const float* mask, float* out, int32_t width,
               const SoftnessWindow& w) {
@@ -98,29 +226,6 @@ void BlendRow(const float* a, const float* b, const float* mask, float* out, int
         }
     }
 }
-
-// Scratch for the four converted rows: on the stack up to 1024 pixels a row (64 KB in all, so
-// host threads with small stacks are safe), else one transient block of the renderer.
-struct ScratchRows {
-    explicit ScratchRows(int32_t width) : bytes(width * 16) {
-        if (4 * bytes <= int32_t(sizeof local)) {
-            base = local;
-        } else {
-            void* p = IR_AllocateTransientMemoryBlock(4 * bytes, &block, &size);
-            base = static_cast<uint8_t*>(p);
-        }
-    }
-    ~ScratchRows() {
-        if (block) IR_FreeTransientMemoryBlock(block, size);
-    }
-    float* Row(int i) const { return reinterpret_cast<float*>(base + i * bytes); }
-
-    alignas(16) uint8_t local[65536];
-    int32_t bytes;
-    uint8_t* base = nullptr;
-    void* block = nullptr;
-    int32_t size = 0;
-};
 
 void Blend(const TransitionRecord& r, TavlHand mask, const uint32_t formats[4],
            const SoftnessWindow& window, bool field) {
@@ -177,8 +282,8 @@ int32_t Render(RecordHandle record) {
         ScopedSuite creator(r, kTavlCreator2SuiteName, 3);
         const uint32_t aspect = tavlGetPixelAspectRatio(r.destination);
         if (const auto* suite = creator.As<TavlCreator2Suite>())
-            suite->newFrame(&mask.frame, 2, kMaskFormat, W, maskHeight, 0, 0,
-                            int32_t(aspect >> 16), int32_t(aspect & 0xffff));
+            suite->newFrame(&mask.frame, 2, kMaskFormat, W, maskHeight, 0, 0, int32_t(aspect >> 16),
+                            int32_t(aspect & 0xffff));
     }
     if (!mask.frame) return 0;
     LoadMask(r, file, mask.frame);
@@ -198,7 +303,7 @@ int32_t Render(RecordHandle record) {
 }
 
 int32_t Entry(int32_t, int32_t selector, RecordHandle record) {
-    return DispatchSelector(selector, record, Render, nullptr, &kTwelveFormats);
+    return DispatchSelector(selector, record, Render, Setup, &kTwelveFormats);
 }
 
 }  // namespace

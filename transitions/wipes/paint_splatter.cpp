@@ -21,7 +21,9 @@ constexpr int32_t kScaledCopy = 0x4000;
 // Sums of the three colour bytes below this take B (dark paint), the others A.
 constexpr uint32_t kPaintThreshold = 385;
 
-uint32_t LowBytesSum(uint32_t v) { return (v & 0xff) + (v >> 8 & 0xff) + (v >> 16 & 0xff); }
+uint32_t LowBytesSum(uint32_t v) {
+    return (v & 0xff) + (v >> 8 & 0xff) + (v >> 16 & 0xff);
+}
 
 int32_t Render(RecordHandle record) {
     const TransitionRecord& r = **record;
@@ -56,7 +58,8 @@ int32_t Render(RecordHandle record) {
     const uint8_t* b = pixels(r.sourceB, &sb, &wb, &hb);
     if (!d || !a || !b) return 0;
     // Never more 4-byte pixels than a row holds (frames of 2-byte packed pixels).
-    const int32_t w = std::min({W, wa, wb, wd, std::abs(sd) / 4, std::abs(sa) / 4, std::abs(sb) / 4});
+    const int32_t w =
+        std::min({W, wa, wb, wd, std::abs(sd) / 4, std::abs(sa) / 4, std::abs(sb) / 4});
     const int32_t h = std::min({H, ha, hb, hd});
     // Rows are walked from the first row in memory, the bottom picture row of every frame.
     for (int32_t y = 0; y < h; ++y, d += sd, a += sa, b += sb) {

@@ -27,8 +27,8 @@ int16_t TableEntry(const void* table, int32_t i) {
 // Copies B into the destination over the rectangle given as offsets from the frame's top-left.
 void CopyFromB(const TransitionRecord& r, const Rect& f, int32_t x0, int32_t y0, int32_t x1,
                int32_t y1) {
-    tavlStraightCopyRect(r.sourceB, f.left + x0, f.top + y0, r.destination, f.left + x0,
-                         f.top + y0, f.left + x1, f.top + y1);
+    tavlStraightCopyRect(r.sourceB, f.left + x0, f.top + y0, r.destination, f.left + x0, f.top + y0,
+                         f.left + x1, f.top + y1);
 }
 
 int32_t Render(RecordHandle record) {
@@ -61,8 +61,10 @@ int32_t Render(RecordHandle record) {
             const int32_t v = TableEntry(order, j % Q);
             const int32_t k0 = hold16(int64_t(v) * K / Q);
             const int32_t k1 = hold16(int64_t(v + 1) * K / Q);
-            if (down) CopyFromB(r, f, k0, e0, k1, e1);
-            else CopyFromB(r, f, e0, k0, e1, k1);
+            if (down)
+                CopyFromB(r, f, k0, e0, k1, e1);
+            else
+                CopyFromB(r, f, e0, k0, e1, k1);
         }
     }
 
