@@ -30,7 +30,7 @@ bool ReadFile(const std::string& path, std::vector<uint8_t>* bytes) {
     return std::fread(bytes->data(), 1, bytes->size(), file.get()) == bytes->size();
 }
 
-bool SizeAccepted(uint32_t width, uint32_t height) {
+[[maybe_unused]] bool SizeAccepted(uint32_t width, uint32_t height) {
     return width > 0 && height > 0 && width <= uint32_t(kMaxDecodedSide) &&
            height <= uint32_t(kMaxDecodedSide);
 }
@@ -113,6 +113,22 @@ bool DecodeJpeg(const std::vector<uint8_t>& bytes, DecodedImage* out) {
 #endif
 
 }  // namespace
+
+bool HostReadsPng() {
+#ifdef HOST_HAVE_PNG
+    return true;
+#else
+    return false;
+#endif
+}
+
+bool HostReadsJpeg() {
+#ifdef HOST_HAVE_JPEG
+    return true;
+#else
+    return false;
+#endif
+}
 
 bool HostDecodeImageFile(const std::string& path, DecodedImage* out) {
     std::vector<uint8_t> bytes;

@@ -9,6 +9,10 @@
 // built with their libraries, BMP always. False for a missing, unreadable or damaged file.
 bool HostDecodeImageFile(const std::string& path, DecodedImage* out);
 
+// Whether the host was built with the PNG and the JPEG library.
+bool HostReadsPng();
+bool HostReadsJpeg();
+
 // The file specification of entry 12: 8 bytes the reader does not use, then the native path.
 struct HostFileSpec {
     char reserved[8];

@@ -30,6 +30,7 @@ TEST(ImageReader, DecodesPngAndBmpByContent) {
                                       std::pair{"reader.bmp", Bmp24(7, 5, Colour)}}) {
         DecodedImage image;
         const std::string path = Write(Temp(name), bytes);
+        if (bytes[0] == 0x89 && !HostReadsPng()) continue;  // a host built without the library
         ASSERT_TRUE(HostDecodeImageFile(path, &image)) << name;
         ASSERT_EQ(image.width, 7);
         ASSERT_EQ(image.height, 5);
