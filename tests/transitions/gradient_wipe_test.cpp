@@ -1,5 +1,6 @@
 // Gradient Wipe: the mask's level against the softness window, the registered picture taking
 // precedence, field rows, and the default image whenever the picture cannot be used.
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -322,6 +323,45 @@ TEST_F(GradientWipe, PreviewShowsThePictureOrTheDefaultImage) {
             EXPECT_LT(GetRValue(topLeft), 100) << std::hex << topLeft;
             EXPECT_GT(GetRValue(bottomRight), 200) << std::hex << bottomRight;
         }
+    }
+}
+
+// Without the default image (its frame cannot be made) the box gets thin diagonal lines: rows
+// EE, DD, BB, 77, 1-bits in the window colour, 0-bits black.
+TEST_F(GradientWipe, PreviewFallsBackToTheHatch) {
+    TestRecord t(16, 8);
+    std::vector<std::string> rows;
+    ModalDriver previous = HeadlessSetModalDriver([&](HWND dialog) {
+        HostFailAllocationAfter(0);  // the default image's frame
+        HeadlessPaint(dialog);
+        HostFailAllocationAfter(-1);
+        const RECT box = ControlRectInDialog(dialog, 13);
+        const COLORREF window = GetSysColor(COLOR_WINDOW);
+        for (int y = 0; y < 4; ++y) {
+            std::string row;
+            for (int x = 0; x < 8; ++x) {
+                const COLORREF c = HeadlessClientPixel(dialog, box.left + 2 + x, box.top + 2 + y);
+                row += c == window ? '1' : c == RGB(0, 0, 0) ? '0' : '?';
+            }
+            rows.push_back(row);
+        }
+        HeadlessClick(dialog, 2);
+        return false;
+    });
+    EXPECT_EQ(t.Run(EntryForKey("GradientWipe"), kSetup), 1);
+    HeadlessSetModalDriver(previous);
+    ASSERT_EQ(rows.size(), 4u);
+    // Two black pixels in every 8, one step further left on each row down, wherever the
+    // brush's origin lies.
+    for (int y = 0; y < 4; ++y) {
+        EXPECT_EQ(std::count(rows[size_t(y)].begin(), rows[size_t(y)].end(), '0'), 2)
+            << rows[size_t(y)];
+        EXPECT_EQ(std::count(rows[size_t(y)].begin(), rows[size_t(y)].end(), '1'), 6)
+            << rows[size_t(y)];
+        if (y == 0) continue;
+        for (int x = 0; x < 8; ++x)
+            EXPECT_EQ(rows[size_t(y)][size_t(x)], rows[size_t(y - 1)][size_t((x + 1) % 8)])
+                << "row " << y;
     }
 }
 
