@@ -8,7 +8,10 @@
 #include "framework/arith.h"
 #include "framework/host/tavl.h"
 #include "framework/lookup.h"
+#include "framework/shapes/host_block.h"
 #include "framework/shapes/int_point.h"
+#include "framework/shapes/mask_composite.h"
+#include "framework/shapes/shape_region.h"
 
 struct AngleArc {
     const uint8_t* sine = nullptr;    // 720 little-endian i16
@@ -49,4 +52,26 @@ inline IntPoint ArcPoint(const AngleArc& arc, int32_t degree) {
     const int32_t dy = AngleTableValue(arc.cosine, degree) * arc.radius / 32000;
     return {hold16(int64_t(arc.midX) + int64_t(dx) * arc.stepB),
             hold16(int64_t(arc.midY) - int64_t(dy) * arc.stepA)};
+}
+
+// Clock Wipe's and Wedge Wipe's sector: B inside the outline centre, the arc point of every whole
+// degree from `first` to `last`, centre (an even-odd region), A outside. Without the tables or the
+// 32000-byte point buffer the frame stays A.
+inline void ComposeSector(const TransitionRecord& r, LookupTableSlot& tables, uint16_t sineId,
+                          uint16_t cosineId, int32_t first, int32_t last) {
+    Rect bounds;
+    tavlGetBounds(r.destination, &bounds);
+    AngleArc arc;
+    HostBlock buffer = AllocateHostBlock(r, kVertexScratchBytes);
+    if (!MakeAngleArc(tables, sineId, cosineId, bounds, r.sizeFlags, arc) || buffer.IsNull()) {
+        tavlStraightCopy(r.sourceA, r.destination);
+        return;
+    }
+    IntPoint* points = buffer.As<IntPoint>();
+    int32_t count = 0;
+    points[count++] = {arc.midX, arc.midY};
+    for (int32_t a = first; a <= last; ++a) points[count++] = ArcPoint(arc, a);
+    points[count++] = {arc.midX, arc.midY};
+    RegionPtr sector = NewPolygonRegion(points, count, kAlternate);
+    ComposeBInsideRegion(r, sector.get());
 }

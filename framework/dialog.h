@@ -93,7 +93,7 @@ inline TransitionRecord* RecordOf(RecordHandle record) {
 
 void SetLocalizedTitle(HWND dialog, const char* key);
 void SetLocalizedItemText(HWND dialog, int controlId, const char* key);
-// Title, then the spec's texts in order, then Cancel (2), then OK (1).
+// Title, then the texts of the DialogSpec in order, then Cancel (2), then OK (1).
 void SetDialogTexts(HWND dialog, const DialogSpec& spec);
 
 // The value of field f: the block's 16-bit number, or the default when there is no block.

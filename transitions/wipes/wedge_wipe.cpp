@@ -3,9 +3,6 @@
 #include "framework/host/tavl.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"
-#include "framework/shapes/host_block.h"
-#include "framework/shapes/mask_composite.h"
-#include "framework/shapes/shape_region.h"
 
 namespace {
 
@@ -30,26 +27,11 @@ int32_t AxisAngle(uint8_t direction) {
 
 int32_t Render(RecordHandle record) {
     TransitionRecord& r = **record;
-    Rect bounds;
-    tavlGetBounds(r.destination, &bounds);
-    AngleArc arc;
-    HostBlock buffer = AllocateHostBlock(r, kVertexScratchBytes);
-    if (!MakeAngleArc(g_tables, kSineTable, kCosineTable, bounds, r.sizeFlags, arc) ||
-        buffer.IsNull())
-        return tavlStraightCopy(r.sourceA, r.destination), 0;
-
     const int16_t halfAngle = hold16(ProgressD(r) * 360.0 * 0.5);
     const int32_t axis = AxisAngle(r.direction);
     const int32_t first = std::max(axis - halfAngle, 0);  // below 0 only when part > total
     const int32_t last = std::min(axis + halfAngle, 719);
-    IntPoint* points = buffer.As<IntPoint>();
-    int32_t count = 0;
-    points[count++] = {arc.midX, arc.midY};
-    for (int32_t a = first; a <= last; ++a) points[count++] = ArcPoint(arc, a);
-    points[count++] = {arc.midX, arc.midY};
-
-    RegionPtr wedge = NewPolygonRegion(points, count, kAlternate);
-    ComposeBInsideRegion(r, wedge.get());
+    ComposeSector(r, g_tables, kSineTable, kCosineTable, first, last);
     return 0;
 }
 
