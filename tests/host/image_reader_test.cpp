@@ -21,7 +21,7 @@ uint32_t Colour(int32_t x, int32_t y) {
 }
 
 std::string Temp(const char* name) {
-    return testing::TempDir() + name;
+    return test_pictures::TempPath(name);
 }
 
 TEST(ImageReader, DecodesPngAndBmpByContent) {

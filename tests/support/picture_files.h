@@ -1,6 +1,8 @@
 // Picture files written by tests: 24-bit BMP and uncompressed (stored-deflate) PNG of grey or
 // colour pixels, so the host's image reader can be fed known pictures.
 #pragma once
+#include <stdlib.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
@@ -9,6 +11,17 @@
 #include <vector>
 
 namespace test_pictures {
+
+// A file path in a folder of this test process's own, so test programs running side by side
+// never read one another's half-written pictures.
+inline std::string TempPath(const std::string& name) {
+    static const std::string dir = [] {
+        char pattern[] = "/tmp/transitions_pictures_XXXXXX";
+        const char* made = mkdtemp(pattern);
+        return std::string(made ? made : "/tmp");
+    }();
+    return dir + "/" + name;
+}
 
 using PixelAt = std::function<uint32_t(int32_t x, int32_t y)>;  // 0x00RRGGBB
 

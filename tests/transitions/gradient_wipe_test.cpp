@@ -18,7 +18,7 @@ constexpr const char* kName = "Gradient Mask";
 const uint32_t kFloat = FourCC("VUya");
 
 std::string Temp(const std::string& name) {
-    return testing::TempDir() + name;
+    return test_pictures::TempPath(name);
 }
 
 std::vector<uint8_t> Settings(int16_t softness, const std::string& path) {
