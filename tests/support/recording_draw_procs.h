@@ -3,12 +3,16 @@
 // unless told not to), and runs one transition entry on frames whose pixels tell where they came
 // from.
 #pragma once
+#include <gtest/gtest.h>
+
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "framework/record.h"
 #include "framework/registry.h"
+#include "host/host_api.h"
 #include "tests/support/pixel_frames.h"
 
 struct DrawCall {
@@ -64,3 +68,26 @@ struct DrawTestHost {
 };
 
 using pixel_frames::EntryOf;
+
+// A quad's corners as plain pairs, so a whole quad compares in one expectation.
+using Corners = std::array<std::array<int32_t, 2>, 4>;
+inline Corners Of(const IntQuad& q) {
+    Corners c;
+    for (int i = 0; i < 4; ++i) c[size_t(i)] = {q.corner[i].x, q.corner[i].y};
+    return c;
+}
+inline Corners Of(const FixedQuad& q) {
+    Corners c;
+    for (int i = 0; i < 4; ++i) c[size_t(i)] = {q.corner[i].x, q.corner[i].y};
+    return c;
+}
+
+// A test whose host objects must all be given back by its end.
+class HostLeakCheckedTest : public ::testing::Test {
+protected:
+    void SetUp() override { before_ = HostLiveCounts().Total(); }
+    void TearDown() override {
+        EXPECT_EQ(HostLiveCounts().Total(), before_) << "host objects leaked";
+    }
+    int64_t before_ = 0;
+};

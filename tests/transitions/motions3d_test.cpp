@@ -20,18 +20,6 @@ void RegisterFoldUp(Ykt::PluginRegistry*, uint32_t);
 
 namespace {
 
-using Corners = std::array<std::array<int32_t, 2>, 4>;
-
-Corners Of(const IntQuad& q) {
-    Corners c;
-    for (int i = 0; i < 4; ++i) c[size_t(i)] = {q.corner[i].x, q.corner[i].y};
-    return c;
-}
-Corners Of(const FixedQuad& q) {
-    Corners c;
-    for (int i = 0; i < 4; ++i) c[size_t(i)] = {q.corner[i].x, q.corner[i].y};
-    return c;
-}
 std::array<int32_t, 4> Of(const Rect& r) {
     return {r.left, r.top, r.right, r.bottom};
 }
@@ -42,14 +30,7 @@ DCorners Of(const WarpQuad& q) {
     return c;
 }
 
-class Motions3d : public ::testing::Test {
-protected:
-    void SetUp() override { before_ = HostLiveCounts().Total(); }
-    void TearDown() override {
-        EXPECT_EQ(HostLiveCounts().Total(), before_) << "host objects leaked";
-    }
-    int64_t before_ = 0;
-};
+class Motions3d : public HostLeakCheckedTest {};
 
 // Swing In and Swing Out at p = 0.5 on 720 x 480, left hinge, and the card at the end.
 TEST_F(Motions3d, SwingCardsAtHalfway) {

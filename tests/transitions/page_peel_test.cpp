@@ -23,13 +23,8 @@ struct Lines {
     ~Lines() { SetLineObserver(nullptr, nullptr); }
 };
 
-class PagePeel : public ::testing::Test {
+class PagePeel : public HostLeakCheckedTest {
 protected:
-    void SetUp() override { before_ = HostLiveCounts().Total(); }
-    void TearDown() override {
-        EXPECT_EQ(HostLiveCounts().Total(), before_) << "host objects leaked";
-    }
-    int64_t before_ = 0;
     TransitionEntry entry = EntryOf(RegisterPagePeel);
 };
 

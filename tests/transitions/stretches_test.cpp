@@ -13,21 +13,8 @@ void RegisterStretchOver(Ykt::PluginRegistry*, uint32_t);
 
 namespace {
 
-using Corners = std::array<std::array<int32_t, 2>, 4>;
-Corners Of(const FixedQuad& q) {
-    Corners c;
-    for (int i = 0; i < 4; ++i) c[size_t(i)] = {q.corner[i].x, q.corner[i].y};
-    return c;
-}
 
-class Stretches : public ::testing::Test {
-protected:
-    void SetUp() override { before_ = HostLiveCounts().Total(); }
-    void TearDown() override {
-        EXPECT_EQ(HostLiveCounts().Total(), before_) << "host objects leaked";
-    }
-    int64_t before_ = 0;
-};
+class Stretches : public HostLeakCheckedTest {};
 
 TEST_F(Stretches, StretchOverQuads) {
     DrawTestHost host(720, 480);

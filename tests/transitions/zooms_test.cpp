@@ -11,24 +11,11 @@ void RegisterCrossZoom(Ykt::PluginRegistry*, uint32_t);
 
 namespace {
 
-using Corners = std::array<std::array<int32_t, 2>, 4>;
-Corners Of(const FixedQuad& q) {
-    Corners c;
-    for (int i = 0; i < 4; ++i) c[size_t(i)] = {q.corner[i].x, q.corner[i].y};
-    return c;
-}
 Corners Box(int32_t l, int32_t t, int32_t r, int32_t b) {
     return {{{l << 16, t << 16}, {r << 16, t << 16}, {r << 16, b << 16}, {l << 16, b << 16}}};
 }
 
-class Zooms : public ::testing::Test {
-protected:
-    void SetUp() override { before_ = HostLiveCounts().Total(); }
-    void TearDown() override {
-        EXPECT_EQ(HostLiveCounts().Total(), before_) << "host objects leaked";
-    }
-    int64_t before_ = 0;
-};
+class Zooms : public HostLeakCheckedTest {};
 
 // Cross Zoom: which image, and the source quad between the frame and the focus box.
 TEST_F(Zooms, CrossZoomPhases) {
