@@ -40,8 +40,11 @@ for config in "${configs[@]}"; do
             run build-m32 -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
                 -DTRANSITIONS_SANITIZE=OFF -DTRANSITIONS_TOOLS=OFF -DTRANSITIONS_BENCH=OFF
             ;;
+        tsan) bash "$root/scripts/test-tsan.sh" ;;        # ThreadSanitizer, concurrent renders
+        fuzz) bash "$root/scripts/fuzz.sh" --ci ;;        # libFuzzer targets, fixed budgets
+        windows) bash "$root/scripts/test-windows.sh" ;;  # the 32-bit DLL and command under Wine
         *)
-            echo "test-all.sh: unknown configuration '$config' (release, asan, m32)" >&2
+            echo "test-all.sh: unknown configuration '$config' (release, asan, m32, tsan, fuzz, windows)" >&2
             exit 2
             ;;
     esac
