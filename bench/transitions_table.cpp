@@ -186,6 +186,19 @@ void PrintScaling(const std::vector<Transition>& all, const std::vector<std::str
     for (TestRecord* r : records) delete r;
 }
 
+// Whether the transition lists the format among those it draws (its pixel-format requests).
+bool Accepts(const Transition& t, uint32_t code) {
+    TestRecord r(1, 1);
+    for (int32_t index = 0; index < 256; ++index) {
+        r.rec.formatIndex = index;
+        r.rec.pixelFormat = 0;
+        const int32_t result = t.entry(0, kGetPixelFormat, r.handle());
+        if (result == 1 || r.rec.pixelFormat == 0) break;  // the end of the list, or no list
+        if (r.rec.pixelFormat == code) return true;
+    }
+    return false;
+}
+
 uint64_t HashFrame(TavlHand frame) {
     Rect b;
     tavlGetBounds(frame, &b);
@@ -213,6 +226,7 @@ void PrintChecksums(const std::vector<Transition>& all, const std::vector<std::s
         for (const Case& c : cases) {
             uint32_t code;
             std::memcpy(&code, c.format, 4);
+            if (!Accepts(t, code)) continue;
             TestRecord r(c.w, c.h, code, c.left, c.top);
             if (!r.a || !r.b || !r.dest) continue;
             for (int32_t part : {1, 25, 50, 75, 99}) {
