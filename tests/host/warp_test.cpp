@@ -465,6 +465,45 @@ TEST_F(WarpTest, LinesInEveryFormat) {
     }
 }
 
+// Every pixel of a line is where rounding puts it: along the longer axis one pixel per step, the
+// other coordinate b1 + round(t * db / da) with halves rounding up, for lines inside, across and
+// far beyond the picture's edges, in every direction.
+TEST_F(WarpTest, LinePixelsFollowTheRoundingRule) {
+    struct Line {
+        int32_t x1, y1, x2, y2;
+    };
+    const Line lines[] = {
+        {0, 0, 23, 5},     {23, 5, 0, 0},      {3, 15, 9, 0},        {9, 0, 3, 15},
+        {-40, -7, 60, 21}, {60, 21, -40, -7},  {5, -30, 12, 40},     {-3, 2, 30, 2},
+        {11, -9, 11, 30},  {0, 15, 23, 0},     {-100, 50, 100, -50}, {2, 1, 6, 3},
+        {-70, 3, 70, 12},  {20, -500, 4, 900}, {7, 7, 7, 7},         {30, 3, 40, 9},
+    };
+    for (const Line& l : lines) {
+        SCOPED_TRACE(std::to_string(l.x1) + "," + std::to_string(l.y1) + " to " +
+                     std::to_string(l.x2) + "," + std::to_string(l.y2));
+        Frame f(24, 16, FourCC("bgra"));
+        DoLine(*f.h, l.x1, l.y1, l.x2, l.y2, 0xFFFFFFFFu, 0);
+        std::vector<uint8_t> expected(24 * 16, 0);
+        const int64_t dx = l.x2 - l.x1, dy = l.y2 - l.y1;
+        const bool alongX = std::llabs(dx) >= std::llabs(dy);
+        const int64_t da = std::llabs(alongX ? dx : dy), db = alongX ? dy : dx;
+        const int64_t a1 = alongX ? l.x1 : l.y1, b1 = alongX ? l.y1 : l.x1;
+        for (int64_t t = 0; t <= da; ++t) {
+            const int64_t a = a1 + (da == 0 ? 0 : ((alongX ? dx : dy) > 0 ? t : -t));
+            const int64_t b =
+                da == 0 ? b1
+                        : b1 + int64_t(std::floor((2.0 * double(t) * double(db) + double(da)) /
+                                                  (2.0 * double(da))));
+            const int64_t x = alongX ? a : b, y = alongX ? b : a;
+            if (x >= 0 && x < 24 && y >= 0 && y < 16) expected[size_t(y * 24 + x)] = 1;
+        }
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 24; ++x)
+                EXPECT_EQ(f.Px<uint8_t>(x, y)[0] == 255, expected[size_t(y * 24 + x)] == 1)
+                    << "pixel (" << x << ", " << y << ")";
+    }
+}
+
 // On packed 4:2:2 frames the line is drawn through four-channel working pixels: its luma is the
 // grey's, its pixel pairs carry the grey's chroma, and the other rows are untouched.
 TEST_F(WarpTest, LinesOnPackedFrames) {
