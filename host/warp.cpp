@@ -83,13 +83,12 @@ public:
         const uint32_t cover = Cover256(sum);
         if (cover == 0) return;
         uint8_t* const rowOut = dst_.top + ptrdiff_t(y) * dst_.step;
-        const double py = double(y) + 0.5;
         // Spans sampled with one linear step: up to the next multiple of the run length from the
         // block's left edge, and, for a partly covered pixel, just that pixel.
         for (int32_t x = x0; x < x1;) {
             const int32_t end =
                 cover < 256 ? x + 1 : std::min(x1, blockX0_ + ((x - blockX0_) / run_ + 1) * run_);
-            x = Span(rowOut, x, end, py, cover);
+            x = Span(rowOut, x, end, y, cover);
         }
     }
     void EndRow(int32_t) {}
@@ -97,24 +96,28 @@ public:
 private:
     // Draws pixels x .. end - 1 of the row, or fewer when the perspective bends the step too
     // much; answers where it stopped.
-    int32_t Span(uint8_t* rowOut, int32_t x, int32_t end, double py, uint32_t cover) const {
-        const double px = double(x) + 0.5;
+    int32_t Span(uint8_t* rowOut, int32_t x, int32_t end, int32_t y, uint32_t cover) {
+        const double px = double(x) + 0.5, py = double(y) + 0.5;
         const double pe = double(end) + 0.5;
-        const Spot a = drawer_.Locate(px, py);
+        // A span mostly starts where the one before it ended, whose end point was located.
+        const Spot a = x == cachedX_ && y == cachedY_ ? cached_ : drawer_.Locate(px, py);
+        cachedX_ = -1;
         const int64_t u0 = Sub65536(a.u - 0.5), v0 = Sub65536(a.v - 0.5);
         int64_t du = 0, dv = 0;
         if (end - x > 1) {
             Spot b = drawer_.Locate(pe, py);
+            cached_ = b, cachedX_ = end, cachedY_ = y;
             // Shorten the span until its middle lies within 1/64 pixel of the straight step.
             while (!affine_ && end - x > 2) {
                 const int32_t mid = x + (end - x) / 2;
-                const Spot m = drawer_.Locate(double(mid) + 0.5, py);
+                const Spot m = drawer_.Locate<false>(double(mid) + 0.5, py);
                 const double t = double(mid - x) / double(end - x);
                 if (std::fabs(a.u + (b.u - a.u) * t - m.u) < 1.0 / 64 &&
                     std::fabs(a.v + (b.v - a.v) * t - m.v) < 1.0 / 64)
                     break;
                 end = mid;
                 b = m;
+                cachedX_ = -1;  // m has no level
             }
             du = (Sub65536(b.u - 0.5) - u0) / (end - x);
             dv = (Sub65536(b.v - 0.5) - v0) / (end - x);
@@ -162,6 +165,8 @@ private:
     PackedLevel level0_;
     bool affine_;
     int run_;
+    Spot cached_{};  // the located point (cachedX_ + 0.5, cachedY_ + 0.5)
+    int32_t cachedX_ = -1, cachedY_ = -1;
 };
 
 // Every channel type, pixel by pixel in float: the reference the fast path is compared with.
@@ -266,10 +271,6 @@ void DrawPiece(const WarpImage& srcImage, int rx0, int ry0, int rw, int rh, cons
     coverage::Rasterize<float>(outline.data(), outline.size(), dst.width, dst.height, paint);
 }
 
-uint32_t RendererFormat(uint32_t code) {
-    return VF::BEToIRPixelFormat(MF::SDKToBEPixelFormat(code));
-}
-
 }  // namespace
 
 // Packed 4:2:2 destinations: the rows the quad touches are converted into a four-channel working
@@ -292,8 +293,7 @@ static int32_t WarpOntoPacked(const WarpImage& source, const WarpPoint (&sourceQ
     const int32_t stride = destination.width * bpp;
     std::vector<uint8_t> rows(size_t(stride) * size_t(y1 - y0));
     uint8_t* first = destination.top + ptrdiff_t(y0) * destination.step;
-    const uint32_t packedId = RendererFormat(destination.format),
-                   workingId = RendererFormat(working);
+    const uint32_t packedId = RendererIdOf(destination.format), workingId = RendererIdOf(working);
     if (IR_Convert(first, destination.step, packedId, rows.data(), stride, workingId,
                    destination.width, y1 - y0, 1) != 0)
         return -1;
@@ -385,8 +385,8 @@ int32_t WarpOnto(const WarpImage& source, const WarpPoint (&sourceQuad)[4],
         const uint8_t* from = source.top + ptrdiff_t(ry0) * source.step +
                               ptrdiff_t(rx0) * BytesPerPixel(WarpChannelsOf(source.format));
         if (!FindPixelFormat(source.format) ||
-            IR_Convert(from, source.step, RendererFormat(source.format), converted.data(), rw * bpp,
-                       RendererFormat(destination.format), rw, rh, 1) != 0)
+            IR_Convert(from, source.step, RendererIdOf(source.format), converted.data(), rw * bpp,
+                       RendererIdOf(destination.format), rw, rh, 1) != 0)
             return -1;
         src = {converted.data(), rw * bpp, rw, rh, destination.format};
         sx0 = sy0 = 0;

@@ -71,7 +71,24 @@ void BuildLevel(const Level<T>& from, Level<T>& to) {
         for (int y = 0; y < to.h; ++y) {
             const uint8_t* ra = from.base + ptrdiff_t(2 * y) * from.step;
             const uint8_t* rb = from.base + ptrdiff_t(std::min(2 * y + 1, from.h - 1)) * from.step;
-            for (int x = 0; x < to.w; ++x, out += 4) {
+            int x = 0;
+#if defined(__SSE2__)
+            // Two level pixels at a time from four whole source pairs, the same sums in 16-bit
+            // lanes.
+            const __m128i zero = _mm_setzero_si128(), two = _mm_set1_epi16(2);
+            for (; 2 * x + 3 < from.w; x += 2, out += 8) {
+                const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ra + 8 * x));
+                const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rb + 8 * x));
+                const __m128i lo =
+                    _mm_add_epi16(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero));
+                const __m128i hi =
+                    _mm_add_epi16(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero));
+                __m128i sum = _mm_add_epi16(_mm_unpacklo_epi64(lo, hi), _mm_unpackhi_epi64(lo, hi));
+                sum = _mm_srli_epi16(_mm_add_epi16(sum, two), 2);
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(sum, zero));
+            }
+#endif
+            for (; x < to.w; ++x, out += 4) {
                 const ptrdiff_t xa = 8 * ptrdiff_t(x),
                                 xb = 4 * ptrdiff_t(std::min(2 * x + 1, from.w - 1));
                 uint32_t a, b, c, d;
@@ -149,6 +166,8 @@ struct Drawer {
     const Piece* piece;
     bool minify;
 
+    // With kLevel false the level is left 0 (for points whose footprint is not used).
+    template <bool kLevel = true>
     Spot Locate(double dx, double dy) const {
         const auto& m = piece->MapAt(dx, dy).m;
         const double U = m[0][0] * dx + m[0][1] * dy + m[0][2];
@@ -157,7 +176,7 @@ struct Drawer {
         const double inv = 1.0 / W;
         // Far-off or undefined points are clamped before any conversion.
         Spot s{ClampD(U * inv - src->ox, -1.0, 1e7), ClampD(V * inv - src->oy, -1.0, 1e7), 0.0f};
-        if (minify) {
+        if (kLevel && minify) {
             // Footprint: the longer of the two derivative vectors of the inverse map.
             const double ux = (m[0][0] - U * inv * m[2][0]) * inv;
             const double vx = (m[1][0] - V * inv * m[2][0]) * inv;
