@@ -138,8 +138,8 @@ bool ConvertColour(uint32_t colour, uint32_t format, uint8_t (&out)[16]) {
         std::memcpy(out, bgra, 4);
         return true;
     }
-    const uint32_t from = VF::BEToIRPixelFormat(MF::SDKToBEPixelFormat(FourCC("bgra")));
-    const uint32_t to = VF::BEToIRPixelFormat(MF::SDKToBEPixelFormat(format));
+    const uint32_t from = RendererIdOf(FourCC("bgra"));
+    const uint32_t to = RendererIdOf(format);
     return IR_Convert(bgra, 4, from, out, 16, to, 1, 1, 1) == 0;
 }
 
@@ -156,8 +156,8 @@ void PlotPacked(const WarpImage& img, int64_t x1, int64_t y1, int64_t x2, int64_
     const int32_t group = info->type == ChannelType::kPacked422 ? 2 : 48;
     uint8_t pixel[16] = {};
     if (!ConvertColour(colour, working, pixel)) return;
-    const uint32_t packedId = VF::BEToIRPixelFormat(MF::SDKToBEPixelFormat(img.format));
-    const uint32_t workingId = VF::BEToIRPixelFormat(MF::SDKToBEPixelFormat(working));
+    const uint32_t packedId = RendererIdOf(img.format);
+    const uint32_t workingId = RendererIdOf(working);
     std::vector<uint8_t> buffer;
     int32_t runY = -1, runLo = 0, runHi = -1;
     const auto flush = [&]() {

@@ -79,8 +79,8 @@ struct PackedPainter {
     const composite_rows::PackedView& dst;
     const composite_rows::PackedView& src;
     int32_t width;
-    uint32_t packedId = composite_rows::RendererId(dst.frame.format);
-    uint32_t workId = composite_rows::RendererId(FourCC("BGra"));
+    uint32_t packedId = RendererIdOf(dst.frame.format);
+    uint32_t workId = RendererIdOf(FourCC("BGra"));
     int32_t gp = dst.layout.groupPixels, gb = dst.layout.groupBytes;
     int32_t span = composite_rows::RoundUp(width, dst.layout.groupPixels);  // whole groups
     std::vector<float> dstWork = std::vector<float>(size_t(span) * 4);
