@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "framework/host/tavl.h"
+#include "contract/host/tavl.h"
+#include "contract/meta_plugin.h"
 #include "host/host_api.h"
-#include "module/meta_plugin.h"
 #include "tests/support/test_host.h"
 #include "tools/descriptor.h"
 

@@ -1,7 +1,7 @@
 // The media-format translation functions: four-character frame format -> the host's internal
 // format -> the image renderer's format id. Both come from the host's format table
 // (pixel_formats.h); renderer_formats.h tells what an id means.
-#include "framework/host/image_renderer.h"
+#include "contract/host/image_renderer.h"
 #include "host/pixel_formats.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "framework/host/image_renderer.h"
+#include "contract/host/image_renderer.h"
 #include "host/coverage.h"
 #include "host/pixel_formats.h"
 #include "host/warp_geometry.h"
@@ -142,16 +142,16 @@ private:
         } else {
             // Level l covers 2^l pixels: its centres sit at (c + 128) / 2^l - 128 in 1/256.
             const Source<uint8_t>& src = *drawer_.src;
-            const PackedLevel near(src.levels[size_t(l0)]);
-            const PackedLevel far(src.levels[size_t(std::min(l0 + 1, top_))]);
+            const PackedLevel finer(src.levels[size_t(l0)]);
+            const PackedLevel coarser(src.levels[size_t(std::min(l0 + 1, top_))]);
             for (int32_t i = x; i < end; ++i, out += 4, u += du, v += dv) {
                 const int32_t cu = int32_t(u >> 8), cv = int32_t(v >> 8);
-                uint32_t sample = near.Sample(((cu + 128) >> l0) - 128, ((cv + 128) >> l0) - 128);
+                uint32_t sample = finer.Sample(((cu + 128) >> l0) - 128, ((cv + 128) >> l0) - 128);
                 if (frac != 0)
-                    sample = LerpPacked(
-                        sample,
-                        far.Sample(((cu + 128) >> (l0 + 1)) - 128, ((cv + 128) >> (l0 + 1)) - 128),
-                        frac);
+                    sample = LerpPacked(sample,
+                                        coarser.Sample(((cu + 128) >> (l0 + 1)) - 128,
+                                                       ((cv + 128) >> (l0 + 1)) - 128),
+                                        frac);
                 if (cover < 256) sample = LerpPacked(Load32(out), sample, cover);
                 std::memcpy(out, &sample, 4);
             }

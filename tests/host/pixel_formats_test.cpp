@@ -8,8 +8,8 @@
 #include <set>
 #include <string>
 
+#include "contract/host/image_renderer.h"
 #include "framework/dissolve_formats.h"
-#include "framework/host/image_renderer.h"
 #include "host/renderer_formats.h"
 
 namespace {
