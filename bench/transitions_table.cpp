@@ -3,7 +3,7 @@
 // loop that reads two frames and writes their weighted mean (the least a dissolve can do). A
 // scaling run at 720p, 1080p and 2160p follows for a few transitions.
 //
-//   transitions_table [--only Key,Key,...] [--reps N] [--no-scaling]
+//   transitions_table [--only Key,Key,...] [--reps N [--exact]] [--no-scaling]
 //   transitions_table --checksums     a hash of every transition's output at small sizes, in
 //                                     several formats and at a shifted origin, for comparing the
 //                                     bytes of two builds
@@ -61,11 +61,14 @@ double NowMs() {
     return std::chrono::duration<double, std::milli>(Clock::now().time_since_epoch()).count();
 }
 
+// Exactly `reps` runs when set (for counting instructions on a loaded machine).
+bool g_exactRuns = false;
+
 // The fastest of several runs (at least `reps`, and at least 150 ms in all), after one warm-up.
 double TimeMs(const std::function<void()>& run, int reps) {
     run();
     double best = 1e30, spent = 0;
-    for (int i = 0; i < reps || spent < 150; ++i) {
+    for (int i = 0; i < reps || (!g_exactRuns && spent < 150); ++i) {
         const double t0 = NowMs();
         run();
         const double t = NowMs() - t0;
@@ -258,6 +261,8 @@ int main(int argc, char** argv) {
             reps = std::max(1, std::atoi(argv[++i]));
         } else if (arg == "--checksums") {
             checksums = true;
+        } else if (arg == "--exact") {
+            g_exactRuns = true;
         } else if (arg == "--no-scaling") {
             scaling = false;
         } else {

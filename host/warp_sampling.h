@@ -310,6 +310,54 @@ struct PackedLevel {
         return std::min(u, ue) >= 0 && std::max(u, ue) < int64_t(maxU) * 256 &&
                std::min(v, ve) >= 0 && std::max(v, ve) < int64_t(maxV) * 256;
     }
+    // The same for the run's positions seen at level `l` of the pyramid, whose 1/256-pixel
+    // coordinate of a level-0 position c is ((c + 128) >> l) - 128 (rising with c, so the ends
+    // tell).
+    bool InsideAtLevel(int l, int64_t u, int64_t v, int64_t du, int64_t dv, int n) const {
+        const auto at = [l](int64_t c) { return ((int32_t(c >> 8) + 128) >> l) - 128; };
+        const int64_t ue = u + du * (n - 1), ve = v + dv * (n - 1);
+        return at(std::min(u, ue)) >= 0 && at(std::max(u, ue)) < maxU && at(std::min(v, ve)) >= 0 &&
+               at(std::max(v, ve)) < maxV;
+    }
 };
+
+#if defined(__SSE2__)
+// Pairs of pixels in 16-bit lanes: lanes 0-3 the channels of the first, 4-7 of the second.
+
+// (a * (256 - w) + b * w + 128) >> 8 in every lane (a, b 0 .. 255, w 0 .. 256): computed as
+// (a << 8) + (b - a) * w modulo 2^16, which is exact because the true sum lies in 0 .. 65280.
+inline __m128i Lerp16(__m128i a, __m128i b, __m128i w) {
+    const __m128i d = _mm_mullo_epi16(_mm_sub_epi16(b, a), w);
+    const __m128i sum = _mm_add_epi16(_mm_slli_epi16(a, 8), d);
+    return _mm_srli_epi16(_mm_add_epi16(sum, _mm_set1_epi16(128)), 8);
+}
+
+// Lanes 0-3 weight fa, lanes 4-7 weight fb (the upper halves of the weight table's rows).
+inline __m128i Weights2(uint32_t fa, uint32_t fb) {
+    return _mm_unpackhi_epi64(_mm_load_si128(reinterpret_cast<const __m128i*>(kLerpWeights.w[fa])),
+                              _mm_load_si128(reinterpret_cast<const __m128i*>(kLerpWeights.w[fb])));
+}
+
+// A row pair [a0 a1 b0 b1] of 8-bit pixels, horizontally interpolated: [a, b] in 16-bit lanes.
+inline __m128i LerpAcross(__m128i row, __m128i w) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i s = _mm_shuffle_epi32(row, _MM_SHUFFLE(3, 1, 2, 0));  // a0 b0 a1 b1
+    return Lerp16(_mm_unpacklo_epi8(s, zero), _mm_unpackhi_epi8(s, zero), w);
+}
+
+// Two bilinear samples at once, at positions Inside vouched for: PackedLevel::Sample<false>'s
+// arithmetic, step for step.
+inline __m128i Sample2(const PackedLevel& l, int32_t ua, int32_t va, int32_t ub, int32_t vb) {
+    const uint8_t* pa = l.base + ptrdiff_t(va >> 8) * l.step + 4 * ptrdiff_t(ua >> 8);
+    const uint8_t* pb = l.base + ptrdiff_t(vb >> 8) * l.step + 4 * ptrdiff_t(ub >> 8);
+    const auto load = [](const uint8_t* p) {
+        return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+    };
+    const __m128i wx = Weights2(uint32_t(ua & 255), uint32_t(ub & 255));
+    const __m128i top = LerpAcross(_mm_unpacklo_epi64(load(pa), load(pb)), wx);
+    const __m128i bottom = LerpAcross(_mm_unpacklo_epi64(load(pa + l.step), load(pb + l.step)), wx);
+    return Lerp16(top, bottom, Weights2(uint32_t(va & 255), uint32_t(vb & 255)));
+}
+#endif
 
 }  // namespace warp
