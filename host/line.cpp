@@ -143,38 +143,28 @@ bool ConvertColour(uint32_t colour, uint32_t format, uint8_t (&out)[16]) {
     return IR_Convert(bgra, 4, from, out, 16, to, 1, 1, 1) == 0;
 }
 
-// Packed 4:2:2 frames: the line's pixels come in runs along rows; the pixel groups of each run
-// (pairs, or 48-pixel blocks of the 10-bit packing) are converted into the four-channel working
-// format, drawn on and converted back (an exact round trip outside the pixels drawn).
+// Packed frames: the line's pixels come in runs along rows; each run is drawn on as working rows
+// (frame_view.h).
 void PlotPacked(const WarpImage& img, int64_t x1, int64_t y1, int64_t x2, int64_t y2,
                 uint32_t colour, int32_t mode) {
     const PixelFormatInfo* info = FindPixelFormat(img.format);
     if (!info || IsFourChannel(*info)) return;
-    const uint32_t working = PackedWorkingFormat(*info);
-    const WarpChannels channels = WarpChannelsOf(working);
-    const int32_t bpp = channels == WarpChannels::kU8 ? 4 : 16;
-    const int32_t group = info->type == ChannelType::kPacked422 ? 2 : 48;
+    const uint32_t working = WorkingFormatOf(*info);
     uint8_t pixel[16] = {};
     if (!ConvertColour(colour, working, pixel)) return;
-    const uint32_t packedId = RendererIdOf(img.format);
-    const uint32_t workingId = RendererIdOf(working);
-    std::vector<uint8_t> buffer;
+    WorkingRows rows;
     int32_t runY = -1, runLo = 0, runHi = -1;
     const auto flush = [&]() {
         if (runHi < runLo) return;
-        const int32_t g0 = runLo / group * group;
-        const int32_t g1 = std::min(img.width, (runHi / group + 1) * group);
-        const int32_t n = g1 - g0;
-        buffer.resize(size_t(n) * size_t(bpp));
-        uint8_t* row = img.top + ptrdiff_t(runY) * img.step + PixelFormatRowBytes(*info, g0);
-        if (IR_Convert(row, img.step, packedId, buffer.data(), n * bpp, workingId, n, 1, 1) != 0)
-            return;
-        const WarpImage span{buffer.data(), n * bpp, n, 1, working};
-        if (channels == WarpChannels::kU8)
-            Plot<uint8_t>(span, runLo - g0, 0, runHi - g0, 0, pixel, mode);
-        else
-            Plot<float>(span, runLo - g0, 0, runHi - g0, 0, pixel, mode);
-        IR_Convert(buffer.data(), n * bpp, workingId, row, img.step, packedId, n, 1, 1);
+        if (rows.Fetch(img, runLo, runY, runHi + 1, runY + 1)) {
+            const WarpImage& span = rows.Block();
+            const int32_t at = rows.OffsetX();
+            if (WarpChannelsOf(working) == WarpChannels::kU8)
+                Plot<uint8_t>(span, at, 0, at + runHi - runLo, 0, pixel, mode);
+            else
+                Plot<float>(span, at, 0, at + runHi - runLo, 0, pixel, mode);
+            rows.WriteBack();
+        }
         runHi = runLo - 1;
     };
     VisitLine(img.width, img.height, x1, y1, x2, y2, [&](int32_t x, int32_t y) {

@@ -302,9 +302,7 @@ void DrawPiece(const WarpImage& srcImage, int rx0, int ry0, int rw, int rh, cons
 
 }  // namespace
 
-// Packed 4:2:2 destinations: the rows the quad touches are converted into a four-channel working
-// format, drawn on and converted back. The renderer's round trip is exact, so pixels outside the
-// quad keep their values, except the chroma a pixel shares with a neighbour inside the quad.
+// Packed destinations: the rows the quad touches are drawn on as working rows (frame_view.h).
 static int32_t WarpOntoPacked(const WarpImage& source, const WarpPoint (&sourceQuad)[4],
                               const WarpImage& destination, const WarpPoint (&destQuad)[4],
                               const WarpOptions& options) {
@@ -317,30 +315,13 @@ static int32_t WarpOntoPacked(const WarpImage& source, const WarpPoint (&sourceQ
     const int y0 = int(ClampD(std::floor(minY), 0.0, double(destination.height)));
     const int y1 = int(ClampD(std::ceil(maxY), 0.0, double(destination.height)));
     if (y1 <= y0) return 0;
-    const uint32_t working = PackedWorkingFormat(*info);
-    const int bpp = BytesPerPixel(WarpChannelsOf(working));
-    const int32_t stride = destination.width * bpp;
-    std::vector<uint8_t> rows(size_t(stride) * size_t(y1 - y0));
-    uint8_t* first = destination.top + ptrdiff_t(y0) * destination.step;
-    const uint32_t packedId = RendererIdOf(destination.format), workingId = RendererIdOf(working);
-    if (IR_Convert(first, destination.step, packedId, rows.data(), stride, workingId,
-                   destination.width, y1 - y0, 1) != 0)
-        return -1;
-    const WarpImage block{rows.data(), stride, destination.width, y1 - y0, working};
+    WorkingRows rows;
+    if (!rows.Fetch(destination, 0, y0, destination.width, y1)) return -1;
     WarpPoint shifted[4];
     for (int i = 0; i < 4; ++i) shifted[i] = {destQuad[i].x, destQuad[i].y - y0};
-    const int32_t result = WarpOnto(source, sourceQuad, block, shifted, options);
+    const int32_t result = WarpOnto(source, sourceQuad, rows.Block(), shifted, options);
     if (result != 0) return result;
-    return IR_Convert(rows.data(), stride, workingId, first, destination.step, packedId,
-                      destination.width, y1 - y0, 1) == 0
-               ? 0
-               : -1;
-}
-
-uint32_t PackedWorkingFormat(const PixelFormatInfo& packed) {
-    if (packed.type == ChannelType::kPacked422)
-        return packed.bt709 ? FourCC("VUYA") : FourCC("vuya");
-    return packed.bt709 ? FourCC("VUx7") : FourCC("VUyx");
+    return rows.WriteBack() ? 0 : -1;
 }
 
 WarpChannels WarpChannelsOf(uint32_t format) {
@@ -359,12 +340,7 @@ WarpChannels WarpChannelsOf(uint32_t format) {
 }
 
 WarpImage WarpImageOfFrame(TavlHand frame) {
-    const TavlHeader& h = **frame;
-    const int32_t width = std::max(0, h.bounds.right - h.bounds.left);
-    const int32_t height = std::max(0, h.bounds.bottom - h.bounds.top);
-    uint8_t* pixels = static_cast<uint8_t*>(h.pixels);
-    uint8_t* top = height > 0 ? pixels + ptrdiff_t(height - 1) * h.rowBytes : pixels;
-    return {top, -h.rowBytes, width, height, h.pixelFormat};
+    return PictureOf(frame);
 }
 
 int32_t WarpOnto(const WarpImage& source, const WarpPoint (&sourceQuad)[4],
