@@ -11,6 +11,7 @@
 #include "host/accounting.h"
 #include "host/host_api.h"
 #include "host/suite_broker.h"
+#include "platform/c_runtime.h"
 #include "platform/headless.h"
 
 // Provided by other host components (the image renderer, the image reader); a null entry or
@@ -169,5 +170,5 @@ HostFuncs* HostFunctionTables() {
 }
 
 void HostSeedRandom(uint32_t seed) {
-    std::srand(seed);
+    crt::srand(seed);
 }
