@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "contract/c_runtime.h"
 #include "framework/host/suites.h"
 #include "framework/host/tavl.h"
 #include "host/accounting.h"
 #include "host/host_api.h"
 #include "host/suite_broker.h"
-#include "platform/c_runtime.h"
 #include "platform/headless.h"
 
 // Provided by other host components (the image renderer, the image reader); a null entry or

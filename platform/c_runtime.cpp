@@ -1,4 +1,4 @@
-#include "platform/c_runtime.h"
+#include "contract/c_runtime.h"
 
 #include <cstdint>
 

@@ -1,5 +1,5 @@
 // The C runtime's pseudo-random generator: the platform runtime's own sequence, state per thread.
-#include "platform/c_runtime.h"
+#include "contract/c_runtime.h"
 
 #include <gtest/gtest.h>
 

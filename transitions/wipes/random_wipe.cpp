@@ -3,12 +3,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "contract/c_runtime.h"
 #include "framework/arith.h"
 #include "framework/host/tavl.h"
 #include "framework/lookup.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"
-#include "platform/c_runtime.h"
 
 namespace {
 
