@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/host/tavl.h"
-#include "module/meta_plugin.h"
+#include "contract/host/tavl.h"
+#include "contract/meta_plugin.h"
 #include "tests/module/descriptor_bytes.h"
 #include "tests/support/patterns.h"
 #include "tests/support/test_host.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/host/tavl.h"
+#include "contract/host/tavl.h"
 #include "tests/support/patterns.h"
 #include "tests/support/test_host.h"
 

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "contract/c_runtime.h"
+#include "contract/host/tavl.h"
 #include "framework/arith.h"
-#include "framework/host/tavl.h"
 #include "framework/lookup.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"
