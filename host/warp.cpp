@@ -14,6 +14,7 @@
 #include "host/coverage.h"
 #include "host/pixel_formats.h"
 #include "host/warp_geometry.h"
+#include "host/warp_kernels.h"
 #include "host/warp_sampling.h"
 
 namespace {
@@ -67,8 +68,10 @@ inline uint32_t Cover256(float sum) {
 // per run. Samples and blends are packed integers; fully covered spans skip the coverage test.
 class FastPainterU8 {
 public:
-    FastPainterU8(const Drawer<uint8_t>& drawer, const WarpImage& dst, int blockX0)
+    FastPainterU8(const Drawer<uint8_t>& drawer, const WarpImage& dst, int blockX0,
+                  const SpanKernels& kernels)
         : drawer_(drawer),
+          kernels_(kernels),
           dst_(dst),
           blockX0_(blockX0),
           top_(int(drawer.src->levels.size()) - 1),
@@ -129,18 +132,7 @@ private:
         int64_t u = u0 + 128, v = v0 + 128;  // rounded to 1/256 by the shifts below
         if (l0 == 0 && frac == 0 && cover == 256 && level0_.Inside(u, v, du, dv, end - x)) {
             // The common case: a fully covered span away from the source's edges.
-            int32_t i = x;
-#if defined(__SSE2__)
-            for (; i + 1 < end; i += 2, out += 8, u += 2 * du, v += 2 * dv) {
-                const __m128i s = Sample2(level0_, int32_t(u >> 8), int32_t(v >> 8),
-                                          int32_t((u + du) >> 8), int32_t((v + dv) >> 8));
-                _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(s, s));
-            }
-#endif
-            for (; i < end; ++i, out += 4, u += du, v += dv) {
-                const uint32_t sample = level0_.Sample<false>(int32_t(u >> 8), int32_t(v >> 8));
-                std::memcpy(out, &sample, 4);
-            }
+            kernels_.level0(level0_, out, u, v, du, dv, end - x);
         } else if (l0 == 0 && frac == 0) {
             for (int32_t i = x; i < end; ++i, out += 4, u += du, v += dv) {
                 uint32_t sample = level0_.Sample(int32_t(u >> 8), int32_t(v >> 8));
@@ -152,28 +144,12 @@ private:
             const Source<uint8_t>& src = *drawer_.src;
             const PackedLevel finer(src.levels[size_t(l0)]);
             const PackedLevel coarser(src.levels[size_t(std::min(l0 + 1, top_))]);
-            int32_t i = x;
-#if defined(__SSE2__)
-            // Fully covered spans inside both levels: two pixels at a time, unclamped.
             if (cover == 256 && finer.InsideAtLevel(l0, u, v, du, dv, end - x) &&
                 coarser.InsideAtLevel(l0 + 1, u, v, du, dv, end - x)) {
-                const __m128i w = _mm_set1_epi16(int16_t(frac));
-                const auto at = [](int64_t c, int l) {
-                    return ((int32_t(c >> 8) + 128) >> l) - 128;
-                };
-                for (; i + 1 < end; i += 2, out += 8, u += 2 * du, v += 2 * dv) {
-                    __m128i s =
-                        Sample2(finer, at(u, l0), at(v, l0), at(u + du, l0), at(v + dv, l0));
-                    if (frac != 0)
-                        s = Lerp16(s,
-                                   Sample2(coarser, at(u, l0 + 1), at(v, l0 + 1),
-                                           at(u + du, l0 + 1), at(v + dv, l0 + 1)),
-                                   w);
-                    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(s, s));
-                }
+                kernels_.between(finer, coarser, l0, frac, out, u, v, du, dv, end - x);
+                return end;
             }
-#endif
-            for (; i < end; ++i, out += 4, u += du, v += dv) {
+            for (int32_t i = x; i < end; ++i, out += 4, u += du, v += dv) {
                 const int32_t cu = int32_t(u >> 8), cv = int32_t(v >> 8);
                 uint32_t sample = finer.Sample(((cu + 128) >> l0) - 128, ((cv + 128) >> l0) - 128);
                 if (frac != 0)
@@ -189,6 +165,7 @@ private:
     }
 
     const Drawer<uint8_t>& drawer_;
+    const SpanKernels& kernels_;
     const WarpImage& dst_;
     int blockX0_, top_;
     PackedLevel level0_;
@@ -290,7 +267,7 @@ void DrawPiece(const WarpImage& srcImage, int rx0, int ry0, int rw, int rh, cons
     for (const WarpPoint& p : block.poly) outline.push_back({p.x, p.y});
     if constexpr (std::is_same_v<T, uint8_t>) {
         if (!options.generic) {
-            FastPainterU8 paint(drawer, dst, block.x0);
+            FastPainterU8 paint(drawer, dst, block.x0, ChooseSpanKernels(options.spanKernels));
             coverage::Rasterize<float>(outline.data(), outline.size(), dst.width, dst.height,
                                        paint);
             return;

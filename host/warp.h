@@ -34,6 +34,9 @@ WarpChannels WarpChannelsOf(uint32_t format);
 
 struct WarpOptions {
     bool generic = false;  // always take the generic float path (tests compare fast paths with it)
+    // The 8-bit fast path's span kernels by name ("portable", "sse2", "avx2"; warp_kernels.h),
+    // null for the fastest the processor runs.
+    const char* spanKernels = nullptr;
 };
 
 // Draws the source quad of `source` onto the destination quad of `destination`. When the formats

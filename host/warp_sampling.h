@@ -4,6 +4,7 @@
 // the packed 8-bit forms of the same arithmetic for the fast path.
 #pragma once
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>

@@ -13,6 +13,7 @@
 #include "contract/host/tavl.h"
 #include "contract/host/utility.h"
 #include "host/host_api.h"
+#include "host/warp_kernels.h"
 
 namespace {
 
@@ -249,6 +250,54 @@ TEST_F(WarpTest, FastPathMatchesGenericPath) {
                     total += d;
                 }
         EXPECT_LT(double(total) / (60 * 50 * 4), 0.5) << "trial " << trial;
+    }
+}
+
+// The span kernels of the 8-bit fast path (portable, SSE2, AVX2 where the processor has them)
+// give the same bytes, on odd sizes, at source regions away from the origin, magnified, at 1:1
+// and shrunk through the levels, affine and in perspective.
+TEST_F(WarpTest, EverySpanKernelGivesTheSameBytes) {
+    int count = 0;
+    const warp::SpanKernels* const* rows = warp::AvailableSpanKernels(&count);
+    ASSERT_GE(count, 1);
+    EXPECT_STREQ(rows[0]->name, "portable");
+    EXPECT_STREQ(warp::ChooseSpanKernels().name, rows[count - 1]->name) << "the fastest is used";
+    Frame src(97, 61, FourCC("bgra"));
+    FillNoise(src, 3);
+    std::mt19937 rng(5);
+    const auto jitter = [&](double v, int spread) {
+        return v + double(int(rng() % unsigned(2 * spread + 1)) - spread) + (rng() % 7) / 7.0;
+    };
+    for (int trial = 0; trial < 60; ++trial) {
+        SCOPED_TRACE("trial " + std::to_string(trial));
+        const double scale = trial % 3 == 0 ? 0.3 : trial % 3 == 1 ? 1.0 : 1.7;
+        const bool affine = trial % 2 == 0;
+        const WarpPoint from[4] = {{jitter(9, 3), jitter(7, 3)},
+                                   {jitter(88, 3), jitter(5, 3)},
+                                   {jitter(90, 3), jitter(56, 3)},
+                                   {jitter(6, 3), jitter(58, 3)}};
+        WarpPoint to[4];
+        const double w = 83 * scale, h = 51 * scale;
+        to[0] = {jitter(3, 2), jitter(2, 2)};
+        to[1] = {to[0].x + w + jitter(0, 4), jitter(1, 2)};
+        to[3] = {jitter(2, 4), to[0].y + h + jitter(0, 4)};
+        to[2] = affine ? WarpPoint{to[1].x + to[3].x - to[0].x, to[1].y + to[3].y - to[0].y}
+                       : WarpPoint{to[1].x + jitter(-3, 5), to[3].y + jitter(4, 5)};
+        Frame reference(151, 93, FourCC("bgra"));
+        WarpOptions portable;
+        portable.spanKernels = "portable";
+        ASSERT_EQ(WarpOnto(src.Image(), from, reference.Image(), to, portable), 0);
+        for (int k = 1; k < count; ++k) {
+            SCOPED_TRACE(rows[k]->name);
+            Frame out(151, 93, FourCC("bgra"));
+            WarpOptions options;
+            options.spanKernels = rows[k]->name;
+            ASSERT_EQ(WarpOnto(src.Image(), from, out.Image(), to, options), 0);
+            for (int y = 0; y < 93; ++y)
+                ASSERT_EQ(std::memcmp(out.Px<uint8_t>(0, y), reference.Px<uint8_t>(0, y), 151 * 4),
+                          0)
+                    << "row " << y;
+        }
     }
 }
 
