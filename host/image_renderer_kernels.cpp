@@ -146,4 +146,36 @@ void LinearFloatToRgb8(const float* source, uint8_t* dest, size_t pixels, int al
     LinearToRgb8Plain(source, dest, done, 4 * pixels, alphaIndex);
 }
 
+void Rgb8ToYuvFloat(const uint8_t* source, float* dest, size_t pixels, int alphaIndex,
+                    const YuvMatrix& m) {
+    const int ia = alphaIndex, ir = alphaIndex == 0 ? 1 : 2, ig = alphaIndex == 0 ? 2 : 1,
+              ib = alphaIndex == 0 ? 3 : 0;
+    const float scale = 1.f / 255.f;
+    for (size_t i = 0; i < pixels; ++i) {
+        const uint8_t* p = source + 4 * i;
+        const float r = float(p[ir]) * scale, g = float(p[ig]) * scale, b = float(p[ib]) * scale;
+        const float y = g + m.kr * (r - g) + m.kb * (b - g);
+        float* o = dest + 4 * i;
+        o[0] = (r - y) * m.cv;
+        o[1] = (b - y) * m.cu;
+        o[2] = y;
+        o[3] = float(p[ia]) * scale;
+    }
+}
+
+void YuvFloatToRgb8(const float* source, uint8_t* dest, size_t pixels, int alphaIndex,
+                    const YuvMatrix& m) {
+    const int ia = alphaIndex, ir = alphaIndex == 0 ? 1 : 2, ig = alphaIndex == 0 ? 2 : 1,
+              ib = alphaIndex == 0 ? 3 : 0;
+    for (size_t i = 0; i < pixels; ++i) {
+        const float* p = source + 4 * i;
+        const float v = p[0], u = p[1], y = p[2];
+        uint8_t* o = dest + 4 * i;
+        o[ir] = uint8_t(Quantize((y + m.rv * v) * 255.f, 255.f));
+        o[ig] = uint8_t(Quantize((y - m.gu * u - m.gv * v) * 255.f, 255.f));
+        o[ib] = uint8_t(Quantize((y + m.bu * u) * 255.f, 255.f));
+        o[ia] = uint8_t(Quantize(p[3] * 255.f, 255.f));
+    }
+}
+
 }  // namespace renderer
