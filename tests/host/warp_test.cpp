@@ -253,7 +253,7 @@ TEST_F(WarpTest, FastPathMatchesGenericPath) {
     }
 }
 
-// The span kernels of the 8-bit fast path (portable, SSE2, AVX2 where the processor has them)
+// The span kernels of the 8-bit fast path (portable, and SSE2 where the build has it)
 // give the same bytes, on odd sizes, at source regions away from the origin, magnified, at 1:1
 // and shrunk through the levels, affine and in perspective.
 TEST_F(WarpTest, EverySpanKernelGivesTheSameBytes) {
