@@ -209,7 +209,7 @@ const BadCase kCases[] = {
      {"render", "{name}", "--direction", "256", "-o", "{dir}/x.png"},
      "outside 0..255"},
     {"direction unknown",
-     {"render", "{name}", "--direction", "up", "-o", "{dir}/x.png"},
+     {"render", "{name}", "--direction", "upward", "-o", "{dir}/x.png"},
      "not a number"},
     {"point not X,Y", {"render", "{name}", "--center", "12", "-o", "{dir}/x.png"}, "X,Y"},
     {"size flags too large",
