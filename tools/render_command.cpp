@@ -105,6 +105,13 @@ const struct BuiltInRegistration {
 
 const char* const kUsage = "transitions render NAME [options] -o OUT.png|OUT.pam";
 
+std::string RenderHelp() {
+    return std::string(kUsage) +
+           "\n  Renders one frame of a transition, part / total of the way from A to B.\n"
+           "options:\n" +
+           OptionHelp(OptionTable());
+}
+
 int RunRenderCommand(const cli::Args& args) {
     RenderOptions o = ParseRenderOptions(args);
     CheckOutputName(o.output);
@@ -164,7 +171,8 @@ const cli::RegisterCommand kRegister{
     {"render", RunRenderCommand,
      "transitions render NAME [-a FILE] [-b FILE] [--size WxH] [--part N] [--total N]\n"
      "    [--direction D] [--set FIELD=VALUE]... [--settings HEX] [--format CODE] [options]\n"
-     "    -o OUT.png|OUT.pam   (one frame; transitions render --help lists every option)"}};
+     "    -o OUT.png|OUT.pam   (one frame; transitions render --help lists every option)",
+     RenderHelp}};
 
 }  // namespace
 
