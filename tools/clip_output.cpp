@@ -244,6 +244,11 @@ private:
 void CheckClipOutput(const std::string& output) {
     if (output.empty()) throw cli::Error("clip: no output (-o FILE, or -o - for standard output)");
     if (output == "-") return;
+    // The folder must take new files before anything is rendered or encoded.
+    const size_t slash = output.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : output.substr(0, slash + 1);
+    if (access(dir.c_str(), W_OK) != 0)
+        throw cli::Error(output + ": cannot create (" + std::strerror(errno) + ")");
     const std::string ext = Extension(output);
     Pattern pattern;
     if (ext == ".png" || ext == ".pam") {

@@ -228,7 +228,7 @@ const BadCase kCases[] = {
     {"empty file", {"render", "{name}", "-a", "{dir}/empty.png", "-o", "{dir}/x.png"}, "empty"},
     {"garbage file",
      {"render", "{name}", "-b", "{dir}/garbage.png", "-o", "{dir}/x.png"},
-     "not a PNG, PAM or PPM"},
+     "not a PNG, JPEG, BMP, PAM or PPM"},
     {"png truncated in the pixels",
      {"render", "{name}", "-a", "{dir}/truncated_half.png", "-o", "{dir}/x.png"},
      "damaged PNG"},
