@@ -27,9 +27,9 @@ if(TARGET transitions_cli)
 endif()
 
 # Public headers, under include/transitions/ with their paths in the tree kept, so that the
-# headers' own includes ("framework/record.h") resolve with one include folder.
+# headers' own includes ("contract/record.h") resolve with one include folder.
 set(TRANSITIONS_PUBLIC_HEADERS
-  framework/record.h framework/host/types.h framework/host/tavl.h module/meta_plugin.h host/host_api.h
+  contract/record.h contract/types.h contract/host/tavl.h contract/meta_plugin.h host/host_api.h
   tools/descriptor.h fields/fields.h)
 foreach(header ${TRANSITIONS_PUBLIC_HEADERS})
   get_filename_component(dir ${header} DIRECTORY)

@@ -9,9 +9,9 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "contract/host/tavl.h"
+#include "contract/record.h"
 #include "framework/arith.h"
-#include "framework/host/tavl.h"
-#include "framework/record.h"
 
 struct PixelMapFrame {
     uint8_t* pixels;   // first row in memory (the bottom picture row)

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "framework/record.h"
+#include "contract/record.h"
 
 // The settings bytes, or null when the transition was never set up (defaults apply).
 inline uint8_t* SettingsBytes(const TransitionRecord& r) {

@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "framework/record.h"
+#include "contract/record.h"
 
 // A frame of those bounds in any pixel format the host knows (four-character code, see
 // host/pixel_formats.h), zero-filled, or null for an unknown format, inverted bounds or a size the

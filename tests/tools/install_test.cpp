@@ -42,8 +42,8 @@ TEST_F(Install, PutsEverythingUnderThePrefix) {
     for (const char* file :
          {"bin/transitions", "lib/libtransitions.so", "lib/libhost.so", "lib/libplatform.so",
           "lib/libtransition_descriptor.a", "lib/libtransition_fields.a",
-          "include/transitions/framework/record.h", "include/transitions/host/host_api.h",
-          "include/transitions/tools/descriptor.h", "include/transitions/module/meta_plugin.h",
+          "include/transitions/contract/record.h", "include/transitions/host/host_api.h",
+          "include/transitions/tools/descriptor.h", "include/transitions/contract/meta_plugin.h",
           "lib/cmake/Transitions/TransitionsConfig.cmake", "lib/pkgconfig/transitions.pc"})
         EXPECT_EQ(access((prefix_ + "/" + file).c_str(), F_OK), 0) << file;
 }

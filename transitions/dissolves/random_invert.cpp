@@ -2,11 +2,11 @@
 // and blocks of the inverted image give way to B in the same order during the second half.
 #include <algorithm>
 
+#include "contract/host/tavl.h"
+#include "contract/host/utility.h"
 #include "framework/arith.h"
 #include "framework/block_grid.h"
 #include "framework/dialog.h"
-#include "framework/host/tavl.h"
-#include "framework/host/utility.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"
 #include "framework/settings.h"

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <iterator>
 
+#include "contract/host/utility.h"
 #include "framework/arith.h"
 #include "framework/dialog.h"
-#include "framework/host/utility.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"
 #include "framework/settings.h"

@@ -1,6 +1,6 @@
 // Texturize: A laid over B as a texture, darkening where A is dark and lightening where it is
 // bright; an A byte of 128 leaves B unchanged.
-#include "framework/host/utility.h"
+#include "contract/host/utility.h"
 #include "framework/pixel_map.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"

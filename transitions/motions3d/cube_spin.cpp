@@ -1,6 +1,6 @@
 // Cube Spin: B and A on two faces of a cube turning about a vertical (or horizontal) axis.
+#include "contract/host/tavl.h"
 #include "framework/arith.h"
-#include "framework/host/tavl.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"
 

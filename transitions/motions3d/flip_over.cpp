@@ -2,10 +2,10 @@
 // a fill colour in the first half and B's turning from edge-on to flat in the second.
 #include <cstring>
 
+#include "contract/host/tavl.h"
+#include "contract/host/utility.h"
 #include "framework/arith.h"
 #include "framework/dialog.h"
-#include "framework/host/tavl.h"
-#include "framework/host/utility.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"
 #include "framework/settings.h"

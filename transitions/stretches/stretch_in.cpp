@@ -2,8 +2,8 @@
 // alternate bands stretched twice as far, while A fades out over them during the first half.
 #include <algorithm>
 
+#include "contract/host/tavl.h"
 #include "framework/arith.h"
-#include "framework/host/tavl.h"
 #include "framework/number_dialog.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"

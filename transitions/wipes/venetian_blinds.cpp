@@ -1,7 +1,7 @@
 // Venetian Blinds: N slats, B growing across every slat from the same side.
+#include "contract/host/tavl.h"
 #include "framework/arith.h"
 #include "framework/number_dialog.h"
-#include "framework/host/tavl.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"
 #include "framework/settings.h"
@@ -25,7 +25,7 @@ constexpr NumberDialogSpec kDialog = {
     "$$$/Quillon/Transitions/VenetianBlinds/OK=OK",
     "$$$/Quillon/Transitions/VenetianBlinds/Cancel=Cancel"};
 
-void CopyRect(TavlHand source, TavlHand destination, const Rect& rect) {
+void CopyBandRect(TavlHand source, TavlHand destination, const Rect& rect) {
     tavlStraightCopyRect(source, rect.left, rect.top, destination, rect.left, rect.top, rect.right,
                          rect.bottom);
 }
@@ -54,8 +54,8 @@ int32_t Render(RecordHandle record) {
             b = {x0, f.top, x0 + g, f.bottom};
             a = {x0 + g, f.top, x1, f.bottom};
         }
-        CopyRect(r.sourceA, r.destination, a);
-        CopyRect(r.sourceB, r.destination, b);
+        CopyBandRect(r.sourceA, r.destination, a);
+        CopyBandRect(r.sourceB, r.destination, b);
     }
     return 0;
 }

@@ -6,10 +6,10 @@
 #include <cstring>
 #include <vector>
 
+#include "contract/host/tavl.h"
+#include "contract/meta_plugin.h"
 #include "fields/fields.h"
-#include "framework/host/tavl.h"
 #include "host/host_api.h"
-#include "module/meta_plugin.h"
 #include "tools/descriptor.h"
 
 int main(int argc, char** argv) {
