@@ -182,7 +182,9 @@ public:
         const bool odd = format.size.width % 2 || format.size.height % 2;
         std::string filters;
         if (ext == ".gif") {
-            filters = "split[a][b];[a]palettegen=stats_mode=diff[p];[b][p]paletteuse=dither=bayer";
+            filters =
+                "split[a][b];[a]palettegen=stats_mode=diff[p];[b][p]paletteuse=dither=bayer:bayer_"
+                "scale=5:diff_mode=rectangle";
             args.insert(args.end(), {"-vf", filters, "-loop", "0", "-f", "gif"});
         } else {
             // 4:2:0 video wants even sizes: an odd side gets one black row or column.

@@ -5,6 +5,7 @@
 
 #include "contract/host/image_renderer.h"
 #include "contract/host/tavl.h"
+#include "host/pixel_formats.h"
 
 // The drawing callbacks come with the host's quad warps; a record without them still serves every
 // transition that does not draw quadrilaterals.
@@ -112,11 +113,24 @@ FrameOwner NewHostFrame(cli::Size size, uint32_t format) {
     return FrameOwner(frame);
 }
 
+std::string KnownPixelFormats() {
+    int32_t count = 0;
+    const PixelFormatInfo* table = PixelFormatTable(&count);
+    std::string codes;
+    for (int32_t i = 0; i < count; ++i) {
+        if (RendererId(table[i].code) == 0) continue;
+        if (!codes.empty()) codes.append(" ");
+        codes.append(cli::FourCCText(table[i].code));
+    }
+    return codes;
+}
+
 void CheckPixelFormat(uint32_t format) {
     if (format == kBgra) return;
     if (RendererId(format) == 0 || RendererId(kBgra) == 0)
         throw cli::Error("--format " + cli::FourCCText(format) +
-                         ": the image renderer does not know this pixel format");
+                         ": the image renderer does not know this pixel format (valid: " +
+                         KnownPixelFormats() + ")");
     FrameOwner probe(HostNewFrame(Rect{0, 0, 2, 2}, format));
     if (!probe.get())
         throw cli::Error("--format " + cli::FourCCText(format) +
