@@ -134,6 +134,8 @@ ClipOptions ParseClipOptions(const cli::Args& args) {
         throw cli::Error("clip: no output (-o FILE, or -o - for standard output)");
     if (o.frames && o.duration) throw cli::Error("clip: give --frames or --duration, not both");
     if (o.raw && o.render.output != "-") throw cli::Error("clip: --raw is for -o - only");
+    if (o.render.request.outputDepth != 8)
+        throw cli::Error("clip: --depth 16 is for render; clips are written at 8 bits");
     return o;
 }
 

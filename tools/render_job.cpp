@@ -187,6 +187,29 @@ Image ImageAtSize(const Image& image, cli::Size size) {
     return CopyBgraFrameToImage(frame.get());
 }
 
+Image16 Image16FromFrame(TavlHand frame) {
+    constexpr uint32_t kBgra16 = FourCC("Bgra");
+    FrameOwner converted;
+    if (HostFramePixelFormat(frame) != kBgra16) {
+        converted = NewHostFrame(FrameSize(frame), kBgra16);
+        Convert(frame, converted.get());
+        frame = converted.get();
+    }
+    const cli::Size size = FrameSize(frame);
+    Image16 image{size.width, size.height,
+                  std::vector<uint16_t>(size_t(size.width) * size.height * 4)};
+    for (int32_t y = 0; y < size.height; ++y) {
+        const uint8_t* row = TopRow(frame, y);
+        uint16_t* out = &image.rgba[size_t(y) * size_t(size.width) * 4];
+        for (int32_t x = 0; x < size.width; ++x, row += 8, out += 4) {
+            uint16_t px[4];
+            std::memcpy(px, row, 8);
+            out[0] = px[2], out[1] = px[1], out[2] = px[0], out[3] = px[3];
+        }
+    }
+    return image;
+}
+
 Image ImageFromFrame(TavlHand frame) {
     if (HostFramePixelFormat(frame) == kBgra) return CopyBgraFrameToImage(frame);
     FrameOwner bgra = NewHostFrame(FrameSize(frame), kBgra);
@@ -281,5 +304,6 @@ RenderOutcome RunRender(const TransitionInfo& transition, const RenderRequest& r
         outcome.leaked = !outcome.leakReport.empty();
     }
     outcome.output = ImageFromFrame(call.destination.get());
+    if (request.outputDepth == 16) outcome.output16 = Image16FromFrame(call.destination.get());
     return outcome;
 }

@@ -44,6 +44,8 @@ Image CopyBgraFrameToImage(TavlHand frame);
 FrameOwner FrameFromImage(const Image& image, cli::Size size, uint32_t format);
 // The image at that size, scaled by the host as a render scales its inputs.
 Image ImageAtSize(const Image& image, cli::Size size);
+// The frame at 16 bits a sample, converted to "Bgra" (16-bit B, G, R, A) first when needed.
+Image16 Image16FromFrame(TavlHand frame);
 // The frame as an image, converted back to "bgra" first when needed.
 Image ImageFromFrame(TavlHand frame);
 // Throws cli::Error unless frames of this format can be made and converted to and from "bgra".
@@ -87,7 +89,8 @@ struct RenderRequest {
     std::optional<std::vector<uint8_t>> settings;  // absent: a null settings handle
     uint32_t format = kBgra;
     uint32_t pixelAspect = 0x10001;
-    uint32_t seed = 1;  // the C library generator's own starting state
+    uint32_t seed = 1;    // the C library generator's own starting state
+    int outputDepth = 8;  // 16: the outcome also holds the frame at 16 bits a sample
     bool checkLeaks = false;
     int64_t failAllocation = -1;  // >= 0: that host allocation of the call fails (0 the first)
     // Extra options (see render_options.h) put their state here and their work in the hooks:
@@ -110,6 +113,7 @@ struct RenderOutcome {
     int32_t result = 0;
     bool outOfMemory = false;  // std::bad_alloc left the entry function (result is then -1)
     Image output;
+    Image16 output16;        // with outputDepth 16
     bool leaked = false;     // only looked for with checkLeaks
     std::string leakReport;  // "blocks +1, frames +2"
 };
