@@ -192,10 +192,10 @@ int RunClip(const cli::Args& args) {
     const TransitionInfo& t = module.Find(r.name);
     ResolveSettings(r, t);
 
-    // The host's generator is one for the process until each thread has its own: a transition
-    // that draws from it renders one frame at a time, so every frame sees its own seed.
+    // The generator a transition draws from is the calling thread's, seeded by each render, so
+    // frames may run side by side; failure injection counts the allocations of one call only.
     int threads = o.threads ? o.threads : DefaultThreads();
-    if (t.descriptor.key == "RandomWipe" || r.request.failAllocation >= 0) threads = 1;
+    if (r.request.failAllocation >= 0) threads = 1;
     const bool checkLeaks = r.request.checkLeaks;
     r.request.checkLeaks = false;  // counted over the whole clip, as frames overlap in time
 
