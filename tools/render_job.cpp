@@ -248,11 +248,16 @@ std::string CountDifference(const HostCounts& before, const HostCounts& after) {
 
 RenderOutcome RunRender(const TransitionInfo& transition, const RenderRequest& request,
                         const Image& a, const Image& b) {
-    RenderCall call{transition, request, {}, {}, {}};
-    call.a = FrameFromImage(a, request.size, request.format);
-    call.b = FrameFromImage(b, request.size, request.format);
-    call.destination = NewHostFrame(request.size, request.format);
-    for (TavlHand f : {call.a.get(), call.b.get(), call.destination.get()})
+    const FrameOwner frameA = FrameFromImage(a, request.size, request.format);
+    const FrameOwner frameB = FrameFromImage(b, request.size, request.format);
+    const FrameOwner destination = NewHostFrame(request.size, request.format);
+    return RunRenderOn(transition, request, {frameA.get(), frameB.get(), destination.get()});
+}
+
+RenderOutcome RunRenderOn(const TransitionInfo& transition, const RenderRequest& request,
+                          const RenderFrames& frames) {
+    RenderCall call{transition, request, frames};
+    for (TavlHand f : {frames.a, frames.b, frames.destination})
         HostSetPixelAspectRatio(f, request.pixelAspect);
 
     TransitionRecord& r = call.record;
@@ -262,9 +267,9 @@ RenderOutcome RunRender(const TransitionInfo& transition, const RenderRequest& r
         ~SettingsOwner() { DisposeSettingsHandle(record.settings); }
     } settingsOwner{r};
     if (request.settings) r.settings = NewSettingsHandle(*request.settings);
-    r.sourceA = call.a.get();
-    r.sourceB = call.b.get();
-    r.destination = call.destination.get();
+    r.sourceA = frames.a;
+    r.sourceB = frames.b;
+    r.destination = frames.destination;
     r.part = request.part;
     r.total = request.total;
     r.direction = uint8_t(request.direction.value_or(transition.descriptor.DefaultDirection()));
@@ -303,7 +308,7 @@ RenderOutcome RunRender(const TransitionInfo& transition, const RenderRequest& r
         outcome.leakReport = CountDifference(before, HostLiveCounts());
         outcome.leaked = !outcome.leakReport.empty();
     }
-    outcome.output = ImageFromFrame(call.destination.get());
-    if (request.outputDepth == 16) outcome.output16 = Image16FromFrame(call.destination.get());
+    outcome.output = ImageFromFrame(frames.destination);
+    if (request.outputDepth == 16) outcome.output16 = Image16FromFrame(frames.destination);
     return outcome;
 }

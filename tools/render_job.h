@@ -100,11 +100,16 @@ struct RenderRequest {
     std::vector<RenderHook> finish;
 };
 
+// The three frames of a call: made for it, or kept by a caller between calls.
+struct RenderFrames {
+    TavlHand a = nullptr, b = nullptr, destination = nullptr;
+};
+
 // The live objects of one call, handed to the hooks.
 struct RenderCall {
     const TransitionInfo& transition;
     const RenderRequest& request;
-    FrameOwner a, b, destination;
+    RenderFrames frames;
     TransitionRecord record{};
     TransitionRecord* recordPointer = &record;
 };
@@ -125,6 +130,10 @@ void ValidateRequest(const RenderRequest& request, bool unchecked);
 // One execute call. Images are scaled to request.size when they differ.
 RenderOutcome RunRender(const TransitionInfo& transition, const RenderRequest& request,
                         const Image& a, const Image& b);
+// The same on frames of request.size and request.format that the caller owns (their pixel
+// aspect ratio is set here).
+RenderOutcome RunRenderOn(const TransitionInfo& transition, const RenderRequest& request,
+                          const RenderFrames& frames);
 
 // The host's drawing-callback table, or null while the host has none.
 DrawProcs* HostDrawProcsIfAny();
