@@ -81,6 +81,7 @@ TEST(SetupFields, EveryTransitionWithASettingsDialogHasATableOfItsBlock) {
         ASSERT_EQ(table != nullptr, madeABlock) << t.name << ": " << r.err;
         if (!table) continue;
         ++withSettings;
+        EXPECT_EQ(Line(RunCommand({"describe", t.id}).out, "key"), table->key) << t.name;
         EXPECT_EQ(FieldBytes(*table, Line(r.out, "settings")),
                   FieldBytes(*table, Hex(fields::DefaultBlock(*table))))
             << t.name << ": the first OK writes the dialog's defaults";
