@@ -29,7 +29,9 @@ std::string OkScript() {
 std::string Line(const std::string& out, const std::string& key) {
     for (std::string line : Lines(out)) {
         line.erase(0, line.find_first_not_of(' '));
-        if (line.rfind(key + " ", 0) == 0) return line.substr(key.size() + 1);
+        if (line.rfind(key + " ", 0) != 0) continue;
+        const size_t value = line.find_first_not_of(' ', key.size());
+        return value == std::string::npos ? "" : line.substr(value);
     }
     return "(no " + key + " line)";
 }
