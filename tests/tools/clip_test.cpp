@@ -115,12 +115,13 @@ TEST_F(Clip, EasedCurvesKeepTheExactEnds) {
     EXPECT_LT(in.At(10, 10)[2], linear.At(10, 10)[2]);
 }
 
+// Eight threads give the bytes of one, and leave no host object alive (counted over the clip).
 TEST_F(Clip, TheBytesDoNotDependOnTheThreads) {
     for (const char* name : {"Page Peel", "Random Wipe", "Iris Shapes", "Cross Zoom"}) {
         const RunResult one =
             RunClip(name, {"--frames", "12", "--threads", "1", "-o", Path("t1.y4m")});
-        const RunResult eight =
-            RunClip(name, {"--frames", "12", "--threads", "8", "-o", Path("t8.y4m")});
+        const RunResult eight = RunClip(
+            name, {"--frames", "12", "--threads", "8", "--check-leaks", "-o", Path("t8.y4m")});
         ASSERT_EQ(one.status, 0) << name << ": " << one.err;
         ASSERT_EQ(eight.status, 0) << name << ": " << eight.err;
         const std::string first = ReadFile(Path("t1.y4m"));
