@@ -130,6 +130,24 @@ TEST_F(Clip, TheBytesDoNotDependOnTheThreads) {
     }
 }
 
+// The same for every registered transition, on the built-in pictures.
+TEST(ClipSweep, EveryTransitionGivesTheSameBytesOnOneAndEightThreads) {
+    int checked = 0;
+    for (const std::string& line : tooltest::Lines(RunCommand({"list"}).out)) {
+        const std::string name = line.substr(line.rfind('\t') + 1);
+        std::string bytes[2];
+        for (int i = 0; i < 2; ++i) {
+            const RunResult r = RunCommand({"clip", name, "--size", "48x32", "--frames", "8",
+                                            "--threads", i ? "8" : "1", "--quiet", "-o", "-"});
+            ASSERT_EQ(r.status, 0) << name << ": " << r.err;
+            bytes[i] = r.out;
+        }
+        EXPECT_TRUE(bytes[0] == bytes[1]) << name;
+        ++checked;
+    }
+    EXPECT_EQ(checked, 72);
+}
+
 TEST_F(Clip, Y4mHeaderAndFrameSizes) {
     const RunResult r = RunClip("Wipe", {"--frames", "7", "--fps", "30000/1001", "-o", "-"});
     ASSERT_EQ(r.status, 0) << r.err;
