@@ -245,7 +245,12 @@ private:
 
 void CheckClipOutput(const std::string& output) {
     if (output.empty()) throw cli::Error("clip: no output (-o FILE, or -o - for standard output)");
-    if (output == "-") return;
+    if (output == "-") {
+        if (isatty(1))
+            throw cli::Error("-o -: standard output is a terminal; pipe it into a program or name "
+                             "a file");
+        return;
+    }
     // The folder must take new files before anything is rendered or encoded.
     const size_t slash = output.rfind('/');
     const std::string dir = slash == std::string::npos ? "." : output.substr(0, slash + 1);
