@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "contract/c_runtime.h"
 #include "contract/host/suites.h"
 #include "contract/host/tavl.h"
 #include "host/accounting.h"
@@ -169,5 +170,5 @@ HostFuncs* HostFunctionTables() {
 }
 
 void HostSeedRandom(uint32_t seed) {
-    std::srand(seed);
+    crt::srand(seed);
 }

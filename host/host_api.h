@@ -40,5 +40,6 @@ void HostFailAllocationAfter(int64_t n);
 
 // The user-interface language reported by HVN::GetLanguageID (a Windows-style language id).
 void HostSetLanguageID(uint16_t languageId);
-// Seeds the host's pseudo-random generator (the C library's rand).
+// Seeds the calling thread's C-runtime pseudo-random generator (contract/c_runtime.h), the one
+// Random Wipe draws from.
 void HostSeedRandom(uint32_t seed);

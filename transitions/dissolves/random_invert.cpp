@@ -75,7 +75,9 @@ int32_t Render(RecordHandle record) {
         tavlCopy(r.sourceA, r.destination, &bounds, &bounds, 0);
         num = r.part;
     } else {
-        InvertedCopy(inverted, r.destination, bounds);
+        // The whole frame, in picture coordinates whatever the bounds' origin.
+        InvertedCopy(inverted, r.destination,
+                     {0, 0, bounds.right - bounds.left, bounds.bottom - bounds.top});
         num = r.part - half;
     }
     const int32_t cells = int32_t(s.wide) * s.high;

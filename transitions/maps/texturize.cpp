@@ -19,7 +19,7 @@ inline uint8_t Texture(const uint8_t* t, uint8_t a, uint8_t b) {
 int32_t Render(RecordHandle record) {
     const uint8_t* t = GetMultiplyTablePtr();
     if (!t) return 0;
-    const PixelMap map = MakePixelMap(**record, RowBytesRule::kHeld16);
+    const PixelMap map = MakePixelMap(**record, RowBytesRule::kFull);
     ForEachPixel(map, [&](uint8_t* out, const uint8_t* a, const uint8_t* b, int32_t, int32_t) {
         for (int c = 0; c < 3; ++c) out[c] = Texture(t, a[c], b[c]);
         out[3] = b[3];

@@ -35,6 +35,9 @@ int32_t Render(RecordHandle record) {
     const double p = ProgressD(r);
     const int32_t wP = trunc32(W * p), hP = trunc32(H * p);
     const int64_t covered = int64_t(hP) * wP, uncovered = int64_t(H - hP) * (W - wP);
+    // The faces leave the far column or row (and at the ends the first one) undrawn: A laid down
+    // first shows there, so no pixel keeps what the destination held before.
+    tavlStraightCopy(r.sourceA, r.destination);
     if (r.direction != kVerticalSpin) {  // B's face enters from the left edge
         if (wP != 0) {
             const int32_t c = (W - wP) / 2;

@@ -45,7 +45,10 @@ int32_t Render(RecordHandle record) {
     const int32_t H = HeldHeight(f);
     const double p = ProgressD(r);
     const bool rows = (r.direction & kTop) != 0;
-    // The slats tile the frame: every one copies its A part, then its B part (even when empty).
+    // The slats, measured from 0, tile a frame whose bounds start at 0: every one copies its A
+    // part, then its B part (even when empty). Elsewhere the columns or rows no slat reaches show
+    // A, laid down first, rather than what the destination held before.
+    if (f.left != 0 || f.top != 0) tavlStraightCopy(r.sourceA, r.destination);
     for (int32_t i = 0; i < N; ++i) {
         Rect a, b;
         if (rows) {
