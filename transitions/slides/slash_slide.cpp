@@ -143,14 +143,23 @@ int32_t Render(RecordHandle record) {
 
     tavlCopy(r.sourceA, r.destination, &g.f, &g.f, 0);
     if (N <= 0) return 0;
+    // A stored count beyond one slice per pixel along the slicing extent (the dialog offers 2 to
+    // 50) is drawn at that many slices: each slice is a pass over the whole frame, so a damaged
+    // block could otherwise ask for tens of thousands of them.
+    const bool corner = r.direction == kTopRight || r.direction == kBottomRight ||
+                        r.direction == kBottomLeft || r.direction == kTopLeft;
+    const int32_t extent = corner                                            ? g.D
+                           : (r.direction == kTop || r.direction == kBottom) ? g.W
+                                                                             : g.H;
+    const int32_t slices = std::min(N, std::max<int32_t>(kDialog.high, extent));
     switch (r.direction) {
         case kTop: case kBottom: case kRight: case kLeft: {
             RegionPtr frame = NewRectRegion(g.f.left, g.f.top, g.f.right, g.f.bottom);
-            if (frame) RenderEdgeSlices(r, g, N, *frame);
+            if (frame) RenderEdgeSlices(r, g, slices, *frame);
             break;
         }
         case kTopRight: case kBottomRight: case kBottomLeft: case kTopLeft:
-            RenderCornerSlices(r, g, N);
+            RenderCornerSlices(r, g, slices);
             break;
         default:
             break;  // any other direction leaves the frame as A

@@ -76,8 +76,10 @@ int32_t Render(RecordHandle record) {
     tavlGetBounds(r.destination, &bounds);
     const int32_t W = bounds.right - bounds.left, H = bounds.bottom - bounds.top;
     MaskRaster mask = MakeMaskRaster(bounds);
-    for (int32_t j = 0; j < rows; ++j) {
-        for (int32_t i = 0; i < columns; ++i) {
+    // A cell with no pixels draws nothing, so only the rows and columns that hold pixels are
+    // visited: a stored grid of a billion cells costs no more than the frame.
+    ForEachNonEmptySpan(rows, H + 1, [&](int32_t j) {
+        ForEachNonEmptySpan(columns, W + 1, [&](int32_t i) {
             // Cells span W + 1 and H + 1, so the last one reaches one past the frame.
             const Rect cell = {hold16(int64_t(i) * (W + 1) / columns),
                                hold16(int64_t(j) * (H + 1) / rows),
@@ -89,8 +91,8 @@ int32_t Render(RecordHandle record) {
             } else {
                 DrawGrowingShape(mask, cell, r.direction, q);
             }
-        }
-    }
+        });
+    });
     ComposeBInsideMask(r, mask);
     return 0;
 }
