@@ -50,10 +50,12 @@ struct Geometry {
     double t;
 };
 
-// How far slice k still is from its place along an extent E.
+// How far slice k still is from its place along an extent E. Never more than the 3 E of the
+// longest delay at the start: a slice moved E or more lies wholly outside the frame, so a progress
+// before the start shows the same, and the slice geometry stays far from 32-bit overflow.
 int32_t SliceOffset(int32_t slices, int32_t k, int32_t E, double t) {
     const int32_t reach = (SlashSliceDelay(slices, k) + 5) * E / 5;
-    return std::max(trunc32(reach - 3.0 * E * t), 0);
+    return std::max(std::min<int32_t>(trunc32(reach - 3.0 * E * t), 3 * E), 0);
 }
 
 Rect Moved(Rect r, int32_t dx, int32_t dy) { return {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}; }

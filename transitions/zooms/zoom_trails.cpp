@@ -29,7 +29,9 @@ int32_t Render(RecordHandle record) {
     if (q == 0) return tavlCopy(r.sourceA, r.destination, &f, &f, 0), 0;
 
     const int32_t dx = int32_t(int64_t(r.endX) - r.centerX), dy = int32_t(int64_t(r.endY) - r.centerY);
-    const Rect final = {f.left + dx, f.top + dy, f.right + dx, f.bottom + dy};
+    // The frame moved by the offset, each edge held in 32 bits as the offset is.
+    const Rect final = {hold32(int64_t(f.left) + dx), hold32(int64_t(f.top) + dy),
+                        hold32(int64_t(f.right) + dx), hold32(int64_t(f.bottom) + dy)};
     auto drawCopy = [&](int64_t k) {
         const Rect z = ZoomRect(r.startX, r.startY, final, double(k) / double(total));
         tavlCopy(r.sourceA, r.destination, &f, &z, 0);
