@@ -162,15 +162,19 @@ void StartWorkingCopy(HWND dialog, const uint8_t* settings) {
     }
 }
 
-// OK writes only the colour bytes that fit the block: there is no host call to grow a handle,
-// and a host that keeps the declared 6 bytes would drop a replacement's last two anyway, so a
-// 6-byte block gets the colour's red and green and its blue stays the default when read back.
-void StoreColour(HWND dialog, uint8_t* block) {
+// OK writes the working copy's bytes after the band count (the unused pair, kept as read, and
+// the colour) as far as the block holds them: there is no host call to grow a handle, and a host
+// that keeps the declared 6 bytes would drop a replacement's last two anyway, so a 6-byte block
+// gets the colour's red and green and its blue stays the default when read back. A block the
+// dialog has just made gets them all, none left as the allocation found them.
+void StoreWorkingBytes(HWND dialog, uint8_t* block) {
     const FlipOverSettings* w = Working(dialog);
     const TransitionRecord* r = RecordOf(g_dialogRecord);
     if (!w || !r) return;
-    const int32_t fits = std::clamp(HeldBytes(*r) - 4, 0, 4);
-    std::memcpy(block + 4, &w->fillColor, size_t(fits));
+    constexpr int32_t kAfterBands = 2;
+    const int32_t fits = std::max(HeldBytes(*r) - kAfterBands, 0);
+    std::memcpy(block + kAfterBands, reinterpret_cast<const uint8_t*>(w) + kAfterBands,
+                size_t(fits));
 }
 
 constexpr DialogSpec kDialog = {
@@ -185,7 +189,7 @@ constexpr DialogSpec kDialog = {
     .placement = DialogPlacement::kHost,
     .refusal = RefusalFocus::kFieldSelect,
     .initExtra = StartWorkingCopy,
-    .storeExtra = StoreColour,
+    .storeExtra = StoreWorkingBytes,
 };
 
 void PaintSwatch(HWND dialog) {
