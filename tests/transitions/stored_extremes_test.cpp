@@ -159,4 +159,19 @@ TEST(StoredExtremes, SlashSlideSlicesAreBoundedByTheFrame) {
     }
 }
 
+// Zoom Trails: a stored count of thousands of trails (the dialog offers 1 to 50) over a long
+// transition costs one copy per distinct size, not one per trail; the frame ends as B.
+TEST(StoredExtremes, ZoomTrailsWithThousandsOfTrails) {
+    for (uint16_t trails : {uint16_t(0xFFFF), uint16_t(0x1205)}) {
+        TestRecord t(115, 182);
+        t.SetSettings({uint8_t(trails), uint8_t(trails >> 8)});
+        LeakGuard guard;
+        for (int32_t part : {1, 500000000, 999999999, 1000000001, 1500000000, 2000000000})
+            Render(t, "ZoomTrails", part, 2000000000);
+        ExpectSources(
+            t, [](int32_t, int32_t) { return 'B'; }, "at the end");
+        guard.ExpectNoLeaks();
+    }
+}
+
 }  // namespace
