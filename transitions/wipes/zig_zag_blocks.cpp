@@ -1,10 +1,10 @@
 // Zig-Zag Blocks: cells switch from A to B row by row, alternating direction.
 #include "contract/host/tavl.h"
-#include "framework/arith.h"
 #include "framework/block_grid.h"
-#include "framework/frame_extent.h"
-#include "framework/grid_dialog.h"
-#include "framework/unit.h"
+#include "framework/core/arith.h"
+#include "framework/core/frame_extent.h"
+#include "framework/core/unit.h"
+#include "framework/dialog/grid_dialog.h"
 
 namespace {
 
