@@ -1,0 +1,234 @@
+#include "frei0r/plugin_instance.h"
+
+#include <frei0r.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstring>
+#include <exception>
+
+#include "frei0r/settings_fields.h"
+#include "host/file_registration.h"
+#include "tools/render_job.h"
+
+namespace frei0r_adapter {
+namespace {
+
+constexpr const char* kGradientMaskName = "Gradient Mask";
+
+// Plug-in identifiers of the records, one per instance, so that file registrations (Gradient
+// Wipe's picture) of two instances never meet.
+std::atomic<uint32_t> g_nextPluginId{0x70000000};
+
+double Clamped01(double v) {
+    return std::isnan(v) ? 0.0 : std::clamp(v, 0.0, 1.0);
+}
+
+// A coordinate 0..1 of a frame extent: floor(v * extent), so that 0.5 gives extent / 2, the
+// command's default centre.
+int32_t Coordinate(double v, int32_t extent) {
+    return int32_t(std::floor(Clamped01(v) * double(extent)));
+}
+
+// RGBA8888 and "bgra" differ in the order of R and B only: one swap maps either way.
+inline uint32_t SwapRedBlue(uint32_t p) {
+    return (p & 0xff00ff00u) | ((p & 0xffu) << 16) | ((p >> 16) & 0xffu);
+}
+
+void SwapRow(const uint32_t* from, uint32_t* to, int32_t width) {
+    for (int32_t x = 0; x < width; ++x) to[x] = SwapRedBlue(from[x]);
+}
+
+// Host frames keep their top row last in memory.
+uint32_t* HostRow(TavlHand frame, int32_t height, int32_t y) {
+    const TavlHeader& h = **frame;
+    return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(h.pixels) +
+                                       ptrdiff_t(height - 1 - y) * h.rowBytes);
+}
+
+void CopyIn(const uint32_t* rgba, TavlHand frame, int32_t width, int32_t height) {
+    for (int32_t y = 0; y < height; ++y)
+        SwapRow(rgba + ptrdiff_t(y) * width, HostRow(frame, height, y), width);
+}
+
+void CopyOut(TavlHand frame, uint32_t* rgba, int32_t width, int32_t height) {
+    for (int32_t y = 0; y < height; ++y)
+        SwapRow(HostRow(frame, height, y), rgba + ptrdiff_t(y) * width, width);
+}
+
+// What one thread keeps between renders: the three host frames and the settings handle, made again
+// only when the size, the format or the settings' length changes.
+struct Scratch {
+    int32_t width = 0, height = 0;
+    uint32_t format = 0;
+    FrameOwner a, b, destination;
+    Handle settings = nullptr;
+    size_t settingsSize = 0;
+
+    ~Scratch() { DisposeSettingsHandle(settings); }
+
+    void Fit(int32_t w, int32_t h, uint32_t f) {
+        if (w == width && h == height && f == format && a.get()) return;
+        width = height = 0;
+        a = NewHostFrame({w, h}, f);
+        b = NewHostFrame({w, h}, f);
+        destination = NewHostFrame({w, h}, f);
+        width = w, height = h, format = f;
+    }
+
+    // The settings bytes in a host handle (the transition may read them in place), or null.
+    Handle Settings(const std::vector<uint8_t>& bytes) {
+        if (bytes.empty()) return nullptr;
+        if (bytes.size() != settingsSize) {
+            DisposeSettingsHandle(settings);
+            settings = nullptr;
+            settingsSize = 0;
+            settings = NewSettingsHandle(bytes);
+            settingsSize = bytes.size();
+        } else {
+            std::memcpy(*settings, bytes.data(), bytes.size());
+        }
+        return settings;
+    }
+};
+
+thread_local Scratch t_scratch;
+
+}  // namespace
+
+PluginInstance::PluginInstance(const PluginType& type, uint32_t width, uint32_t height)
+    : type_(type),
+      width_(int32_t(std::min<uint32_t>(width, cli::kMaxSide))),
+      height_(int32_t(std::min<uint32_t>(height, cli::kMaxSide))),
+      pluginId_(g_nextPluginId++),
+      values_(type.parameters.size(), 0.0),
+      colors_(type.parameters.size(), 0),
+      settings_(type.defaultSettings) {
+    for (int i = 0; i < 6; i += 2) points_[i] = width_ / 2, points_[i + 1] = height_ / 2;
+    for (size_t i = 0; i < type.parameters.size(); ++i) {
+        const Parameter& p = type.parameters[i];
+        if (p.type == F0R_PARAM_COLOR) {
+            colors_[i] = uint32_t(p.field.defaultValue);
+        } else if (p.type != F0R_PARAM_STRING) {
+            double v = p.defaultValue;
+            Set(int(i), &v);
+        }
+    }
+}
+
+PluginInstance::~PluginInstance() {
+    if (!gradientPath_.empty()) HostRemoveFile(pluginId_, kGradientMaskName);
+}
+
+void PluginInstance::Set(int index, const void* value) {
+    if (index < 0 || size_t(index) >= type_.parameters.size() || !value) return;
+    const Parameter& p = type_.parameters[size_t(index)];
+    if (p.type == F0R_PARAM_STRING) {
+        const char* text = *static_cast<const char* const*>(value);
+        gradientPath_ = text ? text : "";
+        // A picture path is handed to the transition as the host hands over a picked file.
+        if (gradientPath_.empty())
+            HostRemoveFile(pluginId_, kGradientMaskName);
+        else
+            HostRegisterFile(pluginId_, kGradientMaskName, gradientPath_);
+        return;
+    }
+    if (p.type == F0R_PARAM_COLOR) {
+        const auto* c = static_cast<const f0r_param_color_t*>(value);
+        auto channel = [](float v) { return uint32_t(std::lround(Clamped01(double(v)) * 255.0)); };
+        colors_[size_t(index)] = channel(c->r) << 16 | channel(c->g) << 8 | channel(c->b);
+        if (p.role == Role::kField) StoreField(p.field, colors_[size_t(index)], settings_);
+        return;
+    }
+    const double v = Clamped01(*static_cast<const double*>(value));
+    values_[size_t(index)] = v;
+    switch (p.role) {
+        case Role::kProgress:
+            part_ = int32_t(std::lround(v * kTotal));
+            break;
+        case Role::kDirection: {
+            const size_t n = type_.directions.size();
+            const size_t i = n > 1 ? size_t(std::lround(v * double(n - 1))) : 0;
+            direction_ = type_.directions[std::min(i, n - 1)].value;
+            break;
+        }
+        case Role::kStartX:
+            points_[0] = Coordinate(v, width_);
+            break;
+        case Role::kStartY:
+            points_[1] = Coordinate(v, height_);
+            break;
+        case Role::kEndX:
+            points_[2] = Coordinate(v, width_);
+            break;
+        case Role::kEndY:
+            points_[3] = Coordinate(v, height_);
+            break;
+        case Role::kCenterX:
+            points_[4] = Coordinate(v, width_);
+            break;
+        case Role::kCenterY:
+            points_[5] = Coordinate(v, height_);
+            break;
+        case Role::kField:
+            StoreField(p.field,
+                       p.type == F0R_PARAM_BOOL ? (v >= 0.5 ? 1 : 0) : FieldValue(p.field, v),
+                       settings_);
+            break;
+        case Role::kGradient:
+            break;
+    }
+}
+
+void PluginInstance::Get(int index, void* value) const {
+    if (index < 0 || size_t(index) >= type_.parameters.size() || !value) return;
+    const Parameter& p = type_.parameters[size_t(index)];
+    if (p.type == F0R_PARAM_STRING) {
+        *static_cast<const char**>(value) = gradientPath_.c_str();
+    } else if (p.type == F0R_PARAM_COLOR) {
+        const uint32_t c = colors_[size_t(index)];
+        *static_cast<f0r_param_color_t*>(value) = {float((c >> 16) & 0xff) / 255.0f,
+                                                   float((c >> 8) & 0xff) / 255.0f,
+                                                   float(c & 0xff) / 255.0f};
+    } else {
+        *static_cast<double*>(value) = values_[size_t(index)];
+    }
+}
+
+void PluginInstance::Update(const uint32_t* a, const uint32_t* b, uint32_t* out) const {
+    if (!out) return;
+    const size_t pixels = size_t(width_) * size_t(height_);
+    try {
+        if (!a || !b || pixels == 0 || !type_.entry || type_.pixelFormat == 0)
+            throw std::exception();
+        Scratch& s = t_scratch;
+        s.Fit(width_, height_, type_.pixelFormat);
+        CopyIn(a, s.a.get(), width_, height_);
+        CopyIn(b, s.b.get(), width_, height_);
+
+        TransitionRecord record{};
+        TransitionRecord* pointer = &record;
+        record.settings = s.Settings(settings_);
+        record.sourceA = s.a.get();
+        record.sourceB = s.b.get();
+        record.destination = s.destination.get();
+        record.part = part_;
+        record.total = kTotal;
+        record.direction = direction_;
+        record.startX = points_[0], record.startY = points_[1];
+        record.endX = points_[2], record.endY = points_[3];
+        record.centerX = points_[4], record.centerY = points_[5];
+        FillHostTables(record);
+        record.pixelFormat = type_.pixelFormat;
+        record.pluginId = pluginId_;
+        HostSeedRandom(1);  // as the command does before every call
+        type_.entry(0, kExecute, &pointer);
+        CopyOut(s.destination.get(), out, width_, height_);
+    } catch (...) {
+        // No frame could be made: the output shows A rather than stale memory.
+        if (a) std::memcpy(out, a, pixels * 4);
+    }
+}
+
+}  // namespace frei0r_adapter
