@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "fields/fields.h"
 #include "framework/host/hvn.h"
 #include "host/host_api.h"
 #include "platform/dialog_driver.h"
@@ -185,6 +186,8 @@ int RunSetup(const cli::Args& args) {
     if (record.record.settings) {
         const std::vector<uint8_t> bytes = SettingsHandleBytes(record.record.settings);
         std::printf("settings %s\n", cli::ToHex(bytes.data(), bytes.size()).c_str());
+        if (const fields::Table* table = fields::FindTable(transition.descriptorId))
+            std::printf("set %s\n", fields::SetLine(*table, bytes).c_str());
     } else {
         std::printf("settings null\n");
     }
