@@ -9,16 +9,13 @@
 #include <exception>
 
 #include "frei0r/settings_fields.h"
-#include "host/file_registration.h"
 #include "tools/render_job.h"
 
 namespace frei0r_adapter {
 namespace {
 
-constexpr const char* kGradientMaskName = "Gradient Mask";
-
-// Plug-in identifiers of the records, one per instance, so that file registrations (Gradient
-// Wipe's picture) of two instances never meet.
+// Plug-in identifiers of the records, one per instance, so that whatever a transition registers
+// under its identifier stays with its instance.
 std::atomic<uint32_t> g_nextPluginId{0x70000000};
 
 double Clamped01(double v) {
@@ -104,53 +101,54 @@ PluginInstance::PluginInstance(const PluginType& type, uint32_t width, uint32_t 
       pluginId_(g_nextPluginId++),
       values_(type.parameters.size(), 0.0),
       colors_(type.parameters.size(), 0),
-      settings_(type.defaultSettings) {
+      texts_(type.parameters.size()) {
     for (int i = 0; i < 6; i += 2) points_[i] = width_ / 2, points_[i + 1] = height_ / 2;
     for (size_t i = 0; i < type.parameters.size(); ++i) {
         const Parameter& p = type.parameters[i];
-        if (p.type == F0R_PARAM_COLOR) {
-            colors_[i] = uint32_t(p.field.defaultValue);
-        } else if (p.type != F0R_PARAM_STRING) {
-            double v = p.defaultValue;
-            Set(int(i), &v);
+        values_[i] = p.defaultValue;
+        if (p.role == Role::kField) {
+            // Fields start at their defaults without making a block: a null settings handle is
+            // what the command hands over when nothing is set.
+            if (p.type == F0R_PARAM_COLOR) colors_[i] = uint32_t(p.field->defaultValue);
+            if (p.type == F0R_PARAM_STRING) texts_[i] = p.field->defaultText;
+        } else {
+            Set(int(i), &values_[i]);
         }
     }
 }
 
-PluginInstance::~PluginInstance() {
-    if (!gradientPath_.empty()) HostRemoveFile(pluginId_, kGradientMaskName);
+std::span<uint8_t> PluginInstance::Block() {
+    if (settings_.empty() && type_.settings) settings_ = fields::DefaultBlock(*type_.settings);
+    return settings_;
 }
 
 void PluginInstance::Set(int index, const void* value) {
     if (index < 0 || size_t(index) >= type_.parameters.size() || !value) return;
-    const Parameter& p = type_.parameters[size_t(index)];
+    const size_t i = size_t(index);
+    const Parameter& p = type_.parameters[i];
     if (p.type == F0R_PARAM_STRING) {
         const char* text = *static_cast<const char* const*>(value);
-        gradientPath_ = text ? text : "";
-        // A picture path is handed to the transition as the host hands over a picked file.
-        if (gradientPath_.empty())
-            HostRemoveFile(pluginId_, kGradientMaskName);
-        else
-            HostRegisterFile(pluginId_, kGradientMaskName, gradientPath_);
+        const std::string_view path = text ? text : "";
+        if (fields::WriteText(*p.field, path, Block())) texts_[i] = path;  // too long: unchanged
         return;
     }
     if (p.type == F0R_PARAM_COLOR) {
         const auto* c = static_cast<const f0r_param_color_t*>(value);
         auto channel = [](float v) { return uint32_t(std::lround(Clamped01(double(v)) * 255.0)); };
-        colors_[size_t(index)] = channel(c->r) << 16 | channel(c->g) << 8 | channel(c->b);
-        if (p.role == Role::kField) StoreField(p.field, colors_[size_t(index)], settings_);
+        colors_[i] = channel(c->r) << 16 | channel(c->g) << 8 | channel(c->b);
+        fields::Write(*p.field, int32_t(colors_[i]), Block());
         return;
     }
     const double v = Clamped01(*static_cast<const double*>(value));
-    values_[size_t(index)] = v;
+    values_[i] = v;
     switch (p.role) {
         case Role::kProgress:
             part_ = int32_t(std::lround(v * kTotal));
             break;
         case Role::kDirection: {
             const size_t n = type_.directions.size();
-            const size_t i = n > 1 ? size_t(std::lround(v * double(n - 1))) : 0;
-            direction_ = type_.directions[std::min(i, n - 1)].value;
+            const size_t k = n > 1 ? size_t(std::lround(v * double(n - 1))) : 0;
+            direction_ = type_.directions[std::min(k, n - 1)].value;
             break;
         }
         case Role::kStartX:
@@ -172,11 +170,7 @@ void PluginInstance::Set(int index, const void* value) {
             points_[5] = Coordinate(v, height_);
             break;
         case Role::kField:
-            StoreField(p.field,
-                       p.type == F0R_PARAM_BOOL ? (v >= 0.5 ? 1 : 0) : FieldValue(p.field, v),
-                       settings_);
-            break;
-        case Role::kGradient:
+            fields::Write(*p.field, ShownValue(*p.field, v), Block());
             break;
     }
 }
@@ -185,7 +179,7 @@ void PluginInstance::Get(int index, void* value) const {
     if (index < 0 || size_t(index) >= type_.parameters.size() || !value) return;
     const Parameter& p = type_.parameters[size_t(index)];
     if (p.type == F0R_PARAM_STRING) {
-        *static_cast<const char**>(value) = gradientPath_.c_str();
+        *static_cast<const char**>(value) = texts_[size_t(index)].c_str();
     } else if (p.type == F0R_PARAM_COLOR) {
         const uint32_t c = colors_[size_t(index)];
         *static_cast<f0r_param_color_t*>(value) = {float((c >> 16) & 0xff) / 255.0f,

@@ -3,6 +3,7 @@
 // reads the instance, so several threads may render with it at once (MLT's slices do).
 #pragma once
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,6 @@ namespace frei0r_adapter {
 class PluginInstance {
 public:
     PluginInstance(const PluginType& type, uint32_t width, uint32_t height);
-    ~PluginInstance();
     PluginInstance(const PluginInstance&) = delete;
     PluginInstance& operator=(const PluginInstance&) = delete;
 
@@ -30,12 +30,14 @@ public:
     int32_t part() const { return part_; }
 
 private:
+    std::span<uint8_t> Block();  // the settings block, made from the table's defaults on first use
+
     const PluginType& type_;
     int32_t width_, height_;
-    uint32_t pluginId_;             // the record's plug-in identifier, one per instance
-    std::vector<double> values_;    // DOUBLE and BOOL parameters, normalised
-    std::vector<uint32_t> colors_;  // COLOR parameters as 0x00RRGGBB, by parameter index
-    std::string gradientPath_;
+    uint32_t pluginId_;               // the record's plug-in identifier, one per instance
+    std::vector<double> values_;      // DOUBLE and BOOL parameters, normalised
+    std::vector<uint32_t> colors_;    // COLOR parameters as 0x00RRGGBB, by parameter index
+    std::vector<std::string> texts_;  // STRING parameters, by parameter index
     // Derived in Set, read by Update.
     int32_t part_ = 0;
     uint8_t direction_ = 0;

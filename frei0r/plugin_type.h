@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "fields/fields.h"
 #include "framework/record.h"
 
 namespace frei0r_adapter {
@@ -21,21 +22,7 @@ enum class Role : uint8_t {
     kEndY,
     kCenterX,
     kCenterY,
-    kField,     // a settings field (see SettingsField)
-    kGradient,  // Gradient Wipe's picture: a path registered for the instance
-};
-
-// One field of a transition's settings block, as a frei0r parameter sees it: a value at `offset`
-// of `size` bytes (1, 2 or 4, little-endian, signed when `isSigned`) within [minimum, maximum].
-// A DOUBLE maps 0..1 linearly onto the range (rounded to the nearest integer), a BOOL stores 0 or
-// 1, a COLOR stores 0x00RRGGBB as the settings hold it.
-struct SettingsField {
-    uint32_t offset = 0;
-    uint32_t size = 2;
-    bool isSigned = false;
-    int64_t minimum = 0;
-    int64_t maximum = 0;
-    int64_t defaultValue = 0;
+    kField,  // a field of the settings block, from the transition's named-parameter table
 };
 
 struct Parameter {
@@ -44,7 +31,7 @@ struct Parameter {
     std::string explanation;
     Role role = Role::kProgress;
     double defaultValue = 0;  // DOUBLE and BOOL: the normalised value an instance starts with
-    SettingsField field;      // kField only
+    const fields::Field* field = nullptr;  // kField only
 };
 
 // A direction the plug-in offers: the record's value and the name shown for it.
@@ -66,7 +53,7 @@ struct PluginType {
     uint32_t pixelFormat = 0;  // the frames' format: "bgra" unless the transition lists another
     std::vector<OfferedDirection> directions;  // empty when the transition offers none
     std::vector<Parameter> parameters;
-    std::vector<uint8_t> defaultSettings;  // empty: a null settings handle (the built-in defaults)
+    const fields::Table* settings = nullptr;  // null when the transition has no settings block
     std::string author;
     int majorVersion = 0, minorVersion = 0;
 };

@@ -1,21 +1,20 @@
-// The frei0r parameters of a transition's settings: one for each field of its named-parameter
-// table, and Gradient Wipe's picture as a path.
+// The frei0r parameters of a transition's settings block, one for each field of its
+// named-parameter table (the tables the command's --set uses), and how a parameter's frei0r value
+// becomes the field's shown value.
 #pragma once
 #include <cstdint>
-#include <vector>
 
 #include "frei0r/plugin_type.h"
 
 namespace frei0r_adapter {
 
-// Appends the settings parameters of `type` (by its key) and sets its default settings block.
+// Appends a parameter for every field of the transition's table, if it has one.
 void AddSettingsParameters(PluginType& type);
 
-// The field's value for a normalised DOUBLE (0..1 onto minimum..maximum, rounded), and back.
-int64_t FieldValue(const SettingsField& field, double normalised);
-double NormalisedValue(const SettingsField& field, int64_t value);
-// Stores a field value into a settings block (little-endian, `field.size` bytes) and reads it.
-void StoreField(const SettingsField& field, int64_t value, std::vector<uint8_t>& block);
-int64_t LoadField(const SettingsField& field, const std::vector<uint8_t>& block);
+// A normalised DOUBLE (or BOOL) as the field's shown value: 0..1 onto min..max rounded to the
+// nearest integer, onto the choices in table order, or 0/1 split at 0.5.
+int32_t ShownValue(const fields::Field& field, double normalised);
+// The inverse, for the parameter's default and get_param_value.
+double NormalisedValue(const fields::Field& field, int32_t shown);
 
 }  // namespace frei0r_adapter
