@@ -74,6 +74,12 @@ struct Scratch {
         width = w, height = h, format = f;
     }
 
+    // A transition may leave pixels alone: they are zero, as in a destination made for the call.
+    void ClearDestination() {
+        const TavlHeader& h = **destination.get();
+        std::memset(h.pixels, 0, size_t(h.rowBytes) * size_t(height));
+    }
+
     // The settings bytes in a host handle (the transition may read them in place), or null.
     Handle Settings(const std::vector<uint8_t>& bytes) {
         if (bytes.empty()) return nullptr;
@@ -193,13 +199,20 @@ void PluginInstance::Get(int index, void* value) const {
 void PluginInstance::Update(const uint32_t* a, const uint32_t* b, uint32_t* out) const {
     if (!out) return;
     const size_t pixels = size_t(width_) * size_t(height_);
+    if (!a || !b) return;
+    // The ends are the pictures themselves, as an editor needs them at the cuts: some transitions
+    // still show a line or a blend of the other image at part 0 or part total.
+    if (part_ == 0 || part_ == kTotal) {
+        std::memcpy(out, part_ == 0 ? a : b, pixels * 4);
+        return;
+    }
     try {
-        if (!a || !b || pixels == 0 || !type_.entry || type_.pixelFormat == 0)
-            throw std::exception();
+        if (pixels == 0 || !type_.entry || type_.pixelFormat == 0) throw std::exception();
         Scratch& s = t_scratch;
         s.Fit(width_, height_, type_.pixelFormat);
         CopyIn(a, s.a.get(), width_, height_);
         CopyIn(b, s.b.get(), width_, height_);
+        s.ClearDestination();
 
         TransitionRecord record{};
         TransitionRecord* pointer = &record;
@@ -221,7 +234,7 @@ void PluginInstance::Update(const uint32_t* a, const uint32_t* b, uint32_t* out)
         CopyOut(s.destination.get(), out, width_, height_);
     } catch (...) {
         // No frame could be made: the output shows A rather than stale memory.
-        if (a) std::memcpy(out, a, pixels * 4);
+        std::memcpy(out, a, pixels * 4);
     }
 }
 
