@@ -5,6 +5,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -84,6 +85,16 @@ private:
         if (!function && error.empty()) error = std::string("no ") + name;
     }
 };
+
+// "IrisRound" -> "tx_iris_round": the plug-in file of a transition key.
+inline std::string PluginFileName(const std::string& key) {
+    std::string name = "tx_";
+    for (size_t i = 0; i < key.size(); ++i) {
+        if (std::isupper(uint8_t(key[i])) && i > 0) name += '_';
+        name += char(std::tolower(uint8_t(key[i])));
+    }
+    return name;
+}
 
 // The plug-in file names of the build folder without ".so", sorted.
 inline std::vector<std::string> PluginNames() {
