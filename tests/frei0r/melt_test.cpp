@@ -128,7 +128,7 @@ const MeltCase kCases[] = {
     {"CubeSpin", {"direction=0.25"}, {"--direction", "top"}, {}},
     {"FlipOver", {"fill-color=#ff0000"}, {}, {"fill-color=#ff0000"}},
     {"PagePeel", {}, {}, {}},
-    {"ChannelMap", {"red=0.5455"}, {}, {"red=b-red"}},
+    {"ChannelMap", {"red=0.7273"}, {}, {"red=b-blue"}},
     {"Swirl", {}, {}, {}},
 };
 
