@@ -18,7 +18,11 @@ using tooltest::Quote;
 constexpr int kWidth = 42, kHeight = 30, kFrames = 5, kTotal = 10000;
 
 bool HaveMelt() {
+#if defined(TEST_NO_MELT)
+    return false;  // a sanitized build: melt cannot load its plug-ins
+#else
     return std::system("command -v melt >/dev/null 2>&1") == 0;
+#endif
 }
 
 // The position pictures as PNG files (melt and the command read the same bytes).
