@@ -158,23 +158,15 @@ void PluginInstance::Set(int index, const void* value) {
             break;
         }
         case Role::kStartX:
-            points_[0] = Coordinate(v, width_);
-            break;
         case Role::kStartY:
-            points_[1] = Coordinate(v, height_);
-            break;
         case Role::kEndX:
-            points_[2] = Coordinate(v, width_);
-            break;
         case Role::kEndY:
-            points_[3] = Coordinate(v, height_);
-            break;
         case Role::kCenterX:
-            points_[4] = Coordinate(v, width_);
+        case Role::kCenterY: {  // x, y of start, end and centre, in the order of points_
+            const int k = int(p.role) - int(Role::kStartX);
+            points_[k] = Coordinate(v, k % 2 ? height_ : width_);
             break;
-        case Role::kCenterY:
-            points_[5] = Coordinate(v, height_);
-            break;
+        }
         case Role::kField:
             fields::Write(*p.field, ShownValue(*p.field, v), Block());
             break;
