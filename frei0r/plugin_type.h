@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "fields/fields.h"
-#include "framework/record.h"
+#include "contract/record.h"
 
 namespace frei0r_adapter {
 
