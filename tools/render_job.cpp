@@ -167,6 +167,12 @@ FrameOwner FrameFromImage(const Image& image, cli::Size size, uint32_t format) {
     return converted;
 }
 
+Image ImageAtSize(const Image& image, cli::Size size) {
+    if (image.width == size.width && image.height == size.height) return image;
+    FrameOwner frame = FrameFromImage(image, size, kBgra);
+    return CopyBgraFrameToImage(frame.get());
+}
+
 Image ImageFromFrame(TavlHand frame) {
     if (HostFramePixelFormat(frame) == kBgra) return CopyBgraFrameToImage(frame);
     FrameOwner bgra = NewHostFrame(FrameSize(frame), kBgra);

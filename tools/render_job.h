@@ -42,6 +42,8 @@ Image CopyBgraFrameToImage(TavlHand frame);
 // The image as a frame of that size and format: scaled by the host when the sizes differ, then
 // converted by the image renderer from "bgra" when the format is another.
 FrameOwner FrameFromImage(const Image& image, cli::Size size, uint32_t format);
+// The image at that size, scaled by the host as a render scales its inputs.
+Image ImageAtSize(const Image& image, cli::Size size);
 // The frame as an image, converted back to "bgra" first when needed.
 Image ImageFromFrame(TavlHand frame);
 // Throws cli::Error unless frames of this format can be made and converted to and from "bgra".

@@ -202,6 +202,7 @@ int RunSetup(const cli::Args& args) {
 cli::RegisterCommand g_setup{
     {"setup", RunSetup,
      "transitions setup NAME [--settings HEX] [--script FILE] [--language CODE] [--check-leaks]\n"
-     "    (transitions setup --help: the script's actions)"}};
+     "    (transitions setup --help: the script's actions)",
+     [] { return std::string(kHelp); }}};
 
 }  // namespace

@@ -80,15 +80,22 @@ TEST(ListCommand, OneLinePerEntryInRegistryOrder) {
     ASSERT_EQ(lines.size(), module.count);
     for (size_t i = 0; i < lines.size(); ++i) {
         const auto f = Fields(lines[i]);
-        ASSERT_EQ(f.size(), 3u) << "line " << i << ": " << lines[i];
-        ASSERT_TRUE(AllDigits(f[0]) && AllDigits(f[1]) && !f[2].empty()) << lines[i];
+        ASSERT_EQ(f.size(), 4u) << "line " << i << ": " << lines[i];
+        ASSERT_TRUE(AllDigits(f[0]) && AllDigits(f[1]) && !f[2].empty() && !f[3].empty())
+            << lines[i];
         EXPECT_EQ(std::stoul(f[0]), i);
         const unsigned long id = std::stoul(f[1]);
         EXPECT_TRUE(id >= 16001 && id <= 16076) << lines[i];
         // The name is the one the descriptor carries.
         const std::string descriptor(module.descriptors[i].begin(), module.descriptors[i].end());
-        EXPECT_NE(descriptor.find("/Name=" + f[2] + char(0)), std::string::npos) << lines[i];
+        EXPECT_NE(descriptor.find("/Name=" + f[3] + char(0)), std::string::npos) << lines[i];
+        // So is the category.
+        EXPECT_NE(descriptor.find(f[2]), std::string::npos) << lines[i];
     }
+    // --category keeps the lines of that category, ignoring case.
+    const auto wipes = Lines(RunCommand({"list", "--category", "wipe"}).out);
+    EXPECT_GE(wipes.size(), 10u);
+    for (const std::string& line : wipes) EXPECT_EQ(Fields(line)[2], "Wipe") << line;
 }
 
 TEST(DescribeCommand, HexIsExactlyTheDescriptorBytes) {

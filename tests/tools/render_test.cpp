@@ -23,19 +23,7 @@ std::string TransitionShowingAAtZero() {
                                       "Clock Wipe", "Band Wipe", "Cross Dissolve"});
 }
 
-// The first pixel where the pictures differ, said as where it came from.
-std::string FirstDifference(const Picture& got, const Picture& want) {
-    if (got.width != want.width || got.height != want.height)
-        return "size " + std::to_string(got.width) + "x" + std::to_string(got.height) +
-               ", expected " + std::to_string(want.width) + "x" + std::to_string(want.height);
-    for (int y = 0; y < want.height; ++y)
-        for (int x = 0; x < want.width; ++x)
-            if (std::memcmp(got.At(x, y), want.At(x, y), 4) != 0)
-                return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") came from " +
-                       tooltest::Origin(got.At(x, y)) + ", expected " +
-                       tooltest::Origin(want.At(x, y));
-    return "";
-}
+using tooltest::FirstDifference;
 
 TEST(RenderCommand, PamRoundTripAtPartZeroGivesAExactly) {
     const std::string name = TransitionShowingAAtZero();
