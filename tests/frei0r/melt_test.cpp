@@ -46,18 +46,20 @@ std::string ProfileFile() {
     }());
 }
 
-// Runs a shell command line with our plug-in folder as the only frei0r folder; its exit status.
-int RunWithPlugins(const std::string& line, const std::string& log) {
-    const std::string command = "FREI0R_PATH=" + Quote(frei0r_test::PluginFolder()) + " " + line +
-                                " >" + Quote(log) + " 2>&1 </dev/null";
+// Runs a shell command line with our plug-in folder (or `folder`) as the only frei0r folder; its
+// exit status.
+int RunWithPlugins(const std::string& line, const std::string& log,
+                   const std::string& folder = frei0r_test::PluginFolder()) {
+    const std::string command =
+        "FREI0R_PATH=" + Quote(folder) + " " + line + " >" + Quote(log) + " 2>&1 </dev/null";
     const int raw = std::system(command.c_str());
     return raw != -1 && WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 }
 
 // The frames melt renders, kFrames of them, as RGBA words; empty when melt failed.
-std::vector<std::vector<uint32_t>> MeltFrames(const std::string& plugin,
-                                              const std::vector<std::string>& properties,
-                                              std::string* log) {
+std::vector<std::vector<uint32_t>> MeltFrames(
+    const std::string& plugin, const std::vector<std::string>& properties, std::string* log,
+    const std::string& folder = frei0r_test::PluginFolder()) {
     static int counter = 0;
     const std::string base = test_pictures::TempPath("melt" + std::to_string(counter++));
     const std::string last = std::to_string(kFrames - 1);
@@ -69,7 +71,7 @@ std::vector<std::vector<uint32_t>> MeltFrames(const std::string& plugin,
     for (const std::string& p : properties) line.append(" ").append(Quote(p));
     line +=
         " -consumer avformat:" + Quote(base + ".rgba") + " f=rawvideo vcodec=rawvideo pix_fmt=rgba";
-    const int status = RunWithPlugins(line, base + ".log");
+    const int status = RunWithPlugins(line, base + ".log", folder);
     *log = "melt exit " + std::to_string(status) + ": " + tooltest::ReadFile(base + ".log");
     const std::string bytes = tooltest::ReadFile(base + ".rgba");
     const size_t frameBytes = size_t(kWidth) * kHeight * 4;
@@ -217,6 +219,52 @@ TEST_F(Frei0rInMelt, QueryListsOurParametersWithTheirRanges) {
             << "more parameters than expected:\n"
             << text;
     }
+}
+
+// threads=0: MLT renders strips of the frame at once on one instance; a row-local transition
+// (see the README's list) comes out as it does whole.
+TEST_F(Frei0rInMelt, SlicedRendersOfRowLocalTransitionsEqualWholeOnes) {
+    const struct {
+        const char* plugin;
+        std::vector<std::string> properties;
+    } cases[] = {
+        {"tx_wipe", {"direction=0.1429"}}, {"tx_cross_dissolve", {}}, {"tx_push", {"direction=1"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.plugin);
+        std::string log;
+        const auto whole = MeltFrames(c.plugin, c.properties, &log);
+        ASSERT_EQ(whole.size(), size_t(kFrames)) << log;
+        std::vector<std::string> sliced = c.properties;
+        sliced.push_back("threads=0");
+        const auto frames = MeltFrames(c.plugin, sliced, &log);
+        ASSERT_EQ(frames.size(), size_t(kFrames)) << log;
+        for (int i = 0; i < kFrames; ++i)
+            EXPECT_EQ(frei0r_test::FirstDifference(frames[size_t(i)], whole[size_t(i)], kWidth), "")
+                << "frame " << i;
+    }
+}
+
+// cmake --install puts the plug-ins into lib/frei0r-1 and the editor descriptors into
+// share/kdenlive/transitions; from there melt loads them and renders what the build folder's do.
+TEST_F(Frei0rInMelt, InstalledPluginsRenderAsTheBuildFoldersDo) {
+    const std::string prefix = test_pictures::TempPath("installed");
+    const std::string log = prefix + ".log";
+    ASSERT_EQ(std::system((Quote(TEST_CMAKE_COMMAND) + " --install " + Quote(tooltest::BuildDir()) +
+                           " --prefix " + Quote(prefix) + " >" + Quote(log) + " 2>&1")
+                              .c_str()),
+              0)
+        << tooltest::ReadFile(log);
+    const std::string folder = prefix + "/" + TEST_INSTALL_LIBDIR + "/frei0r-1";
+    std::string whyBuilt, whyInstalled;
+    const auto built = MeltFrames("tx_iris_star", {}, &whyBuilt);
+    const auto installed = MeltFrames("tx_iris_star", {}, &whyInstalled, folder);
+    ASSERT_EQ(installed.size(), size_t(kFrames)) << whyInstalled;
+    EXPECT_EQ(installed, built);
+    size_t descriptors = 0;
+    for (const std::string& name : frei0r_test::PluginNames())
+        descriptors +=
+            !tooltest::ReadFile(prefix + "/share/kdenlive/transitions/" + name + ".xml").empty();
+    EXPECT_EQ(descriptors, frei0r_test::PluginNames().size());
 }
 
 }  // namespace

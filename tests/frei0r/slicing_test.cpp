@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <thread>
 
 #include "tests/frei0r/plugin_loader.h"
 
@@ -72,10 +73,14 @@ bool SurvivesSlicing(const Plugin& plugin, int directionIndex, double direction)
             }
             std::vector<uint32_t> expected(a.size()), sliced(a.size());
             plugin.update2(whole, 0, a.data(), b.data(), nullptr, expected.data());
-            for (int s = 0; s < strips; ++s) {
-                const ptrdiff_t at = ptrdiff_t(s) * rows * w;
-                plugin.update2(strip, 0, a.data() + at, b.data() + at, nullptr, sliced.data() + at);
-            }
+            std::vector<std::thread> threads;  // at once, as MLT's slices run
+            for (int s = 0; s < strips; ++s)
+                threads.emplace_back([&, s] {
+                    const ptrdiff_t at = ptrdiff_t(s) * rows * w;
+                    plugin.update2(strip, 0, a.data() + at, b.data() + at, nullptr,
+                                   sliced.data() + at);
+                });
+            for (std::thread& t : threads) t.join();
             plugin.destruct(whole);
             plugin.destruct(strip);
             if (sliced != expected) return false;
