@@ -6,7 +6,6 @@
 
 #include <cmath>
 
-#include "fields/fields.h"
 #include "tests/frei0r/plugin_loader.h"
 #include "tests/support/picture_files.h"
 
@@ -82,23 +81,6 @@ std::vector<std::vector<uint32_t>> MeltFrames(
     return frames;
 }
 
-// The settings block the command's named parameters make, in hexadecimal for --settings.
-std::string SettingsHex(const std::string& key, const std::vector<std::string>& sets) {
-    const fields::Table* table = fields::FindTableByKey(key);
-    if (!table) return "";
-    std::vector<uint8_t> block = fields::DefaultBlock(*table);
-    for (const std::string& s : sets) {
-        const std::string problem = fields::AssignSetting(*table, s, block);
-        EXPECT_EQ(problem, "") << s;
-    }
-    std::string hex;
-    for (uint8_t byte : block) {
-        static const char digits[] = "0123456789abcdef";
-        hex += digits[byte >> 4], hex += digits[byte & 15];
-    }
-    return hex;
-}
-
 // What the command renders at part / kTotal, as RGBA words.
 std::vector<uint32_t> CommandFrame(const std::string& key, int part,
                                    const std::vector<std::string>& options) {
@@ -159,8 +141,7 @@ TEST_F(Frei0rInMelt, EveryFrameEqualsTheCommandsRenderAndTheEndsAreTheImages) {
         EXPECT_EQ(frei0r_test::FirstDifference(frames.front(), a, kWidth), "") << "first frame";
         EXPECT_EQ(frei0r_test::FirstDifference(frames.back(), b, kWidth), "") << "last frame";
         std::vector<std::string> options = c.options;
-        if (!c.sets.empty())
-            options.insert(options.end(), {"--settings", SettingsHex(c.key, c.sets)});
+        for (const std::string& set : c.sets) options.insert(options.end(), {"--set", set});
         for (int i = 1; i + 1 < kFrames; ++i) {
             const int part = int(std::lround(double(i) / (kFrames - 1) * kTotal));
             EXPECT_EQ(frei0r_test::FirstDifference(frames[size_t(i)],
