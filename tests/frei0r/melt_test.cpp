@@ -9,6 +9,12 @@
 #include "tests/frei0r/plugin_loader.h"
 #include "tests/support/picture_files.h"
 
+// Set by the build where the plug-ins are built; elsewhere the tests skip before using them.
+#ifndef TEST_CMAKE_COMMAND
+#define TEST_CMAKE_COMMAND "cmake"
+#define TEST_INSTALL_LIBDIR "lib"
+#endif
+
 namespace {
 
 using frei0r_test::Words;
