@@ -102,8 +102,12 @@ thread_local Scratch t_scratch;
 
 PluginInstance::PluginInstance(const PluginType& type, uint32_t width, uint32_t height)
     : type_(type),
-      width_(int32_t(std::min<uint32_t>(width, cli::kMaxSide))),
-      height_(int32_t(std::min<uint32_t>(height, cli::kMaxSide))),
+      pixels_(size_t(width) * height),
+      // A frame the host cannot hold is passed through as A (see Update).
+      renderable_(width <= uint32_t(cli::kMaxSide) && height <= uint32_t(cli::kMaxSide) &&
+                  int64_t(pixels_) <= cli::kMaxPixels),
+      width_(renderable_ ? int32_t(width) : 0),
+      height_(renderable_ ? int32_t(height) : 0),
       pluginId_(g_nextPluginId++),
       values_(type.parameters.size(), 0.0),
       colors_(type.parameters.size(), 0),
@@ -190,7 +194,7 @@ void PluginInstance::Get(int index, void* value) const {
 
 void PluginInstance::Update(const uint32_t* a, const uint32_t* b, uint32_t* out) const {
     if (!out) return;
-    const size_t pixels = size_t(width_) * size_t(height_);
+    const size_t pixels = pixels_;
     if (!a || !b) return;
     // The ends are the pictures themselves, as an editor needs them at the cuts: some transitions
     // still show a line or a blend of the other image at part 0 or part total.
@@ -199,7 +203,8 @@ void PluginInstance::Update(const uint32_t* a, const uint32_t* b, uint32_t* out)
         return;
     }
     try {
-        if (pixels == 0 || !type_.entry || type_.pixelFormat == 0) throw std::exception();
+        if (!renderable_ || pixels == 0 || !type_.entry || type_.pixelFormat == 0)
+            throw std::exception();
         Scratch& s = t_scratch;
         s.Fit(width_, height_, type_.pixelFormat);
         CopyIn(a, s.a.get(), width_, height_);

@@ -33,6 +33,8 @@ private:
     std::span<uint8_t> Block();  // the settings block, made from the table's defaults on first use
 
     const PluginType& type_;
+    size_t pixels_;  // of the host's frames, whatever their size
+    bool renderable_;
     int32_t width_, height_;
     uint32_t pluginId_;               // the record's plug-in identifier, one per instance
     std::vector<double> values_;      // DOUBLE and BOOL parameters, normalised

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "fields/fields.h"
 #include "contract/record.h"
+#include "fields/fields.h"
 
 namespace frei0r_adapter {
 

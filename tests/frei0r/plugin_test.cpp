@@ -94,6 +94,21 @@ TEST_F(Frei0rPlugins, ProgressZeroGivesAAndOneGivesB) {
     }
 }
 
+// A frame wider than the host's frames can be (32767) is passed through as A, never rendered
+// into memory of another size.
+TEST_F(Frei0rPlugins, AFrameTooWideForTheHostShowsA) {
+    Plugin plugin("tx_wipe");
+    ASSERT_TRUE(plugin.ok()) << plugin.error;
+    ASSERT_EQ(plugin.init(), 1);
+    const int w = 40000, h = 2;
+    std::vector<uint32_t> a(size_t(w) * h), b(a.size(), 0xff0000ffu);
+    for (size_t i = 0; i < a.size(); ++i) a[i] = 0xff000000u | uint32_t(i);
+    Instance instance(plugin, w, h);
+    ASSERT_NE(instance.handle, nullptr);
+    plugin.SetDouble(instance.handle, 0, 0.5);
+    EXPECT_TRUE(instance.Render(a, b) == a);
+}
+
 // Values are kept as set, clamped to 0..1; directions and choices snap to their steps.
 TEST_F(Frei0rPlugins, ParametersKeepTheirValues) {
     Plugin plugin("tx_band_wipe");
