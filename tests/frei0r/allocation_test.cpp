@@ -25,15 +25,16 @@ int AllocationsDuring(F&& call) {
 }
 }  // namespace
 
-void* operator new(size_t n) {
+// Not inlined: the compiler would otherwise see free() meet a block of operator new and warn.
+__attribute__((noinline)) void* operator new(size_t n) {
     if (t_counting) ++t_allocations;
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept {
+__attribute__((noinline)) void operator delete(void* p) noexcept {
     std::free(p);
 }
-void operator delete(void* p, size_t) noexcept {
+__attribute__((noinline)) void operator delete(void* p, size_t) noexcept {
     std::free(p);
 }
 
