@@ -114,8 +114,8 @@ PluginType MakeType(const TransitionInfo& t) {
     type.entry = t.entry;
     type.pixelFormat = ChooseFormat(t);
     type.author = "transitions project";
-    type.majorVersion = 1;
-    type.minorVersion = 0;
+    type.majorVersion = PLUGIN_VERSION_MAJOR;
+    type.minorVersion = PLUGIN_VERSION_MINOR;
     type.parameters.push_back({"progress",
                                F0R_PARAM_DOUBLE,
                                "Progress: 0 image A .. 1 image B (part = progress * " +
