@@ -124,7 +124,30 @@ const MeltCase kCases[] = {
     {"PagePeel", {}, {}, {}},
     {"ChannelMap", {"red=0.7273"}, {}, {"red=b-blue"}},
     {"Swirl", {}, {}, {}},
+    {"Displace", {}, {}, {}},
+    {"Texturize", {}, {}, {}},
+    {"DitherDissolve", {}, {}, {}},  // the host's generator, seeded alike before every call
+    {"GradientWipe", {"softness=0.5", "image=@ramp@"}, {}, {"softness=64", "image=@ramp@"}},
 };
+
+// A left-to-right grey ramp for Gradient Wipe.
+std::string RampFile() {
+    return test_pictures::Write(test_pictures::TempPath("ramp.png"),
+                                test_pictures::Png(kWidth, kHeight, [](int32_t x, int32_t) {
+                                    return uint32_t(x * 6) * 0x010101u;
+                                }));
+}
+
+// The case's texts with "@ramp@" standing for the ramp picture's path.
+std::vector<std::string> WithFiles(const std::vector<std::string>& texts) {
+    std::vector<std::string> out;
+    for (std::string t : texts) {
+        const size_t at = t.find("@ramp@");
+        if (at != std::string::npos) t.replace(at, 6, RampFile());
+        out.push_back(t);
+    }
+    return out;
+}
 
 class Frei0rInMelt : public ::testing::Test {
 protected:
@@ -142,12 +165,13 @@ TEST_F(Frei0rInMelt, EveryFrameEqualsTheCommandsRenderAndTheEndsAreTheImages) {
         SCOPED_TRACE(c.key);
         const std::string plugin = frei0r_test::PluginFileName(c.key);
         std::string log;
-        const auto frames = MeltFrames(plugin, c.properties, &log);
+        const auto frames = MeltFrames(plugin, WithFiles(c.properties), &log);
         ASSERT_EQ(frames.size(), size_t(kFrames)) << log;
         EXPECT_EQ(frei0r_test::FirstDifference(frames.front(), a, kWidth), "") << "first frame";
         EXPECT_EQ(frei0r_test::FirstDifference(frames.back(), b, kWidth), "") << "last frame";
         std::vector<std::string> options = c.options;
-        for (const std::string& set : c.sets) options.insert(options.end(), {"--set", set});
+        for (const std::string& set : WithFiles(c.sets))
+            options.insert(options.end(), {"--set", set});
         for (int i = 1; i + 1 < kFrames; ++i) {
             const int part = int(std::lround(double(i) / (kFrames - 1) * kTotal));
             EXPECT_EQ(frei0r_test::FirstDifference(frames[size_t(i)],
@@ -158,7 +182,7 @@ TEST_F(Frei0rInMelt, EveryFrameEqualsTheCommandsRenderAndTheEndsAreTheImages) {
         if (!c.sets.empty()) {  // the settings did change the picture
             const int part = kTotal / 2;
             EXPECT_NE(frames[kFrames / 2], CommandFrame(c.key, part, c.options))
-                << "the settings " << c.sets.front() << " change nothing";
+                << "the settings " << c.sets.front() << "... change nothing";
         }
     }
 }
