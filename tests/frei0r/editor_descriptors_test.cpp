@@ -68,7 +68,6 @@ Element Parse(const std::string& xml) {
     XML_ParserFree(parser);
     return state.root;
 }
-#endif
 
 std::vector<std::string> Split(const std::string& text, char separator) {
     std::vector<std::string> parts;
@@ -131,6 +130,8 @@ void CheckParameter(const Element& p, const f0r_param_info_t& info) {
         ADD_FAILURE() << "type " << type << " is none an editor knows";
     }
 }
+
+#endif  // TEST_HAVE_EXPAT
 
 TEST(EditorDescriptors, OnePerPluginWithThePluginsParameters) {
 #if !defined(TEST_HAVE_EXPAT)
