@@ -11,11 +11,10 @@
 
 #include "frei0r/settings_fields.h"
 #include "tools/module_host.h"
+#include "tools/render_job.h"
 
 namespace frei0r_adapter {
 namespace {
-
-constexpr uint32_t kBgraCode = FourCC("bgra");
 
 // The records' points each transition reads; the others get the frame centre, as in the command.
 enum PointUse : uint8_t { kStart = 1, kEnd = 2, kCenter = 4 };
@@ -46,13 +45,13 @@ std::string LibraryFolder() {
     return slash == std::string::npos ? "." : path.substr(0, slash);
 }
 
-// "bgra" when the transition lists it or lists nothing; otherwise the first of its formats that is
-// a channel order of 8-bit RGBA, which the copies in and out reorder without loss.
+// The host's "bgra" when the transition lists it or lists nothing (the 72 all do): RGBA8888 maps
+// onto it without loss. 0 otherwise, and the plug-in passes A through.
 uint32_t ChooseFormat(const TransitionInfo& t) {
     const std::vector<uint32_t> formats = QueryPixelFormats(t);
-    if (formats.empty() || std::find(formats.begin(), formats.end(), kBgraCode) != formats.end())
-        return kBgraCode;
-    return 0;  // none the adapter can hand over losslessly
+    if (formats.empty() || std::find(formats.begin(), formats.end(), kBgra) != formats.end())
+        return kBgra;
+    return 0;
 }
 
 std::vector<OfferedDirection> Directions(const Descriptor& d) {
