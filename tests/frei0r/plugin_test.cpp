@@ -155,23 +155,37 @@ TEST_F(Frei0rPlugins, InitAndDeinitAreIdempotentAndThreadSafe) {
     const int w = 24, h = 16;
     const auto a = Words(tooltest::PositionPicture(w, h, 0));
     const auto b = Words(tooltest::PositionPicture(w, h, 1));
+    // The files are opened on one thread, as a host's factory opens them; everything else runs
+    // on six at once.
+    const Plugin iris("tx_iris_round"), cube("tx_cube_spin");
+    ASSERT_TRUE(iris.ok() && cube.ok()) << iris.error << cube.error;
     std::vector<std::thread> threads;
+    std::vector<std::vector<uint32_t>> renders(6);
     std::vector<int> failures(6, 0);
     for (int t = 0; t < 6; ++t)
         threads.emplace_back([&, t] {
-            Plugin plugin(t % 2 ? "tx_iris_round" : "tx_cube_spin");
-            if (!plugin.ok()) return void(++failures[size_t(t)]);
+            const Plugin& plugin = t % 2 ? iris : cube;
             for (int k = 0; k < 20; ++k) {
                 if (plugin.init() != 1 || plugin.init() != 1) ++failures[size_t(t)];
                 Instance instance(plugin, w, h);
                 plugin.deinit();
-                plugin.SetDouble(instance.handle, 0, 1.0);
-                if (instance.Render(a, b) != b) ++failures[size_t(t)];
+                plugin.SetDouble(instance.handle, 0, 0.5);
+                renders[size_t(t)] = instance.Render(a, b);
                 plugin.deinit();
             }
         });
     for (std::thread& t : threads) t.join();
-    for (int t = 0; t < 6; ++t) EXPECT_EQ(failures[size_t(t)], 0) << "thread " << t;
+    for (const Plugin* plugin : {&cube, &iris}) {
+        ASSERT_EQ(plugin->init(), 1);
+        Instance instance(*plugin, w, h);
+        plugin->SetDouble(instance.handle, 0, 0.5);
+        const std::vector<uint32_t> serial = instance.Render(a, b);
+        for (int t = plugin == &cube ? 0 : 1; t < 6; t += 2) {
+            EXPECT_EQ(failures[size_t(t)], 0) << "thread " << t;
+            EXPECT_EQ(frei0r_test::FirstDifference(renders[size_t(t)], serial, w), "")
+                << "thread " << t;
+        }
+    }
 }
 
 // One instance, many threads, as MLT's slices call it: every render equals the serial one.
