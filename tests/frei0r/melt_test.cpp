@@ -74,8 +74,9 @@ std::vector<std::vector<uint32_t>> MeltFrames(
                        " -transition frei0r." + plugin + " in=0 out=" + last +
                        " a_track=0 b_track=1 progress='0=0;-1=1'";
     for (const std::string& p : properties) line.append(" ").append(Quote(p));
-    line +=
-        " -consumer avformat:" + Quote(base + ".rgba") + " f=rawvideo vcodec=rawvideo pix_fmt=rgba";
+    line += " -consumer avformat:" + Quote(base + ".rgba") +
+            // real_time=0: every frame is rendered, however busy the machine (no frame is dropped).
+            " f=rawvideo vcodec=rawvideo pix_fmt=rgba real_time=0";
     const int status = RunWithPlugins(line, base + ".log", folder);
     *log = "melt exit " + std::to_string(status) + ": " + tooltest::ReadFile(base + ".log");
     const std::string bytes = tooltest::ReadFile(base + ".rgba");
