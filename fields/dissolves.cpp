@@ -1,5 +1,6 @@
 // Named fields of the dissolves with settings.
 #include "fields/tables.h"
+#include "generated/descriptor_ids.h"
 
 namespace fields {
 namespace {
@@ -15,7 +16,7 @@ constexpr Field RandomInvertSource() {
 constexpr Field kRandomInvert[] = {Count("wide", "Wide", 0, 4, 128, 20),
                                    Count("high", "High", 2, 4, 128, 15), RandomInvertSource()};
 
-constexpr Table kTables[] = {{16046, "RandomInvert", 6, kRandomInvert}};
+constexpr Table kTables[] = {{descriptor_id::kRandomInvert, "RandomInvert", 6, kRandomInvert}};
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "fields/tables.h"
+#include "generated/descriptor_ids.h"
 
 namespace fields {
 namespace {
@@ -26,7 +27,8 @@ std::vector<Table> Gather() {
 }
 
 // Luminance Map, Texturize and Three-D have no settings but are static maps all the same.
-constexpr uint16_t kStaticWithoutSettings[] = {16035, 16065, 16066};
+constexpr uint16_t kStaticWithoutSettings[] = {descriptor_id::kLuminanceMap,
+                                               descriptor_id::kTexturize, descriptor_id::kThreeD};
 
 uint32_t LoadWord(const Field& f, std::span<const uint8_t> block) {
     uint32_t word = 0;

@@ -1,5 +1,6 @@
 // Named fields of Iris Shapes.
 #include "fields/tables.h"
+#include "generated/descriptor_ids.h"
 
 namespace fields {
 namespace {
@@ -18,7 +19,7 @@ constexpr Field IrisShape() {
 constexpr Field kIrisShapes[] = {IrisShape(), Count("wide", "Wide", 2, 1, 8, 3),
                                  Count("high", "High", 4, 1, 8, 1)};
 
-constexpr Table kTables[] = {{16032, "IrisShapes", 6, kIrisShapes}};
+constexpr Table kTables[] = {{descriptor_id::kIrisShapes, "IrisShapes", 6, kIrisShapes}};
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 // Named fields of the maps with settings: Channel Map's four channel entries and Displace's
 // packed word. Both are static per-pixel maps.
 #include "fields/tables.h"
+#include "generated/descriptor_ids.h"
 
 namespace fields {
 namespace {
@@ -48,8 +49,8 @@ constexpr Field kDisplace[] = {
     DisplaceEdges(),
     {"blue-luminance", "Blue modifies luminance", Type::Boolean, 0, 2, 15, 1, false}};
 
-constexpr Table kTables[] = {{16008, "ChannelMap", 8, kChannelMap, true},
-                             {16019, "Displace", 2, kDisplace, true}};
+constexpr Table kTables[] = {{descriptor_id::kChannelMap, "ChannelMap", 8, kChannelMap, true},
+                             {descriptor_id::kDisplace, "Displace", 2, kDisplace, true}};
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 // Named fields of Flip Over: the real 8-byte block (bands, two unused bytes, the fill colour).
 #include "fields/tables.h"
+#include "generated/descriptor_ids.h"
 
 namespace fields {
 namespace {
@@ -12,7 +13,7 @@ constexpr Field FillColour() {
 }
 
 constexpr Field kFlipOver[] = {Count("bands", "Bands", 0, 1, 8, 1), FillColour()};
-constexpr Table kTables[] = {{16022, "FlipOver", 8, kFlipOver}};
+constexpr Table kTables[] = {{descriptor_id::kFlipOver, "FlipOver", 8, kFlipOver}};
 
 }  // namespace
 

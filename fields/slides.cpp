@@ -1,5 +1,6 @@
 // Named fields of the slides with settings.
 #include "fields/tables.h"
+#include "generated/descriptor_ids.h"
 
 namespace fields {
 namespace {
@@ -14,9 +15,11 @@ constexpr Field kSwirl[] = {Count("horizontal", "Horizontal", 0, 1, 32, 4),
                             Count("rate", "Rate(%)", 4, -500, 500, 100)};
 
 constexpr Table kTables[] = {
-    {16002, "BandSlide", 2, kBandSlide},   {16036, "MultiSpin", 4, kMultiSpin},
-    {16049, "SlashSlide", 2, kSlashSlide}, {16052, "SlidingBoxes", 2, kSlidingBoxes},
-    {16063, "Swirl", 6, kSwirl},
+    {descriptor_id::kBandSlide, "BandSlide", 2, kBandSlide},
+    {descriptor_id::kMultiSpin, "MultiSpin", 4, kMultiSpin},
+    {descriptor_id::kSlashSlide, "SlashSlide", 2, kSlashSlide},
+    {descriptor_id::kSlidingBoxes, "SlidingBoxes", 2, kSlidingBoxes},
+    {descriptor_id::kSwirl, "Swirl", 6, kSwirl},
 };
 
 }  // namespace

@@ -1,11 +1,12 @@
 // Named fields of Stretch In.
 #include "fields/tables.h"
+#include "generated/descriptor_ids.h"
 
 namespace fields {
 namespace {
 
 constexpr Field kStretchIn[] = {Count("bands", "Bands", 0, 1, 1000, 1)};
-constexpr Table kTables[] = {{16058, "StretchIn", 2, kStretchIn}};
+constexpr Table kTables[] = {{descriptor_id::kStretchIn, "StretchIn", 2, kStretchIn}};
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 // Named fields of the wipes with settings.
 #include "fields/tables.h"
+#include "generated/descriptor_ids.h"
 
 namespace fields {
 namespace {
@@ -29,11 +30,15 @@ constexpr Field GradientImage() {
 constexpr Field kGradientWipe[] = {Count("softness", "Softness", 0, 0, 127, 10), GradientImage()};
 
 constexpr Table kTables[] = {
-    {16003, "BandWipe", 2, kBandWipe},         {16009, "CheckerBoard", 4, kCheckerBoard},
-    {16010, "CheckerWipe", 4, kCheckerWipe},   {16025, "GradientWipe", 262, kGradientWipe},
-    {16042, "Pinwheel", 2, kPinwheel},         {16045, "RandomBlocks", 4, kRandomBlocks},
-    {16055, "SpiralBoxes", 4, kSpiralBoxes},   {16068, "VenetianBlinds", 2, kVenetianBlinds},
-    {16071, "ZigZagBlocks", 4, kZigZagBlocks},
+    {descriptor_id::kBandWipe, "BandWipe", 2, kBandWipe},
+    {descriptor_id::kCheckerBoard, "CheckerBoard", 4, kCheckerBoard},
+    {descriptor_id::kCheckerWipe, "CheckerWipe", 4, kCheckerWipe},
+    {descriptor_id::kGradientWipe, "GradientWipe", 262, kGradientWipe},
+    {descriptor_id::kPinwheel, "Pinwheel", 2, kPinwheel},
+    {descriptor_id::kRandomBlocks, "RandomBlocks", 4, kRandomBlocks},
+    {descriptor_id::kSpiralBoxes, "SpiralBoxes", 4, kSpiralBoxes},
+    {descriptor_id::kVenetianBlinds, "VenetianBlinds", 2, kVenetianBlinds},
+    {descriptor_id::kZigZagBlocks, "ZigZagBlocks", 4, kZigZagBlocks},
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Named fields of the zooms with settings.
 #include "fields/tables.h"
+#include "generated/descriptor_ids.h"
 
 namespace fields {
 namespace {
@@ -14,8 +15,8 @@ constexpr Field TrailCount() {
 }
 constexpr Field kZoomTrails[] = {TrailCount()};
 
-constexpr Table kTables[] = {{16073, "ZoomBoxes", 4, kZoomBoxes},
-                             {16074, "ZoomTrails", 2, kZoomTrails}};
+constexpr Table kTables[] = {{descriptor_id::kZoomBoxes, "ZoomBoxes", 4, kZoomBoxes},
+                             {descriptor_id::kZoomTrails, "ZoomTrails", 2, kZoomTrails}};
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -134,6 +135,8 @@ ClipOptions ParseClipOptions(const cli::Args& args) {
         throw cli::Error("clip: no output (-o FILE, or -o - for standard output)");
     if (o.frames && o.duration) throw cli::Error("clip: give --frames or --duration, not both");
     if (o.raw && o.render.output != "-") throw cli::Error("clip: --raw is for -o - only");
+    if (o.render.request.outputDepth != 8)
+        throw cli::Error("clip: --depth 16 is for render; clips are written at 8 bits");
     return o;
 }
 
@@ -159,6 +162,23 @@ Input OpenInput(const std::string& file) {
 
 cli::Size SizeOf(const Input& in) {
     return in.video ? in.info.size : cli::Size{in.still.width, in.still.height};
+}
+
+// Frames kept by one worker thread for the whole clip when A and B are pictures: the sources are
+// refilled from the clip's own copies before every frame (a transition may not count on them
+// being untouched) and the destination cleared, as new frames would be, without allocating.
+struct WorkerFrames {
+    FrameOwner a, b, destination;
+};
+thread_local std::unique_ptr<WorkerFrames> t_frames;
+
+size_t FrameBytes(TavlHand frame) {
+    const TavlHeader& h = **frame;
+    return size_t(h.rowBytes) * size_t(h.bounds.bottom - h.bounds.top);
+}
+
+void CopyPixels(TavlHand from, TavlHand to) {
+    std::memcpy((*to)->pixels, (*from)->pixels, FrameBytes(from));
 }
 
 int RunClip(const cli::Args& args) {
@@ -190,10 +210,10 @@ int RunClip(const cli::Args& args) {
     const TransitionInfo& t = module.Find(r.name);
     ResolveSettings(r, t);
 
-    // The host's generator is one for the process until each thread has its own: a transition
-    // that draws from it renders one frame at a time, so every frame sees its own seed.
+    // The generator a transition draws from is the calling thread's, seeded by each render, so
+    // frames may run side by side; failure injection counts the allocations of one call only.
     int threads = o.threads ? o.threads : DefaultThreads();
-    if (t.descriptor.key == "RandomWipe" || r.request.failAllocation >= 0) threads = 1;
+    if (r.request.failAllocation >= 0) threads = 1;
     const bool checkLeaks = r.request.checkLeaks;
     r.request.checkLeaks = false;  // counted over the whole clip, as frames overlap in time
 
@@ -242,6 +262,13 @@ int RunClip(const cli::Args& args) {
                              " the transition takes");
     }
 
+    // Both pictures: each once as a frame of the clip's format, copied into the workers' frames.
+    const bool stills = !a.video && !b.video;
+    FrameOwner stillA, stillB;
+    if (stills) {
+        stillA = FrameFromImage(a.still, size, r.request.format);
+        stillB = FrameFromImage(b.still, size, r.request.format);
+    }
     std::atomic<int32_t> entryFailure{0};
     std::atomic<int64_t> failedFrame{-1};
     const RenderRequest base = r.request;
@@ -251,9 +278,24 @@ int RunClip(const cli::Args& args) {
         request.part = p.part;
         request.total = p.total;
         request.seed = uint32_t(base.seed + uint64_t(k));
-        const Image& fa = a.video ? tailOfA[size_t(k)] : a.still;
-        const Image& fb = b.video ? headOfB[size_t(k)] : b.still;
-        RenderOutcome outcome = RunRender(t, request, fa, fb);
+        RenderOutcome outcome;
+        if (stills) {
+            if (!t_frames) {
+                t_frames = std::make_unique<WorkerFrames>(WorkerFrames{
+                    NewHostFrame(size, request.format), NewHostFrame(size, request.format),
+                    NewHostFrame(size, request.format)});
+            }
+            CopyPixels(stillA.get(), t_frames->a.get());
+            CopyPixels(stillB.get(), t_frames->b.get());
+            std::memset((*t_frames->destination.get())->pixels, 0,
+                        FrameBytes(t_frames->destination.get()));
+            outcome = RunRenderOn(
+                t, request, {t_frames->a.get(), t_frames->b.get(), t_frames->destination.get()});
+        } else {
+            const Image& fa = a.video ? tailOfA[size_t(k)] : a.still;
+            const Image& fb = b.video ? headOfB[size_t(k)] : b.still;
+            outcome = RunRender(t, request, fa, fb);
+        }
         if (outcome.result != 0 || outcome.outOfMemory) {
             int64_t none = -1;
             if (failedFrame.compare_exchange_strong(none, k))
@@ -270,6 +312,8 @@ int RunClip(const cli::Args& args) {
     RunFramePipeline(middle + 1, frames - middle - 1, threads, render, *sink,
                      transitionStart + middle + 1, progress);
     out += frames;
+    stillA = FrameOwner();
+    stillB = FrameOwner();
     tailOfA.clear();
     headOfB.clear();
     if (readerB && o.full)

@@ -182,7 +182,9 @@ public:
         const bool odd = format.size.width % 2 || format.size.height % 2;
         std::string filters;
         if (ext == ".gif") {
-            filters = "split[a][b];[a]palettegen=stats_mode=diff[p];[b][p]paletteuse=dither=bayer";
+            filters =
+                "split[a][b];[a]palettegen=stats_mode=diff[p];[b][p]paletteuse=dither=bayer:bayer_"
+                "scale=5:diff_mode=rectangle";
             args.insert(args.end(), {"-vf", filters, "-loop", "0", "-f", "gif"});
         } else {
             // 4:2:0 video wants even sizes: an odd side gets one black row or column.
@@ -243,7 +245,12 @@ private:
 
 void CheckClipOutput(const std::string& output) {
     if (output.empty()) throw cli::Error("clip: no output (-o FILE, or -o - for standard output)");
-    if (output == "-") return;
+    if (output == "-") {
+        if (isatty(1))
+            throw cli::Error("-o -: standard output is a terminal; pipe it into a program or name "
+                             "a file");
+        return;
+    }
     // The folder must take new files before anything is rendered or encoded.
     const size_t slash = output.rfind('/');
     const std::string dir = slash == std::string::npos ? "." : output.substr(0, slash + 1);

@@ -105,9 +105,13 @@ void PrintFields(const TransitionInfo& t) {
         const std::string range = fields::RangeText(f);
         std::string value = fields::ValueText(f, defaults);
         if (f.type == fields::Type::FilePath && value.empty()) value = "(none)";
-        std::printf("  %-16s %-9s %s; default %s  (\"%s\", bytes %u..%u)\n", f.name,
-                    fields::TypeName(f.type), range.c_str(), value.c_str(), f.label,
-                    unsigned(f.offset), unsigned(f.offset + f.size - 1));
+        std::string where =
+            "bytes " + std::to_string(f.offset) + ".." + std::to_string(f.offset + f.size - 1);
+        if (f.bitCount)
+            where = "bits " + std::to_string(f.bitShift) + ".." +
+                    std::to_string(f.bitShift + f.bitCount - 1) + " of " + where;
+        std::printf("  %-16s %-9s %s; default %s  (\"%s\", %s)\n", f.name, fields::TypeName(f.type),
+                    range.c_str(), value.c_str(), f.label, where.c_str());
     }
 }
 

@@ -34,6 +34,7 @@ ProgressLine::~ProgressLine() {
 
 void ProgressLine::Done(int64_t written) {
     if (!shown_) return;
+    total_ = std::max(total_, written);  // clips joined with --full write more than the transition
     const double now = Now();
     if (written < total_ && now - lastDraw_ < 0.1) return;
     lastDraw_ = now;

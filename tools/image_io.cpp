@@ -72,6 +72,14 @@ bool EndsWith(const std::string& s, const char* suffix) {
     return true;
 }
 
+// What a file is written from: 8-bit samples, or 16-bit ones in big-endian byte order (as PNG
+// and PAM store them).
+struct Pixels {
+    int32_t width, height, depth;
+    const uint8_t* bytes;
+    size_t RowBytes() const { return size_t(width) * 4 * size_t(depth / 8); }
+};
+
 // ---- PNG through libpng ----
 // libpng reports errors by longjmp: the functions holding the jump buffer keep only plain locals,
 // and every C++ object (the image, the row pointers) lives in the caller's frame.
@@ -137,9 +145,9 @@ struct PngWriteState {
     char message[256];
 };
 
-int PngWriteAll(png_structp png, png_infop info, const Image* image, png_bytep* rows) {
+int PngWriteAll(png_structp png, png_infop info, const Pixels* image, png_bytep* rows) {
     if (setjmp(png_jmpbuf(png))) return 1;
-    png_set_IHDR(png, info, png_uint_32(image->width), png_uint_32(image->height), 8,
+    png_set_IHDR(png, info, png_uint_32(image->width), png_uint_32(image->height), image->depth,
                  PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
@@ -340,15 +348,15 @@ void CheckOutputName(const std::string& path) {
 
 namespace {
 
-void WriteImageTo(const std::string& path, const std::string& temporary, const Image& image) {
+void WriteImageTo(const std::string& path, const std::string& temporary, const Pixels& image) {
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(temporary.c_str(), "wb"),
                                                          std::fclose);
     if (!file) Fail(path, std::string("cannot create (") + std::strerror(errno) + ")");
     if (EndsWith(path, ".pam")) {
         std::fprintf(file.get(),
-                     "P7\nWIDTH %d\nHEIGHT %d\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n",
-                     image.width, image.height);
-        std::fwrite(image.rgba.data(), 1, image.rgba.size(), file.get());
+                     "P7\nWIDTH %d\nHEIGHT %d\nDEPTH 4\nMAXVAL %d\nTUPLTYPE RGB_ALPHA\nENDHDR\n",
+                     image.width, image.height, image.depth == 16 ? 65535 : 255);
+        std::fwrite(image.bytes, 1, image.RowBytes() * size_t(image.height), file.get());
     } else {
         PngWriteState state{file.get(), "PNG writer failed"};
         PngWriter writer;
@@ -361,7 +369,7 @@ void WriteImageTo(const std::string& path, const std::string& temporary, const I
         png_set_compression_level(writer.png, 6);
         std::vector<png_bytep> rows(size_t(image.height));
         for (int32_t y = 0; y < image.height; ++y)
-            rows[size_t(y)] = const_cast<png_bytep>(image.At(0, y));
+            rows[size_t(y)] = const_cast<png_bytep>(image.bytes + size_t(y) * image.RowBytes());
         if (PngWriteAll(writer.png, writer.info, &image, rows.data()) != 0)
             Fail(path, std::string("cannot write PNG: ") + state.message);
     }
@@ -371,9 +379,7 @@ void WriteImageTo(const std::string& path, const std::string& temporary, const I
     if (std::fclose(f) != 0) Fail(path, std::string("write error (") + std::strerror(errno) + ")");
 }
 
-}  // namespace
-
-void WriteImageFile(const std::string& path, const Image& image) {
+void WritePixels(const std::string& path, const Pixels& image) {
     CheckOutputName(path);
     // Written beside the final name and renamed when complete, so a failed write leaves no
     // half-written picture under that name (and an older one stays as it was).
@@ -393,4 +399,19 @@ void WriteImageFile(const std::string& path, const Image& image) {
         std::remove(temporary.c_str());
         Fail(path, "cannot write (" + why + ")");
     }
+}
+
+}  // namespace
+
+void WriteImageFile(const std::string& path, const Image& image) {
+    WritePixels(path, {image.width, image.height, 8, image.rgba.data()});
+}
+
+void WriteImageFile16(const std::string& path, const Image16& image) {
+    std::vector<uint8_t> bigEndian(image.rgba.size() * 2);
+    for (size_t i = 0; i < image.rgba.size(); ++i) {
+        bigEndian[2 * i] = uint8_t(image.rgba[i] >> 8);
+        bigEndian[2 * i + 1] = uint8_t(image.rgba[i]);
+    }
+    WritePixels(path, {image.width, image.height, 16, bigEndian.data()});
 }

@@ -20,10 +20,19 @@ struct Image {
     }
 };
 
+// 16-bit RGBA, for frames of 16-bit and float pixel formats written at full depth.
+struct Image16 {
+    int32_t width = 0;
+    int32_t height = 0;
+    std::vector<uint16_t> rgba;  // width * height * 4 samples, 0..65535, rows from the top
+};
+
 Image ReadImageFile(const std::string& path);
 // PNG or PAM by the file's extension (.png, .pam; any case), written under a temporary name in
 // the same folder and renamed when complete.
 void WriteImageFile(const std::string& path, const Image& image);
+// The same with 16 bits a sample (PNG bit depth 16, PAM maxval 65535).
+void WriteImageFile16(const std::string& path, const Image16& image);
 // Throws cli::Error unless the path ends in .png or .pam.
 void CheckOutputName(const std::string& path);
 

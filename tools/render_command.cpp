@@ -70,6 +70,13 @@ const RenderOption kBuiltInOptions[] = {
      [](RenderOptions& o, const std::string& v) {
          o.request.format = cli::ParseFourCC(v, "--format");
      }},
+    {"--depth", nullptr, "8|16",
+     "bits a sample of the output picture; 16 keeps what 16-bit and float formats hold (8)",
+     [](RenderOptions& o, const std::string& v) {
+         o.request.outputDepth = int(cli::ParseInteger(v, 8, 16, "--depth"));
+         if (o.request.outputDepth != 8 && o.request.outputDepth != 16)
+             throw cli::Error("--depth " + v + ": 8 or 16");
+     }},
     {"--par", nullptr, "N:D", "pixel aspect ratio of the frames (default 1:1)",
      [](RenderOptions& o, const std::string& v) {
          const size_t colon = v.find(':');
@@ -148,7 +155,10 @@ int RunRenderCommand(const cli::Args& args) {
     }
 
     const RenderOutcome outcome = RunRender(t, o.request, a, b);
-    WriteImageFile(o.output, outcome.output);
+    if (o.request.outputDepth == 16)
+        WriteImageFile16(o.output, outcome.output16);
+    else
+        WriteImageFile(o.output, outcome.output);
     int status = cli::kExitOk;
     if (outcome.outOfMemory) {
         std::fprintf(stderr, "transitions: %s ran out of memory (std::bad_alloc)\n",

@@ -94,6 +94,7 @@ constexpr const char* kHelp =
     "  --settings HEX     the settings block before the dialog (default: none)\n"
     "  --language CODE    fr, de, ja, es, it, ko or a numeric language id; also prints\n"
     "                     template ID, the dialog template loaded\n"
+    "advanced (for testing the module and its hosts):\n"
     "  --check-leaks      exit 4 when the dialog leaves host objects, windows or drawing\n"
     "                     objects alive\n"
     "  Exit status: 0 done, 2 bad input or a script line that cannot be done.\n";

@@ -115,18 +115,37 @@ TEST_F(Clip, EasedCurvesKeepTheExactEnds) {
     EXPECT_LT(in.At(10, 10)[2], linear.At(10, 10)[2]);
 }
 
+// Eight threads give the bytes of one, and leave no host object alive (counted over the clip).
 TEST_F(Clip, TheBytesDoNotDependOnTheThreads) {
     for (const char* name : {"Page Peel", "Random Wipe", "Iris Shapes", "Cross Zoom"}) {
         const RunResult one =
             RunClip(name, {"--frames", "12", "--threads", "1", "-o", Path("t1.y4m")});
-        const RunResult eight =
-            RunClip(name, {"--frames", "12", "--threads", "8", "-o", Path("t8.y4m")});
+        const RunResult eight = RunClip(
+            name, {"--frames", "12", "--threads", "8", "--check-leaks", "-o", Path("t8.y4m")});
         ASSERT_EQ(one.status, 0) << name << ": " << one.err;
         ASSERT_EQ(eight.status, 0) << name << ": " << eight.err;
         const std::string first = ReadFile(Path("t1.y4m"));
         EXPECT_GT(first.size(), 12u * 45 * 29);
         EXPECT_TRUE(first == ReadFile(Path("t8.y4m"))) << name;
     }
+}
+
+// The same for every registered transition, on the built-in pictures.
+TEST(ClipSweep, EveryTransitionGivesTheSameBytesOnOneAndEightThreads) {
+    int checked = 0;
+    for (const std::string& line : tooltest::Lines(RunCommand({"list"}).out)) {
+        const std::string name = line.substr(line.rfind('\t') + 1);
+        std::string bytes[2];
+        for (int i = 0; i < 2; ++i) {
+            const RunResult r = RunCommand({"clip", name, "--size", "48x32", "--frames", "8",
+                                            "--threads", i ? "8" : "1", "--quiet", "-o", "-"});
+            ASSERT_EQ(r.status, 0) << name << ": " << r.err;
+            bytes[i] = r.out;
+        }
+        EXPECT_TRUE(bytes[0] == bytes[1]) << name;
+        ++checked;
+    }
+    EXPECT_EQ(checked, 72);
 }
 
 TEST_F(Clip, Y4mHeaderAndFrameSizes) {

@@ -35,6 +35,13 @@ protected:
 std::string Install::prefix_, Install::message_;
 int Install::status_ = -1;
 
+// A sanitizer build installs instrumented libraries; the outside program is built the same way.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr const char* kFlags = "-fsanitize=address,undefined";
+#else
+constexpr const char* kFlags = "";
+#endif
+
 constexpr const char* kExpected = "result 0 pixel 128 128 128 255\nband wipe bands=7\n";
 
 TEST_F(Install, PutsEverythingUnderThePrefix) {
@@ -53,8 +60,9 @@ TEST_F(Install, AProgramBuiltWithFindPackageRendersAFrame) {
     const std::string source =
         std::string(TRANSITIONS_SOURCE_DIR) + "/tests/tools/install_consumer";
     const std::string build = TempDir() + "/consumer", log = TempDir() + "/consumer.log";
-    ASSERT_EQ(Shell("cmake -S " + Quote(source) + " -B " + Quote(build) + " -DCMAKE_PREFIX_PATH=" +
-                        Quote(prefix_) + " && cmake --build " + Quote(build),
+    ASSERT_EQ(Shell("cmake -S " + Quote(source) + " -B " + Quote(build) +
+                        " -DCMAKE_PREFIX_PATH=" + Quote(prefix_) +
+                        " -DCMAKE_CXX_FLAGS=" + Quote(kFlags) + " && cmake --build " + Quote(build),
                     log),
               0)
         << ReadFile(log);
@@ -68,7 +76,7 @@ TEST_F(Install, AProgramBuiltWithPkgConfigRendersAFrame) {
         std::string(TRANSITIONS_SOURCE_DIR) + "/tests/tools/install_consumer/main.cpp";
     const std::string program = TempDir() + "/consumer_pc", log = TempDir() + "/consumer_pc.log";
     const std::string pc = "PKG_CONFIG_PATH=" + Quote(prefix_ + "/lib/pkgconfig") + " pkg-config";
-    ASSERT_EQ(Shell("c++ -std=c++20 -DMODULE_PATH=\"\\\"$(" + pc +
+    ASSERT_EQ(Shell("c++ -std=c++20 " + std::string(kFlags) + " -DMODULE_PATH=\"\\\"$(" + pc +
                         " --variable=module transitions)\\\"\" " + Quote(source) + " -o " +
                         Quote(program) + " $(" + pc + " --cflags --libs transitions)",
                     log),

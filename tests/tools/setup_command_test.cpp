@@ -27,7 +27,8 @@ tooltest::RunResult RunSetupScript(const std::string& script, std::vector<std::s
 TEST(SetupCommand, FirstOkCreatesTheBlock) {
     const auto r = RunSetupScript("show title\nshow 10   # the default\ntype 10 12\nclick 1\n");
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "title: Band Wipe Settings\n10: 7\nbeeps 0\nend 0\nsettings 0c00\nset bands=12\n");
+    EXPECT_EQ(r.out,
+              "title: Band Wipe Settings\n10: 7\nbeeps 0\nend 0\nsettings 0c00\nset bands=12\n");
 }
 
 TEST(SetupCommand, EachRangeEdgeBeepsAndShowsTheBound) {
@@ -56,7 +57,8 @@ TEST(SetupCommand, LanguagePicksTheTemplate) {
     for (auto [code, line] : cases) {
         const auto r = RunSetupScript("click 1\n", {"--language", code});
         EXPECT_EQ(r.status, 0) << code << ": " << r.err;
-        EXPECT_EQ(r.out, std::string(line) + "beeps 0\nend 0\nsettings 0700\nset bands=7\n") << code;
+        EXPECT_EQ(r.out, std::string(line) + "beeps 0\nend 0\nsettings 0700\nset bands=7\n")
+            << code;
     }
 }
 

@@ -29,9 +29,22 @@ std::string OkScript() {
 std::string Line(const std::string& out, const std::string& key) {
     for (std::string line : Lines(out)) {
         line.erase(0, line.find_first_not_of(' '));
-        if (line.rfind(key + " ", 0) == 0) return line.substr(key.size() + 1);
+        if (line.rfind(key + " ", 0) != 0) continue;
+        const size_t value = line.find_first_not_of(' ', key.size());
+        return value == std::string::npos ? "" : line.substr(value);
     }
     return "(no " + key + " line)";
+}
+
+// The hex digits of the bytes the table's fields cover, "--" for bytes no field holds (Flip
+// Over's two unused bytes are whatever the new block held).
+std::string FieldBytes(const fields::Table& table, const std::string& hex) {
+    std::string shown(hex.size(), '-');
+    for (const fields::Field& f : table.fields)
+        for (size_t i = 2 * size_t(f.offset); i < 2 * size_t(f.offset + f.size) && i < hex.size();
+             ++i)
+            shown[i] = hex[i];
+    return shown;
 }
 
 // A value other than the default for each kind of field, inside its range, as a user types it.
@@ -70,7 +83,9 @@ TEST(SetupFields, EveryTransitionWithASettingsDialogHasATableOfItsBlock) {
         ASSERT_EQ(table != nullptr, madeABlock) << t.name << ": " << r.err;
         if (!table) continue;
         ++withSettings;
-        EXPECT_EQ(Line(r.out, "settings"), Hex(fields::DefaultBlock(*table)))
+        EXPECT_EQ(Line(RunCommand({"describe", t.id}).out, "key"), table->key) << t.name;
+        EXPECT_EQ(FieldBytes(*table, Line(r.out, "settings")),
+                  FieldBytes(*table, Hex(fields::DefaultBlock(*table))))
             << t.name << ": the first OK writes the dialog's defaults";
         EXPECT_EQ(Line(r.out, "set"), fields::SetLine(*table, fields::DefaultBlock(*table)))
             << t.name;

@@ -5,9 +5,9 @@
 #include "contract/host/tavl.h"
 #include "contract/shapes/vertex_list.h"
 #include "framework/arith.h"
-#include "framework/protocol.h"
-#include "framework/registry.h"
+#include "framework/frame_extent.h"
 #include "framework/shapes/pixel_format.h"
+#include "framework/unit.h"
 
 namespace {
 
@@ -17,10 +17,9 @@ const TavlSuite* gTavlSuite = nullptr;
 
 int32_t Render(RecordHandle record) {
     const TransitionRecord& r = **record;
-    Rect f;
-    tavlGetBounds(r.destination, &f);
-    const int32_t W = hold16(int64_t(f.right) - f.left);
-    const int32_t H = hold16(int64_t(f.bottom) - f.top);
+    const Rect f = DestinationBounds(r);
+    const int32_t W = HeldWidth(f);
+    const int32_t H = HeldHeight(f);
     const double t = ProgressD(r);
     const int32_t dx = hold16(int64_t(r.startX) - r.centerX);
     const int32_t dy = hold16(int64_t(r.centerY) - r.startY);  // upward
@@ -46,12 +45,10 @@ int32_t Render(RecordHandle record) {
     return 0;
 }
 
-int32_t Entry(int32_t, int32_t selector, RecordHandle record) {
-    return DispatchSelector(selector, record, Render, nullptr, &kFiveFormats);
-}
-
 }  // namespace
 
-void RegisterIrisCross(Ykt::PluginRegistry* registry, uint32_t index) {
-    registry->AddEntry(index, Entry, 16028);
-}
+constexpr TransitionUnit kIrisCrossUnit{
+    .descriptorId = descriptor_id::kIrisCross,
+    .render = Render,
+    .formats = &kFiveFormats,
+};

@@ -5,9 +5,9 @@
 #include "contract/host/tavl.h"
 #include "contract/shapes/vertex_list.h"
 #include "framework/arith.h"
-#include "framework/protocol.h"
-#include "framework/registry.h"
+#include "framework/frame_extent.h"
 #include "framework/shapes/pixel_format.h"
+#include "framework/unit.h"
 
 namespace {
 
@@ -17,10 +17,9 @@ const TavlSuite* gTavlSuite = nullptr;
 
 int32_t Render(RecordHandle record) {
     const TransitionRecord& r = **record;
-    Rect f;
-    tavlGetBounds(r.destination, &f);
-    const int32_t W = hold16(int64_t(f.right) - f.left);
-    const int32_t H = hold16(int64_t(f.bottom) - f.top);
+    const Rect f = DestinationBounds(r);
+    const int32_t W = HeldWidth(f);
+    const int32_t H = HeldHeight(f);
     const double t = ProgressD(r);
     // Here stepA scales the horizontal extent and stepB the vertical one.
     const SizeFlagSteps steps = StepsFromSizeFlags(r.sizeFlags);
@@ -41,12 +40,10 @@ int32_t Render(RecordHandle record) {
     return 0;
 }
 
-int32_t Entry(int32_t, int32_t selector, RecordHandle record) {
-    return DispatchSelector(selector, record, Render, nullptr, &kFiveFormats);
-}
-
 }  // namespace
 
-void RegisterIrisDiamond(Ykt::PluginRegistry* registry, uint32_t index) {
-    registry->AddEntry(index, Entry, 16029);
-}
+constexpr TransitionUnit kIrisDiamondUnit{
+    .descriptorId = descriptor_id::kIrisDiamond,
+    .render = Render,
+    .formats = &kFiveFormats,
+};

@@ -3,15 +3,13 @@
 
 #include "contract/host/tavl.h"
 #include "framework/arith.h"
-#include "framework/protocol.h"
-#include "framework/registry.h"
+#include "framework/frame_extent.h"
 #include "framework/shapes/host_block.h"
 #include "framework/shapes/mask_composite.h"
 #include "framework/shapes/mask_raster.h"
+#include "framework/unit.h"
 
 namespace {
-
-constexpr uint16_t kDescriptorId = 16030;
 
 int32_t Render(RecordHandle record) {
     TransitionRecord& r = **record;
@@ -20,11 +18,10 @@ int32_t Render(RecordHandle record) {
     HostBlock buffer = AllocateHostBlock(r, kVertexScratchBytes);
     if (buffer.IsNull()) return tavlStraightCopy(r.sourceA, r.destination), 0;
 
-    Rect f;
-    tavlGetBounds(r.destination, &f);
+    const Rect f = DestinationBounds(r);
     const SizeFlagSteps st = StepsFromSizeFlags(r.sizeFlags);
     const double t = ProgressD(r);
-    const int16_t W = hold16(int64_t(f.right) - f.left), H = hold16(int64_t(f.bottom) - f.top);
+    const int16_t W = HeldWidth(f), H = HeldHeight(f);
     const int16_t dx = hold16(int64_t(r.startX) - r.centerX);
     const int16_t dy = hold16(int64_t(r.startY) - r.centerY);
     const int16_t cx = hold16(int64_t(W / 2) + dx);  // measured from 0, not from the frame's corner
@@ -48,12 +45,10 @@ int32_t Render(RecordHandle record) {
     return 0;
 }
 
-int32_t Entry(int32_t, int32_t selector, RecordHandle record) {
-    return DispatchSelector(selector, record, Render, nullptr, &kTwelveFormats);
-}
-
 }  // namespace
 
-void RegisterIrisPoints(Ykt::PluginRegistry* registry, uint32_t index) {
-    registry->AddEntry(index, Entry, kDescriptorId);
-}
+constexpr TransitionUnit kIrisPointsUnit{
+    .descriptorId = descriptor_id::kIrisPoints,
+    .render = Render,
+    .formats = &kTwelveFormats,
+};

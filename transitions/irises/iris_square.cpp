@@ -4,9 +4,9 @@
 #include "contract/host/tavl.h"
 #include "contract/shapes/vertex_list.h"
 #include "framework/arith.h"
-#include "framework/protocol.h"
-#include "framework/registry.h"
+#include "framework/frame_extent.h"
 #include "framework/shapes/pixel_format.h"
+#include "framework/unit.h"
 
 namespace {
 
@@ -21,10 +21,9 @@ int32_t Toward(int64_t start, int64_t target, double t) {
 
 int32_t Render(RecordHandle record) {
     const TransitionRecord& r = **record;
-    Rect f;
-    tavlGetBounds(r.destination, &f);
-    const int32_t W = hold16(int64_t(f.right) - f.left);
-    const int32_t H = hold16(int64_t(f.bottom) - f.top);
+    const Rect f = DestinationBounds(r);
+    const int32_t W = HeldWidth(f);
+    const int32_t H = HeldHeight(f);
     const double t = ProgressD(r);
     // Record points are taken relative to the frame's top-left corner, so the renderer's frame is
     // (0, 0)-(W, H) whatever the origin of the bounds; a record y value v becomes H - v.
@@ -44,12 +43,10 @@ int32_t Render(RecordHandle record) {
     return 0;
 }
 
-int32_t Entry(int32_t, int32_t selector, RecordHandle record) {
-    return DispatchSelector(selector, record, Render, nullptr, &kFiveFormats);
-}
-
 }  // namespace
 
-void RegisterIrisSquare(Ykt::PluginRegistry* registry, uint32_t index) {
-    registry->AddEntry(index, Entry, 16033);
-}
+constexpr TransitionUnit kIrisSquareUnit{
+    .descriptorId = descriptor_id::kIrisSquare,
+    .render = Render,
+    .formats = &kFiveFormats,
+};

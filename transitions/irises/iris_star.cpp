@@ -5,15 +5,14 @@
 #include "contract/host/tavl.h"
 #include "contract/host/utility.h"
 #include "framework/angle_arc.h"
-#include "framework/protocol.h"
-#include "framework/registry.h"
+#include "framework/frame_extent.h"
 #include "framework/shapes/host_block.h"
 #include "framework/shapes/mask_composite.h"
 #include "framework/shapes/mask_raster.h"
+#include "framework/unit.h"
 
 namespace {
 
-constexpr uint16_t kDescriptorId = 16034;
 // Ten points of 36 degrees: sine and cosine scaled by 32000.
 constexpr uint16_t kSineTable = 2850, kCosineTable = 2851;
 LookupTableSlot g_tables(kSineTable, kCosineTable);
@@ -27,13 +26,12 @@ int32_t Render(RecordHandle record) {
     HostBlock buffer = AllocateHostBlock(r, kVertexScratchBytes);
     if (!sine || !cosine || buffer.IsNull()) return tavlStraightCopy(r.sourceA, r.destination), 0;
 
-    Rect f;
-    tavlGetBounds(r.destination, &f);
+    const Rect f = DestinationBounds(r);
     const SizeFlagSteps st = StepsFromSizeFlags(r.sizeFlags);
     const double t = ProgressD(r);
     const uint32_t par = tavlGetPixelAspectRatio(r.destination);
-    const int32_t sw = uint16_t(QkPixelWidthScale(par, hold16(int64_t(f.right) - f.left)));
-    const int32_t h = hold16(int64_t(f.bottom) - f.top);
+    const int32_t sw = uint16_t(QkPixelWidthScale(par, HeldWidth(f)));
+    const int32_t h = HeldHeight(f);
     const int16_t dx = hold16(int64_t(int16_t(r.startX)) - int16_t(r.centerX));
     const int16_t dy = hold16(int64_t(int16_t(r.startY)) - int16_t(r.centerY));
     const int16_t cx = hold16((int64_t(f.left) + f.right) / 2 + dx);
@@ -64,12 +62,10 @@ int32_t Render(RecordHandle record) {
     return 0;
 }
 
-int32_t Entry(int32_t, int32_t selector, RecordHandle record) {
-    return DispatchSelector(selector, record, Render, nullptr, &kTwelveFormats);
-}
-
 }  // namespace
 
-void RegisterIrisStar(Ykt::PluginRegistry* registry, uint32_t index) {
-    registry->AddEntry(index, Entry, kDescriptorId);
-}
+constexpr TransitionUnit kIrisStarUnit{
+    .descriptorId = descriptor_id::kIrisStar,
+    .render = Render,
+    .formats = &kTwelveFormats,
+};

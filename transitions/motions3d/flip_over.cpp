@@ -7,13 +7,11 @@
 #include "contract/host/utility.h"
 #include "framework/arith.h"
 #include "framework/dialog.h"
-#include "framework/protocol.h"
-#include "framework/registry.h"
+#include "framework/frame_extent.h"
 #include "framework/settings.h"
+#include "framework/unit.h"
 
 namespace {
-
-constexpr uint16_t kDescriptorId = 16022;
 
 // ---- settings: 8 bytes ----
 struct FlipOverSettings {
@@ -57,7 +55,7 @@ int32_t Render(RecordHandle record) {
     TransitionRecord& r = **record;
     const FlipOverSettings s = ReadSettings(r);
     const Rect f = (*r.destination)->bounds;
-    const int16_t W = hold16(int64_t(f.right) - f.left), H = hold16(int64_t(f.bottom) - f.top);
+    const int16_t W = HeldWidth(f), H = HeldHeight(f);
     const int64_t part = r.part, half = r.total / 2;
     if (part == 0) return tavlCopy(r.sourceA, r.destination, &f, &f, 0), 0;
     if (part == r.total) return tavlCopy(r.sourceB, r.destination, &f, &f, 0), 0;
@@ -127,10 +125,21 @@ int32_t Render(RecordHandle record) {
 
 // ---- settings dialog (template 2500): the band count and a colour swatch ----
 constexpr int kBandsField = 10, kSwatch = 11;
-constexpr DialogField kFields[] = {{kBandsField, 0, 1, 8, 1, 2, /*isSigned=*/true}};
+constexpr DialogField kFields[] = {
+    {
+        .controlId = kBandsField,
+        .offset = 0,
+        .lo = 1,
+        .hi = 8,
+        .defaultValue = 1,
+        .textLimit = 2,
+        .isSigned = true,
+    },
+};
 constexpr DialogText kTexts[] = {
-    {1000, "$$$/Quillon/Transitions/FlipOver/BandsLabel=Bands:"},
-    {1001, "$$$/Quillon/Transitions/FlipOver/FillColorLabel=Fill Color:"}};
+    {.controlId = 1000, .key = "$$$/Quillon/Transitions/FlipOver/BandsLabel=Bands:"},
+    {.controlId = 1001, .key = "$$$/Quillon/Transitions/FlipOver/FillColorLabel=Fill Color:"},
+};
 RecordHandle g_dialogRecord = nullptr;
 
 // The working copy of the settings, kept on the dialog as its "DREFHI" property.
@@ -160,10 +169,19 @@ void StoreColour(HWND dialog, uint8_t* block) {
 }
 
 constexpr DialogSpec kDialog = {
-    "$$$/Quillon/Transitions/FlipOver/Title=Flip Over Settings", kTexts, 2,
-    "$$$/Quillon/Transitions/FlipOver/Cancel=Cancel", "$$$/Quillon/Transitions/FlipOver/OK=OK",
-    kFields, 1, int32_t(sizeof(FlipOverSettings)), DialogPlacement::kHost,
-    RefusalFocus::kFieldSelect, StartWorkingCopy, StoreColour};
+    .titleKey = "$$$/Quillon/Transitions/FlipOver/Title=Flip Over Settings",
+    .texts = kTexts,
+    .textCount = 2,
+    .cancelKey = "$$$/Quillon/Transitions/FlipOver/Cancel=Cancel",
+    .okKey = "$$$/Quillon/Transitions/FlipOver/OK=OK",
+    .fields = kFields,
+    .fieldCount = 1,
+    .settingsSize = int32_t(sizeof(FlipOverSettings)),
+    .placement = DialogPlacement::kHost,
+    .refusal = RefusalFocus::kFieldSelect,
+    .initExtra = StartWorkingCopy,
+    .storeExtra = StoreColour,
+};
 
 void PaintSwatch(HWND dialog) {
     PAINTSTRUCT paint;
@@ -214,12 +232,10 @@ int32_t Setup(RecordHandle record) {
     return RunSettingsDialog(record, 2500, DialogProc, g_dialogRecord);
 }
 
-int32_t Entry(int32_t, int32_t selector, RecordHandle record) {
-    return DispatchSelector(selector, record, Render, Setup, nullptr);
-}
-
 }  // namespace
 
-void RegisterFlipOver(Ykt::PluginRegistry* registry, uint32_t index) {
-    registry->AddEntry(index, Entry, kDescriptorId);
-}
+constexpr TransitionUnit kFlipOverUnit{
+    .descriptorId = descriptor_id::kFlipOver,
+    .render = Render,
+    .setup = Setup,
+};

@@ -1,21 +1,18 @@
 // Fold Up: image A folded like a sheet of paper five times in a row, revealing image B.
 #include "contract/host/tavl.h"
 #include "framework/arith.h"
-#include "framework/protocol.h"
-#include "framework/registry.h"
+#include "framework/frame_extent.h"
+#include "framework/unit.h"
 
 namespace {
-
-constexpr uint16_t kFoldUpDescriptor = 16023;
 
 void Piece(const TransitionRecord& r, const Rect& source, const IntQuad& quad) {
     r.drawProcs->stretchRectToQuad(r.sourceA, r.destination, &source, &quad);
 }
 
-int32_t RenderFoldUp(RecordHandle record) {
+int32_t Render(RecordHandle record) {
     const TransitionRecord& r = **record;
-    Rect f;
-    tavlGetBounds(r.destination, &f);
+    const Rect f = DestinationBounds(r);
     const int32_t W = f.right - f.left, H = f.bottom - f.top;
     const int32_t W2 = W / 2, H2 = H / 2, W4 = W / 4, H4 = H / 4;
     const int32_t W34 = (3 * W) / 4, H34 = (3 * H) / 4;
@@ -56,12 +53,9 @@ int32_t RenderFoldUp(RecordHandle record) {
     return 0;
 }
 
-int32_t FoldUpEntry(int32_t, int32_t selector, RecordHandle record) {
-    return DispatchSelector(selector, record, RenderFoldUp, nullptr, nullptr);
-}
-
 }  // namespace
 
-void RegisterFoldUp(Ykt::PluginRegistry* registry, uint32_t index) {
-    registry->AddEntry(index, FoldUpEntry, kFoldUpDescriptor);
-}
+constexpr TransitionUnit kFoldUpUnit{
+    .descriptorId = descriptor_id::kFoldUp,
+    .render = Render,
+};

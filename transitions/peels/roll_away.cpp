@@ -6,13 +6,11 @@
 
 #include "contract/host/tavl.h"
 #include "framework/arith.h"
+#include "framework/frame_extent.h"
 #include "framework/pixel_bytes.h"
-#include "framework/protocol.h"
-#include "framework/registry.h"
+#include "framework/unit.h"
 
 namespace {
-
-constexpr uint16_t kRollAwayDescriptor = 16048;
 
 // For each of `rows` rows, pixel x of the destination row receives pixel width - 1 - x of the
 // source row (pixels of pixelBytes bytes, 4 in the 8-bit formats); both addresses advance by
@@ -50,12 +48,11 @@ bool SameLayout(TavlHand a, TavlHand destination, int32_t W, int32_t H, int32_t 
            rowBytes / pixelBytes >= W;
 }
 
-int32_t RenderRollAway(RecordHandle record) {
+int32_t Render(RecordHandle record) {
     const TransitionRecord& r = **record;
     const double p = ProgressD(r);
-    Rect D;
-    tavlGetBounds(r.destination, &D);
-    const int16_t W = hold16(int64_t(D.right) - D.left), H = hold16(int64_t(D.bottom) - D.top);
+    const Rect D = DestinationBounds(r);
+    const int16_t W = HeldWidth(D), H = HeldHeight(D);
     const int16_t a = hold16(W * p), b = hold16(H * p);
 
     tavlCopy(r.sourceA, r.destination, &D, &D, 0);
@@ -105,12 +102,9 @@ int32_t RenderRollAway(RecordHandle record) {
     return 0;
 }
 
-int32_t RollAwayEntry(int32_t, int32_t selector, RecordHandle record) {
-    return DispatchSelector(selector, record, RenderRollAway, nullptr, nullptr);
-}
-
 }  // namespace
 
-void RegisterRollAway(Ykt::PluginRegistry* registry, uint32_t index) {
-    registry->AddEntry(index, RollAwayEntry, kRollAwayDescriptor);
-}
+constexpr TransitionUnit kRollAwayUnit{
+    .descriptorId = descriptor_id::kRollAway,
+    .render = Render,
+};

@@ -2,8 +2,8 @@
 #include "contract/host/tavl.h"
 #include "contract/host/utility.h"
 #include "framework/arith.h"
-#include "framework/protocol.h"
-#include "framework/registry.h"
+#include "framework/frame_extent.h"
+#include "framework/unit.h"
 
 namespace {
 
@@ -15,8 +15,7 @@ void Copy(TavlHand source, TavlHand destination, const Rect& from, const Rect& t
 
 int32_t Render(RecordHandle record) {
     const TransitionRecord& r = **record;
-    Rect f;
-    tavlGetBounds(r.destination, &f);
+    const Rect f = DestinationBounds(r);
     const int32_t L = f.left, T = f.top, R = f.right, Bm = f.bottom;
     const double t = ProgressD(r);
     const int32_t cxm = int32_t((int64_t(L) + R) / 2), cym = int32_t((int64_t(T) + Bm) / 2);
@@ -40,12 +39,9 @@ int32_t Render(RecordHandle record) {
     return 0;
 }
 
-int32_t Entry(int32_t, int32_t selector, RecordHandle record) {
-    return DispatchSelector(selector, record, Render, nullptr, nullptr);
-}
-
 }  // namespace
 
-void RegisterCenterSplit(Ykt::PluginRegistry* registry, uint32_t index) {
-    registry->AddEntry(index, Entry, 16007);
-}
+constexpr TransitionUnit kCenterSplitUnit{
+    .descriptorId = descriptor_id::kCenterSplit,
+    .render = Render,
+};

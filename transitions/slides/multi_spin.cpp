@@ -7,13 +7,12 @@
 #include "contract/host/utility.h"
 #include "framework/cell_quads.h"
 #include "framework/field_dialog.h"
-#include "framework/protocol.h"
-#include "framework/registry.h"
+#include "framework/frame_extent.h"
 #include "framework/settings.h"
+#include "framework/unit.h"
 
 namespace {
 
-constexpr uint16_t kDescriptorId = 16036;
 constexpr uint32_t kSquarePixels = 0x10001;
 
 // ---- settings: 4 bytes, cells across and down ----
@@ -21,8 +20,7 @@ constexpr int16_t kDefaultHorizontal = 4, kDefaultVertical = 3;
 
 int32_t Render(RecordHandle record) {
     TransitionRecord& r = **record;
-    Rect f;
-    tavlGetBounds(r.destination, &f);
+    const Rect f = DestinationBounds(r);
     if (r.part == 0) return tavlCopy(r.sourceA, r.destination, &f, &f, 0), 0;
     if (r.part == r.total) return tavlCopy(r.sourceB, r.destination, &f, &f, 0), 0;
     tavlCopy(r.sourceA, r.destination, &f, &f, 0);
@@ -66,23 +64,45 @@ int32_t Render(RecordHandle record) {
 }
 
 // ---- settings dialog (template 2900) ----
-constexpr DialogField kFields[] = {{10, 0, 1, 32, kDefaultHorizontal, 2},
-                                   {11, 2, 1, 32, kDefaultVertical, 2}};
+constexpr DialogField kFields[] = {
+    {
+        .controlId = 10,
+        .offset = 0,
+        .lo = 1,
+        .hi = 32,
+        .defaultValue = kDefaultHorizontal,
+        .textLimit = 2,
+    },
+    {
+        .controlId = 11,
+        .offset = 2,
+        .lo = 1,
+        .hi = 32,
+        .defaultValue = kDefaultVertical,
+        .textLimit = 2,
+    },
+};
 constexpr DialogText kTexts[] = {
-    {1000, "$$$/Quillon/Transitions/MultiSpin/HorizontalLabel=Horizontal:"},
-    {1001, "$$$/Quillon/Transitions/MultiSpin/VerticalLabel=Vertical:"}};
+    {.controlId = 1000, .key = "$$$/Quillon/Transitions/MultiSpin/HorizontalLabel=Horizontal:"},
+    {.controlId = 1001, .key = "$$$/Quillon/Transitions/MultiSpin/VerticalLabel=Vertical:"},
+};
 constexpr DialogSpec kDialog = {
-    "$$$/Quillon/Transitions/MultiSpin/Title=Multi-Spin Settings", kTexts, 2,
-    "$$$/Quillon/Transitions/MultiSpin/Cancel=Cancel", "$$$/Quillon/Transitions/MultiSpin/OK=OK",
-    kFields, 2, 4, DialogPlacement::kHost, RefusalFocus::kField};
+    .titleKey = "$$$/Quillon/Transitions/MultiSpin/Title=Multi-Spin Settings",
+    .texts = kTexts,
+    .textCount = 2,
+    .cancelKey = "$$$/Quillon/Transitions/MultiSpin/Cancel=Cancel",
+    .okKey = "$$$/Quillon/Transitions/MultiSpin/OK=OK",
+    .fields = kFields,
+    .fieldCount = 2,
+    .settingsSize = 4,
+    .placement = DialogPlacement::kHost,
+    .refusal = RefusalFocus::kField,
+};
 using Dialog = FieldDialog<kDialog, 2900>;
-
-int32_t Entry(int32_t, int32_t selector, RecordHandle record) {
-    return DispatchSelector(selector, record, Render, Dialog::Setup, nullptr);
-}
-
 }  // namespace
 
-void RegisterMultiSpin(Ykt::PluginRegistry* registry, uint32_t index) {
-    registry->AddEntry(index, Entry, kDescriptorId);
-}
+constexpr TransitionUnit kMultiSpinUnit{
+    .descriptorId = descriptor_id::kMultiSpin,
+    .render = Render,
+    .setup = Dialog::Setup,
+};

@@ -5,25 +5,29 @@
 #include "contract/host/tavl.h"
 #include "contract/host/utility.h"
 #include "framework/arith.h"
+#include "framework/frame_extent.h"
 #include "framework/masked_shift_copy.h"
 #include "framework/number_dialog.h"
-#include "framework/protocol.h"
-#include "framework/registry.h"
 #include "framework/settings.h"
 #include "framework/shapes/host_block.h"
 #include "framework/shapes/mask_raster.h"
 #include "framework/shapes/shape_region.h"
+#include "framework/unit.h"
 
 namespace {
 
-constexpr uint16_t kDescriptorId = 16049;
-
 constexpr NumberDialogSpec kDialog = {
-    3300, 32, 2, 50, 2, RefusalFocus::kField,
-    "$$$/Quillon/Transitions/SlashSlide/Title=Slash Slide Settings",
-    "$$$/Quillon/Transitions/SlashSlide/NumberOfSlices=Number of slices:",
-    "$$$/Quillon/Transitions/SlashSlide/OK=OK",
-    "$$$/Quillon/Transitions/SlashSlide/Cancel=Cancel"};
+    .templateId = 3300,
+    .defaultValue = 32,
+    .low = 2,
+    .high = 50,
+    .fieldLength = 2,
+    .refusal = RefusalFocus::kField,
+    .titleKey = "$$$/Quillon/Transitions/SlashSlide/Title=Slash Slide Settings",
+    .labelKey = "$$$/Quillon/Transitions/SlashSlide/NumberOfSlices=Number of slices:",
+    .okKey = "$$$/Quillon/Transitions/SlashSlide/OK=OK",
+    .cancelKey = "$$$/Quillon/Transitions/SlashSlide/Cancel=Cancel",
+};
 
 int16_t NumberOfSlices(const TransitionRecord& r) {
     const uint8_t* bytes = SettingsBytes(r);
@@ -134,7 +138,7 @@ int32_t Render(RecordHandle record) {
     TransitionRecord& r = **record;
     const int32_t N = NumberOfSlices(r);
     Geometry g;
-    tavlGetBounds(r.destination, &g.f);
+    g.f = DestinationBounds(r);
     g.W = g.f.right - g.f.left;
     g.H = g.f.bottom - g.f.top;
     g.st = StepsFromSizeFlags(r.sizeFlags);
@@ -158,12 +162,10 @@ int32_t Render(RecordHandle record) {
     return 0;
 }
 
-int32_t Entry(int32_t, int32_t selector, RecordHandle record) {
-    return DispatchSelector(selector, record, Render, NumberDialog<kDialog>::Setup, nullptr);
-}
-
 }  // namespace
 
-void RegisterSlashSlide(Ykt::PluginRegistry* registry, uint32_t index) {
-    registry->AddEntry(index, Entry, kDescriptorId);
-}
+constexpr TransitionUnit kSlashSlideUnit{
+    .descriptorId = descriptor_id::kSlashSlide,
+    .render = Render,
+    .setup = NumberDialog<kDialog>::Setup,
+};

@@ -1,13 +1,12 @@
 // Sliding Bands: sixteen thinning bars of B slide across the frame, followed by a solid block of B.
 #include "contract/host/tavl.h"
 #include "framework/arith.h"
-#include "framework/protocol.h"
-#include "framework/registry.h"
+#include "framework/frame_extent.h"
 #include "framework/shapes/shape_region.h"
+#include "framework/unit.h"
 
 namespace {
 
-constexpr uint16_t kDescriptorId = 16051;
 constexpr int32_t kBands = 16;
 
 // Adds the rectangle moved by (dx, dy) to the region.
@@ -19,9 +18,8 @@ void AddMoved(ShapeRegion* region, Rect r, int32_t dx, int32_t dy) {
 int32_t Render(RecordHandle record) {
     TransitionRecord& r = **record;
     const double t = ProgressD(r);
-    Rect f;
-    tavlGetBounds(r.destination, &f);
-    const int16_t W = hold16(int64_t(f.right) - f.left), H = hold16(int64_t(f.bottom) - f.top);
+    const Rect f = DestinationBounds(r);
+    const int16_t W = HeldWidth(f), H = HeldHeight(f);
     const int16_t wD = hold16(W * 2 * t), hD = hold16(H * 2 * t);
     const bool vertical = r.direction == 5;
 
@@ -50,12 +48,9 @@ int32_t Render(RecordHandle record) {
     return 0;
 }
 
-int32_t Entry(int32_t, int32_t selector, RecordHandle record) {
-    return DispatchSelector(selector, record, Render, nullptr, nullptr);
-}
-
 }  // namespace
 
-void RegisterSlidingBands(Ykt::PluginRegistry* registry, uint32_t index) {
-    registry->AddEntry(index, Entry, kDescriptorId);
-}
+constexpr TransitionUnit kSlidingBandsUnit{
+    .descriptorId = descriptor_id::kSlidingBands,
+    .render = Render,
+};

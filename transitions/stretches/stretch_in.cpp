@@ -4,22 +4,26 @@
 
 #include "contract/host/tavl.h"
 #include "framework/arith.h"
+#include "framework/frame_extent.h"
 #include "framework/number_dialog.h"
-#include "framework/protocol.h"
-#include "framework/registry.h"
 #include "framework/settings.h"
+#include "framework/unit.h"
 
 namespace {
 
-constexpr uint16_t kDescriptorId = 16058;
-
 // ---- settings: the number of bands, 2 bytes (stored unsigned, used as signed 16-bit) ----
 constexpr NumberDialogSpec kDialog = {
-    3600, 1, 1, 1000, 4, RefusalFocus::kField,
-    "$$$/Quillon/Transitions/StretchIn/Title=Stretch In Settings",
-    "$$$/Quillon/Transitions/StretchIn/BandsLabel=Bands:",
-    "$$$/Quillon/Transitions/StretchIn/OK=OK",
-    "$$$/Quillon/Transitions/StretchIn/Cancel=Cancel"};
+    .templateId = 3600,
+    .defaultValue = 1,
+    .low = 1,
+    .high = 1000,
+    .fieldLength = 4,
+    .refusal = RefusalFocus::kField,
+    .titleKey = "$$$/Quillon/Transitions/StretchIn/Title=Stretch In Settings",
+    .labelKey = "$$$/Quillon/Transitions/StretchIn/BandsLabel=Bands:",
+    .okKey = "$$$/Quillon/Transitions/StretchIn/OK=OK",
+    .cancelKey = "$$$/Quillon/Transitions/StretchIn/Cancel=Cancel",
+};
 
 }  // namespace
 
@@ -38,7 +42,7 @@ int32_t Render(RecordHandle record) {
     const uint8_t* bytes = SettingsBytes(r);
     const int32_t N = bytes ? SettingsI16(bytes, 0) : kDialog.defaultValue;
     const Rect f = (*r.destination)->bounds;
-    const int16_t W = hold16(int64_t(f.right) - f.left), H = hold16(int64_t(f.bottom) - f.top);
+    const int16_t W = HeldWidth(f), H = HeldHeight(f);
     const double t = ProgressD(r);
     const int64_t rem = int64_t(r.total) - r.part;
     // Extra stretch of odd (3) and even (6) bands, falling to 0 at the end.
@@ -87,12 +91,10 @@ int32_t Render(RecordHandle record) {
     return 0;
 }
 
-int32_t Entry(int32_t, int32_t selector, RecordHandle record) {
-    return DispatchSelector(selector, record, Render, NumberDialog<kDialog>::Setup, nullptr);
-}
-
 }  // namespace
 
-void RegisterStretchIn(Ykt::PluginRegistry* registry, uint32_t index) {
-    registry->AddEntry(index, Entry, kDescriptorId);
-}
+constexpr TransitionUnit kStretchInUnit{
+    .descriptorId = descriptor_id::kStretchIn,
+    .render = Render,
+    .setup = NumberDialog<kDialog>::Setup,
+};

@@ -2,12 +2,12 @@
 // every band at once, from alternating ends.
 #include "contract/host/tavl.h"
 #include "framework/arith.h"
+#include "framework/frame_extent.h"
 #include "framework/number_dialog.h"
-#include "framework/protocol.h"
-#include "framework/registry.h"
 #include "framework/settings.h"
 #include "framework/shapes/host_block.h"
 #include "framework/shapes/shape_region.h"
+#include "framework/unit.h"
 
 namespace {
 
@@ -23,11 +23,17 @@ int16_t NumberOfBands(const TransitionRecord& r) {
 
 // ---- dialog (template 2000): edit 10 with label 1000 ----
 constexpr NumberDialogSpec kDialog = {
-    2000, kDefaultBands, kMinBands, kMaxBands, 2, RefusalFocus::kField,
-    "$$$/Quillon/Transitions/BandWipe/Title=Band Wipe Settings",
-    "$$$/Quillon/Transitions/BandWipe/NumBands=Number of bands:",
-    "$$$/Quillon/Transitions/BandWipe/OK=OK",
-    "$$$/Quillon/Transitions/BandWipe/Cancel=Cancel"};
+    .templateId = 2000,
+    .defaultValue = kDefaultBands,
+    .low = kMinBands,
+    .high = kMaxBands,
+    .fieldLength = 2,
+    .refusal = RefusalFocus::kField,
+    .titleKey = "$$$/Quillon/Transitions/BandWipe/Title=Band Wipe Settings",
+    .labelKey = "$$$/Quillon/Transitions/BandWipe/NumBands=Number of bands:",
+    .okKey = "$$$/Quillon/Transitions/BandWipe/OK=OK",
+    .cancelKey = "$$$/Quillon/Transitions/BandWipe/Cancel=Cancel",
+};
 
 // ---- geometry ----
 struct BandGeometry {
@@ -41,9 +47,9 @@ struct BandGeometry {
 
 BandGeometry MakeGeometry(const TransitionRecord& r) {
     BandGeometry g;
-    tavlGetBounds(r.destination, &g.frame);
-    g.W = hold16(int64_t(g.frame.right) - g.frame.left);
-    g.H = hold16(int64_t(g.frame.bottom) - g.frame.top);
+    g.frame = DestinationBounds(r);
+    g.W = HeldWidth(g.frame);
+    g.H = HeldHeight(g.frame);
     g.steps = StepsFromSizeFlags(r.sizeFlags);
     const double p = ProgressD(r);
     g.wP = hold16(g.W * p);
@@ -134,12 +140,11 @@ int32_t Render(RecordHandle record) {
     return 0;
 }
 
-int32_t Entry(int32_t, int32_t selector, RecordHandle record) {
-    return DispatchSelector(selector, record, Render, NumberDialog<kDialog>::Setup, &kTwelveFormats);
-}
-
 }  // namespace
 
-void RegisterBandWipe(Ykt::PluginRegistry* registry, uint32_t index) {
-    registry->AddEntry(index, Entry, 16003);
-}
+constexpr TransitionUnit kBandWipeUnit{
+    .descriptorId = descriptor_id::kBandWipe,
+    .render = Render,
+    .setup = NumberDialog<kDialog>::Setup,
+    .formats = &kTwelveFormats,
+};

@@ -3,8 +3,8 @@
 
 #include "contract/host/tavl.h"
 #include "framework/arith.h"
-#include "framework/protocol.h"
-#include "framework/registry.h"
+#include "framework/frame_extent.h"
+#include "framework/unit.h"
 
 namespace {
 
@@ -18,8 +18,7 @@ void CopyIfNotEmpty(TavlHand source, TavlHand destination, const Rect& rc) {
 
 int32_t Render(RecordHandle record) {
     const TransitionRecord& r = **record;
-    Rect f;
-    tavlGetBounds(r.destination, &f);
+    const Rect f = DestinationBounds(r);
     const double p = ProgressD(r);
     // Only bit 0x01 is looked at: set, the split runs across the frame (rows); clear, columns.
     const bool rows = (r.direction & kTop) != 0;
@@ -46,12 +45,10 @@ int32_t Render(RecordHandle record) {
     return 0;
 }
 
-int32_t Entry(int32_t, int32_t selector, RecordHandle record) {
-    return DispatchSelector(selector, record, Render, nullptr, &kTwelveFormats);
-}
-
 }  // namespace
 
-void RegisterBarnDoors(Ykt::PluginRegistry* registry, uint32_t index) {
-    registry->AddEntry(index, Entry, 16004);
-}
+constexpr TransitionUnit kBarnDoorsUnit{
+    .descriptorId = descriptor_id::kBarnDoors,
+    .render = Render,
+    .formats = &kTwelveFormats,
+};

@@ -11,14 +11,13 @@
 #include "contract/host/utility.h"
 #include "framework/arith.h"
 #include "framework/dialog.h"
+#include "framework/frame_extent.h"
 #include "framework/gradient_mask.h"
-#include "framework/protocol.h"
-#include "framework/registry.h"
 #include "framework/resources.h"
+#include "framework/unit.h"
 
 namespace {
 
-constexpr uint16_t kDescriptorId = 16025;
 constexpr uint32_t kBlendFormat = 2309;  // the renderer's V U Y A, 32-bit float each
 constexpr uint32_t kMaskFormat = FourCC("VUya");
 constexpr uint16_t kFieldLower = 0x0100, kFieldUpper = 0x0200;
@@ -270,10 +269,9 @@ int32_t Render(RecordHandle record) {
     if (r.part > r.total) r.part = r.total;
     const SoftnessWindow window = MakeWindow(r, settings.softness);
 
-    Rect f;
-    tavlGetBounds(r.destination, &f);
-    const int32_t W = hold16(int64_t(f.right) - f.left);
-    const int32_t H = hold16(int64_t(f.bottom) - f.top);
+    const Rect f = DestinationBounds(r);
+    const int32_t W = HeldWidth(f);
+    const int32_t H = HeldHeight(f);
     const bool field = (r.sizeFlags & (kFieldLower | kFieldUpper)) != 0;
     const int32_t maskHeight = field ? 2 * H : H;
 
@@ -302,12 +300,11 @@ int32_t Render(RecordHandle record) {
     return 0;
 }
 
-int32_t Entry(int32_t, int32_t selector, RecordHandle record) {
-    return DispatchSelector(selector, record, Render, Setup, &kTwelveFormats);
-}
-
 }  // namespace
 
-void RegisterGradientWipe(Ykt::PluginRegistry* registry, uint32_t index) {
-    registry->AddEntry(index, Entry, kDescriptorId);
-}
+constexpr TransitionUnit kGradientWipeUnit{
+    .descriptorId = descriptor_id::kGradientWipe,
+    .render = Render,
+    .setup = Setup,
+    .formats = &kTwelveFormats,
+};

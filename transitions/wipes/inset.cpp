@@ -1,8 +1,8 @@
 // Inset: a rectangle of B grows from one corner over A.
 #include "contract/host/tavl.h"
 #include "framework/arith.h"
-#include "framework/protocol.h"
-#include "framework/registry.h"
+#include "framework/frame_extent.h"
+#include "framework/unit.h"
 
 namespace {
 
@@ -10,10 +10,9 @@ namespace {
 
 int32_t Render(RecordHandle record) {
     const TransitionRecord& r = **record;
-    Rect f;
-    tavlGetBounds(r.destination, &f);
-    const int32_t W = hold16(int64_t(f.right) - f.left);
-    const int32_t H = hold16(int64_t(f.bottom) - f.top);
+    const Rect f = DestinationBounds(r);
+    const int32_t W = HeldWidth(f);
+    const int32_t H = HeldHeight(f);
     const double p = ProgressD(r);
     tavlStraightCopy(r.sourceA, r.destination);
     const int32_t w = hold16(W * p), h = hold16(H * p);
@@ -37,12 +36,10 @@ int32_t Render(RecordHandle record) {
     return 0;
 }
 
-int32_t Entry(int32_t, int32_t selector, RecordHandle record) {
-    return DispatchSelector(selector, record, Render, nullptr, &kTwelveFormats);
-}
-
 }  // namespace
 
-void RegisterInset(Ykt::PluginRegistry* registry, uint32_t index) {
-    registry->AddEntry(index, Entry, 16027);
-}
+constexpr TransitionUnit kInsetUnit{
+    .descriptorId = descriptor_id::kInset,
+    .render = Render,
+    .formats = &kTwelveFormats,
+};

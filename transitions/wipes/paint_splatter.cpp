@@ -6,15 +6,14 @@
 
 #include "contract/host/tavl.h"
 #include "framework/arith.h"
-#include "framework/protocol.h"
-#include "framework/registry.h"
+#include "framework/frame_extent.h"
 #include "framework/resources.h"
+#include "framework/unit.h"
 
 namespace {
 
 // No settings.
 
-constexpr uint16_t kDescriptorId = 16040;
 constexpr uint16_t kFirstSplatter = 2980;  // 2980 ... 2988, growing black share
 constexpr int32_t kScaledCopy = 0x4000;
 
@@ -27,10 +26,9 @@ uint32_t LowBytesSum(uint32_t v) {
 
 int32_t Render(RecordHandle record) {
     const TransitionRecord& r = **record;
-    Rect f;
-    tavlGetBounds(r.destination, &f);
-    const int32_t W = hold16(int64_t(f.right) - f.left);
-    const int32_t H = hold16(int64_t(f.bottom) - f.top);
+    const Rect f = DestinationBounds(r);
+    const int32_t W = HeldWidth(f);
+    const int32_t H = HeldHeight(f);
     if (r.part == 0) return tavlCopy(r.sourceA, r.destination, &f, &f, 0), 0;
     if (r.part == r.total) return tavlCopy(r.sourceB, r.destination, &f, &f, 0), 0;
 
@@ -74,12 +72,9 @@ int32_t Render(RecordHandle record) {
 }
 
 // Paint Splatter answers 0 to every selector and takes no part in format negotiation.
-int32_t Entry(int32_t, int32_t selector, RecordHandle record) {
-    return DispatchSelector(selector, record, Render, nullptr, nullptr);
-}
-
 }  // namespace
 
-void RegisterPaintSplatter(Ykt::PluginRegistry* registry, uint32_t index) {
-    registry->AddEntry(index, Entry, kDescriptorId);
-}
+constexpr TransitionUnit kPaintSplatterUnit{
+    .descriptorId = descriptor_id::kPaintSplatter,
+    .render = Render,
+};

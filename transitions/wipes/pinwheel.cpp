@@ -2,16 +2,15 @@
 #include "contract/host/tavl.h"
 #include "framework/angle_arc.h"
 #include "framework/field_dialog.h"
-#include "framework/protocol.h"
-#include "framework/registry.h"
+#include "framework/frame_extent.h"
 #include "framework/settings.h"
 #include "framework/shapes/host_block.h"
 #include "framework/shapes/mask_composite.h"
 #include "framework/shapes/mask_raster.h"
+#include "framework/unit.h"
 
 namespace {
 
-constexpr uint16_t kDescriptorId = 16042;
 constexpr uint16_t kSineTable = 3050, kCosineTable = 3051;
 LookupTableSlot g_tables(kSineTable, kCosineTable);
 
@@ -24,8 +23,7 @@ int16_t ReadWedges(const TransitionRecord& r) {
 
 int32_t Render(RecordHandle record) {
     TransitionRecord& r = **record;
-    Rect bounds;
-    tavlGetBounds(r.destination, &bounds);
+    const Rect bounds = DestinationBounds(r);
     SectorArc arc;
     HostBlock buffer = AllocateHostBlock(r, kVertexScratchBytes);
     const bool ready =
@@ -60,21 +58,36 @@ int32_t Render(RecordHandle record) {
 // ---- settings dialog (template 3000) ----
 
 constexpr uint16_t kDialogTemplate = 3000;
-constexpr DialogField kFields[] = {{10, 0, 1, 32, kDefaultWedges, 2}};
+constexpr DialogField kFields[] = {
+    {
+        .controlId = 10,
+        .offset = 0,
+        .lo = 1,
+        .hi = 32,
+        .defaultValue = kDefaultWedges,
+        .textLimit = 2,
+    },
+};
 constexpr DialogText kTexts[] = {
-    {1000, "$$$/Quillon/Transitions/Pinwheel/NumberOfWedges=Number of wedges:"}};
-constexpr DialogSpec kDialog = {"$$$/Quillon/Transitions/Pinwheel/Title=Pinwheel Settings",
-                                kTexts, 1, "$$$/Quillon/Transitions/Pinwheel/Cancel=Cancel",
-                                "$$$/Quillon/Transitions/Pinwheel/OK=OK", kFields, 1, 2,
-                                DialogPlacement::kScreen};
+    {.controlId = 1000, .key = "$$$/Quillon/Transitions/Pinwheel/NumberOfWedges=Number of wedges:"},
+};
+constexpr DialogSpec kDialog = {
+    .titleKey = "$$$/Quillon/Transitions/Pinwheel/Title=Pinwheel Settings",
+    .texts = kTexts,
+    .textCount = 1,
+    .cancelKey = "$$$/Quillon/Transitions/Pinwheel/Cancel=Cancel",
+    .okKey = "$$$/Quillon/Transitions/Pinwheel/OK=OK",
+    .fields = kFields,
+    .fieldCount = 1,
+    .settingsSize = 2,
+    .placement = DialogPlacement::kScreen,
+};
 using Dialog = FieldDialog<kDialog, kDialogTemplate>;
-
-int32_t Entry(int32_t, int32_t selector, RecordHandle record) {
-    return DispatchSelector(selector, record, Render, Dialog::Setup, &kTwelveFormats);
-}
-
 }  // namespace
 
-void RegisterPinwheel(Ykt::PluginRegistry* registry, uint32_t index) {
-    registry->AddEntry(index, Entry, kDescriptorId);
-}
+constexpr TransitionUnit kPinwheelUnit{
+    .descriptorId = descriptor_id::kPinwheel,
+    .render = Render,
+    .setup = Dialog::Setup,
+    .formats = &kTwelveFormats,
+};

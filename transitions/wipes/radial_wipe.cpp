@@ -3,13 +3,11 @@
 #include "contract/host/tavl.h"
 #include "contract/host/utility.h"
 #include "framework/arith.h"
-#include "framework/protocol.h"
-#include "framework/registry.h"
+#include "framework/frame_extent.h"
 #include "framework/shapes/shape_region.h"
+#include "framework/unit.h"
 
 namespace {
-
-constexpr uint16_t kDescriptorId = 16044;
 
 // The outline for the pivot corner: the line's far end has travelled d along the two edges
 // opposite the pivot, first the one of length `first`.
@@ -40,10 +38,9 @@ int32_t Outline(uint8_t direction, const Rect& f, int16_t W, int16_t H, int16_t 
 
 int32_t Render(RecordHandle record) {
     TransitionRecord& r = **record;
-    Rect bounds;
-    tavlGetBounds(r.destination, &bounds);
-    const int16_t W = hold16(int64_t(bounds.right) - bounds.left);
-    const int16_t H = hold16(int64_t(bounds.bottom) - bounds.top);
+    const Rect bounds = DestinationBounds(r);
+    const int16_t W = HeldWidth(bounds);
+    const int16_t H = HeldHeight(bounds);
     const int16_t d = hold16(ProgressD(r) * (int32_t(W) + H));
 
     IntPoint outline[5];
@@ -56,12 +53,10 @@ int32_t Render(RecordHandle record) {
     return 0;
 }
 
-int32_t Entry(int32_t, int32_t selector, RecordHandle record) {
-    return DispatchSelector(selector, record, Render, nullptr, &kTwelveFormats);
-}
-
 }  // namespace
 
-void RegisterRadialWipe(Ykt::PluginRegistry* registry, uint32_t index) {
-    registry->AddEntry(index, Entry, kDescriptorId);
-}
+constexpr TransitionUnit kRadialWipeUnit{
+    .descriptorId = descriptor_id::kRadialWipe,
+    .render = Render,
+    .formats = &kTwelveFormats,
+};

@@ -6,15 +6,14 @@
 #include "contract/c_runtime.h"
 #include "contract/host/tavl.h"
 #include "framework/arith.h"
+#include "framework/frame_extent.h"
 #include "framework/lookup.h"
-#include "framework/protocol.h"
-#include "framework/registry.h"
+#include "framework/unit.h"
 
 namespace {
 
 // No settings.
 
-constexpr uint16_t kDescriptorId = 16047;
 constexpr uint16_t kRowCellOrder = 3250;     // 32 cells across a row block
 constexpr uint16_t kColumnCellOrder = 3251;  // 24 cells down a column block
 LookupTableSlot g_tables(kRowCellOrder, kColumnCellOrder);
@@ -39,10 +38,9 @@ int32_t Render(RecordHandle record) {
     tavlStraightCopy(r.sourceA, r.destination);
     if (!rowOrder || !columnOrder) return 0;  // a module without its tables shows A
 
-    Rect f;
-    tavlGetBounds(r.destination, &f);
-    const int32_t W = hold16(int64_t(f.right) - f.left);
-    const int32_t H = hold16(int64_t(f.bottom) - f.top);
+    const Rect f = DestinationBounds(r);
+    const int32_t W = HeldWidth(f);
+    const int32_t H = HeldHeight(f);
     const double p = ProgressD(r);
     const bool down = r.direction == 5;  // every other value moves the front to the right
 
@@ -82,12 +80,10 @@ int32_t Render(RecordHandle record) {
     return 0;
 }
 
-int32_t Entry(int32_t, int32_t selector, RecordHandle record) {
-    return DispatchSelector(selector, record, Render, nullptr, &kTwelveFormats);
-}
-
 }  // namespace
 
-void RegisterRandomWipe(Ykt::PluginRegistry* registry, uint32_t index) {
-    registry->AddEntry(index, Entry, kDescriptorId);
-}
+constexpr TransitionUnit kRandomWipeUnit{
+    .descriptorId = descriptor_id::kRandomWipe,
+    .render = Render,
+    .formats = &kTwelveFormats,
+};

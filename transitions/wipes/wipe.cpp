@@ -2,8 +2,8 @@
 #include "contract/host/tavl.h"
 #include "contract/shapes/vertex_list.h"
 #include "framework/arith.h"
-#include "framework/protocol.h"
-#include "framework/registry.h"
+#include "framework/frame_extent.h"
+#include "framework/unit.h"
 
 namespace {
 
@@ -11,10 +11,9 @@ namespace {
 
 int32_t Render(RecordHandle record) {
     const TransitionRecord& r = **record;
-    Rect f;
-    tavlGetBounds(r.destination, &f);
-    const int32_t W = hold16(int64_t(f.right) - f.left);
-    const int32_t H = hold16(int64_t(f.bottom) - f.top);
+    const Rect f = DestinationBounds(r);
+    const int32_t W = HeldWidth(f);
+    const int32_t H = HeldHeight(f);
     const double p = ProgressD(r);
     const SizeFlagSteps steps =
         StepsFromSizeFlags(r.sizeFlags);  // stepB horizontal, stepA vertical
@@ -60,12 +59,10 @@ int32_t Render(RecordHandle record) {
     return 0;
 }
 
-int32_t Entry(int32_t, int32_t selector, RecordHandle record) {
-    return DispatchSelector(selector, record, Render, nullptr, &kFiveFormats);
-}
-
 }  // namespace
 
-void RegisterWipe(Ykt::PluginRegistry* registry, uint32_t index) {
-    registry->AddEntry(index, Entry, 16070);
-}
+constexpr TransitionUnit kWipeUnit{
+    .descriptorId = descriptor_id::kWipe,
+    .render = Render,
+    .formats = &kFiveFormats,
+};

@@ -1,12 +1,10 @@
 // Cross Zoom: image A magnified toward the start point, then B shrinking back from the end point.
 #include "contract/host/tavl.h"
 #include "framework/arith.h"
-#include "framework/protocol.h"
-#include "framework/registry.h"
+#include "framework/frame_extent.h"
+#include "framework/unit.h"
 
 namespace {
-
-constexpr uint16_t kCrossZoomDescriptor = 16014;
 
 FixedQuad QuadOfRect(const Rect& r) {
     return FixedQuad{{{ToFixed(r.left), ToFixed(r.top)},
@@ -42,7 +40,7 @@ int32_t Toward(int32_t from, int32_t to, int32_t t, int32_t half) {
     return hold32(int64_t(from) + int64_t(hold32(int64_t(to) - from)) * t / half);
 }
 
-int32_t RenderCrossZoom(RecordHandle record) {
+int32_t Render(RecordHandle record) {
     const TransitionRecord& r = **record;
     int32_t half = r.total / 2;
     if (half < 1) half = 1;
@@ -50,8 +48,7 @@ int32_t RenderCrossZoom(RecordHandle record) {
     const TavlHand image = first ? r.sourceA : r.sourceB;
     const int32_t fx = first ? r.startX : r.endX, fy = first ? r.startY : r.endY;
     const int32_t t = first ? r.part : r.total - r.part;
-    Rect frame;
-    tavlGetBounds(r.destination, &frame);
+    const Rect frame = DestinationBounds(r);
     const FixedQuad f = QuadOfRect(frame);
     const FixedQuad q = QuadOfRect(FocusBox(fx, fy, frame));
     FixedQuad o;
@@ -63,12 +60,9 @@ int32_t RenderCrossZoom(RecordHandle record) {
     return 0;
 }
 
-int32_t CrossZoomEntry(int32_t, int32_t selector, RecordHandle record) {
-    return DispatchSelector(selector, record, RenderCrossZoom, nullptr, nullptr);
-}
-
 }  // namespace
 
-void RegisterCrossZoom(Ykt::PluginRegistry* registry, uint32_t index) {
-    registry->AddEntry(index, CrossZoomEntry, kCrossZoomDescriptor);
-}
+constexpr TransitionUnit kCrossZoomUnit{
+    .descriptorId = descriptor_id::kCrossZoom,
+    .render = Render,
+};
