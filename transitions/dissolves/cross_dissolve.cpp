@@ -1,14 +1,11 @@
 // Cross Dissolve: the image renderer fades A into B in the destination's own pixel format.
 #include "contract/host/image_renderer.h"
 #include "contract/host/tavl.h"
-#include "framework/arith.h"
-#include "framework/dissolve_formats.h"
-#include "framework/protocol.h"
-#include "framework/registry.h"
+#include "framework/core/arith.h"
+#include "framework/core/unit.h"
+#include "transitions/dissolves/dissolve_formats.h"
 
 namespace {
-
-constexpr uint16_t kDescriptorId = 16012;
 
 const TavlSuite* g_tavlSuite = nullptr;
 
@@ -33,12 +30,10 @@ int32_t Render(RecordHandle record) {
     return 0;
 }
 
-int32_t Entry(int32_t /*reserved*/, int32_t selector, RecordHandle record) {
-    return DispatchSelector(selector, record, Render, nullptr, &kCrossDissolveFormatList);
-}
-
 }  // namespace
 
-void RegisterCrossDissolve(Ykt::PluginRegistry* registry, uint32_t index) {
-    registry->AddEntry(index, Entry, kDescriptorId);
-}
+constexpr TransitionUnit kCrossDissolveUnit{
+    .descriptorId = descriptor_id::kCrossDissolve,
+    .render = Render,
+    .formats = &kCrossDissolveFormatList,
+};

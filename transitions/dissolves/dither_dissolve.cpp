@@ -1,10 +1,9 @@
 // Dither Dissolve: an ordered 8 x 8 dither pattern, denser with progress, chooses B's pixels.
 #include <algorithm>
 
-#include "framework/arith.h"
+#include "framework/core/arith.h"
+#include "framework/core/unit.h"
 #include "framework/pixel_map.h"
-#include "framework/protocol.h"
-#include "framework/registry.h"
 
 namespace {
 
@@ -40,12 +39,9 @@ int32_t Render(RecordHandle record) {
     return 0;
 }
 
-int32_t Entry(int32_t, int32_t selector, RecordHandle record) {
-    return DispatchSelector(selector, record, Render, nullptr, nullptr);
-}
-
 }  // namespace
 
-void RegisterDitherDissolve(Ykt::PluginRegistry* registry, uint32_t index) {
-    registry->AddEntry(index, Entry, 16020);
-}
+constexpr TransitionUnit kDitherDissolveUnit{
+    .descriptorId = descriptor_id::kDitherDissolve,
+    .render = Render,
+};

@@ -1,12 +1,11 @@
 // Non-Additive Dissolve: every output pixel is A's or B's. A pixel of A stays while its gray
 // value beats B's gray value scaled by the progress, so B takes over the darker parts of A first.
 #include "contract/host/memory.h"
-#include "framework/arith.h"
-#include "framework/lookup.h"
+#include "framework/core/arith.h"
+#include "framework/core/lookup.h"
+#include "framework/core/unit.h"
+#include "framework/owners.h"
 #include "framework/pixel_map.h"
-#include "framework/protocol.h"
-#include "framework/registry.h"
-#include "framework/shapes/host_block.h"
 
 namespace {
 
@@ -55,12 +54,9 @@ int32_t Render(RecordHandle record) {
     return 0;
 }
 
-int32_t Entry(int32_t, int32_t selector, RecordHandle record) {
-    return DispatchSelector(selector, record, Render, nullptr, nullptr);
-}
-
 }  // namespace
 
-void RegisterNonAdditiveDissolve(Ykt::PluginRegistry* registry, uint32_t index) {
-    registry->AddEntry(index, Entry, 16037);
-}
+constexpr TransitionUnit kNonAdditiveDissolveUnit{
+    .descriptorId = descriptor_id::kNonAdditiveDissolve,
+    .render = Render,
+};

@@ -2,12 +2,11 @@
 // set to black or white, and optionally inverted. The mapping does not change with progress.
 #include <iterator>
 
-#include "framework/dialog.h"
-#include "framework/lookup.h"
+#include "framework/core/lookup.h"
+#include "framework/core/settings.h"
+#include "framework/core/unit.h"
+#include "framework/dialog/dialog.h"
 #include "framework/pixel_map.h"
-#include "framework/protocol.h"
-#include "framework/registry.h"
-#include "framework/settings.h"
 
 namespace {
 
@@ -196,12 +195,10 @@ int32_t Render(RecordHandle record) {
     return 0;
 }
 
-int32_t Entry(int32_t, int32_t selector, RecordHandle record) {
-    return DispatchSelector(selector, record, Render, Setup, nullptr);
-}
-
 }  // namespace
 
-void RegisterChannelMap(Ykt::PluginRegistry* registry, uint32_t index) {
-    registry->AddEntry(index, Entry, 16008);
-}
+constexpr TransitionUnit kChannelMapUnit{
+    .descriptorId = descriptor_id::kChannelMap,
+    .render = Render,
+    .setup = Setup,
+};

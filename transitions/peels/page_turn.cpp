@@ -6,30 +6,15 @@
 #include <utility>
 
 #include "contract/host/tavl.h"
-#include "framework/arith.h"
-#include "framework/peel_curl.h"
-#include "framework/pixel_bytes.h"
-#include "framework/protocol.h"
-#include "framework/registry.h"
+#include "framework/core/arith.h"
+#include "framework/core/pixel_format.h"
+#include "framework/core/unit.h"
+#include "framework/owners.h"
+#include "transitions/peels/peel_curl.h"
 
 namespace {
 
-constexpr uint16_t kPageTurnDescriptor = 16039;
-
 const TavlSuite* g_tavlSuite = nullptr;
-
-// A host frame made for one render call and disposed with its owner.
-struct WorkingFrame {
-    TavlHand frame = nullptr;
-    WorkingFrame() = default;
-    WorkingFrame(const WorkingFrame&) = delete;
-    WorkingFrame& operator=(const WorkingFrame&) = delete;
-    ~WorkingFrame() { Reset(); }
-    void Reset() {
-        if (frame) tavlDispose(frame);
-        frame = nullptr;
-    }
-};
 
 // A frame's pixels in picture coordinates (y down from the top), rows stored bottom-up. Whole
 // pixels of the frame's format are moved (4 bytes in the 8-bit formats), so 16-bit and float
@@ -74,7 +59,7 @@ void MirrorCopy(const MirrorFrame& source, const MirrorFrame& target, bool right
         }
 }
 
-int32_t RenderPageTurn(RecordHandle record) {
+int32_t Render(RecordHandle record) {
     const TransitionRecord& r = **record;
     const SizeFlagSteps steps = StepsFromSizeFlags(r.sizeFlags);
     const Rect D = (*r.destination)->bounds;
@@ -86,7 +71,7 @@ int32_t RenderPageTurn(RecordHandle record) {
 
     // With a step of 2 the flap is mirrored on the scaled grid in two working frames; when only
     // one of them can be made it is dropped and the flap is mirrored on the frames themselves.
-    WorkingFrame first, second;
+    OwnedFrame first, second;
     if (steps.stepA == 2 || steps.stepB == 2) {
         first.frame = tavlNew(&m.S);
         second.frame = tavlNew(&m.S);
@@ -115,12 +100,9 @@ int32_t RenderPageTurn(RecordHandle record) {
     return 0;
 }
 
-int32_t PageTurnEntry(int32_t, int32_t selector, RecordHandle record) {
-    return DispatchSelector(selector, record, RenderPageTurn, nullptr, nullptr);
-}
-
 }  // namespace
 
-void RegisterPageTurn(Ykt::PluginRegistry* registry, uint32_t index) {
-    registry->AddEntry(index, PageTurnEntry, kPageTurnDescriptor);
-}
+constexpr TransitionUnit kPageTurnUnit{
+    .descriptorId = descriptor_id::kPageTurn,
+    .render = Render,
+};

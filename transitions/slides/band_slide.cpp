@@ -1,19 +1,16 @@
 // Band Slide: alternate bands of B slide in from opposite sides, as rows, columns or diagonal
 // stripes (the stripes through a mask and a shifted copy).
 #include "contract/host/tavl.h"
-#include "framework/arith.h"
-#include "framework/frame_extent.h"
-#include "framework/masked_shift_copy.h"
-#include "framework/number_dialog.h"
-#include "framework/protocol.h"
-#include "framework/registry.h"
-#include "framework/settings.h"
-#include "framework/shapes/host_block.h"
+#include "framework/core/arith.h"
+#include "framework/core/frame_extent.h"
+#include "framework/core/settings.h"
+#include "framework/core/unit.h"
+#include "framework/dialog/number_dialog.h"
+#include "framework/owners.h"
 #include "framework/shapes/mask_raster.h"
+#include "transitions/slides/masked_shift_copy.h"
 
 namespace {
-
-constexpr uint16_t kDescriptorId = 16002;
 
 // ---- settings: the number of bands, 2 bytes (stored unsigned, used as signed 16-bit) ----
 constexpr NumberDialogSpec kDialog = {
@@ -125,12 +122,11 @@ int32_t Render(RecordHandle record) {
     return 0;
 }
 
-int32_t Entry(int32_t, int32_t selector, RecordHandle record) {
-    return DispatchSelector(selector, record, Render, NumberDialog<kDialog>::Setup, &kFourFormats);
-}
-
 }  // namespace
 
-void RegisterBandSlide(Ykt::PluginRegistry* registry, uint32_t index) {
-    registry->AddEntry(index, Entry, kDescriptorId);
-}
+constexpr TransitionUnit kBandSlideUnit{
+    .descriptorId = descriptor_id::kBandSlide,
+    .render = Render,
+    .setup = NumberDialog<kDialog>::Setup,
+    .formats = &kFourFormats,
+};

@@ -5,16 +5,14 @@
 
 #include "contract/host/tavl.h"
 #include "contract/host/utility.h"
-#include "framework/cell_quads.h"
-#include "framework/field_dialog.h"
-#include "framework/frame_extent.h"
-#include "framework/protocol.h"
-#include "framework/registry.h"
-#include "framework/settings.h"
+#include "framework/core/frame_extent.h"
+#include "framework/core/settings.h"
+#include "framework/core/unit.h"
+#include "framework/dialog/field_dialog.h"
+#include "transitions/slides/cell_quads.h"
 
 namespace {
 
-constexpr uint16_t kDescriptorId = 16036;
 constexpr uint32_t kSquarePixels = 0x10001;
 
 // ---- settings: 4 bytes, cells across and down ----
@@ -57,7 +55,8 @@ int32_t Render(RecordHandle record) {
                 int32_t ndx = trunc32(std::cos(phi) * radius * scale * ux);
                 if (par != kSquarePixels) ndx = QkPixelWidthUnscale(par, ndx);
                 const int32_t ndy = trunc32(std::sin(phi) * radius * scale * uy);
-                corner = {cx + ndx, cy + ndy};
+                corner = {hold32(int64_t(cx) + ndx),
+                          hold32(int64_t(cy) + ndy)};  // ndx may fill 32 bits
             }
             DrawCell(r, cell, quad);
         }
@@ -101,13 +100,10 @@ constexpr DialogSpec kDialog = {
     .refusal = RefusalFocus::kField,
 };
 using Dialog = FieldDialog<kDialog, 2900>;
-
-int32_t Entry(int32_t, int32_t selector, RecordHandle record) {
-    return DispatchSelector(selector, record, Render, Dialog::Setup, nullptr);
-}
-
 }  // namespace
 
-void RegisterMultiSpin(Ykt::PluginRegistry* registry, uint32_t index) {
-    registry->AddEntry(index, Entry, kDescriptorId);
-}
+constexpr TransitionUnit kMultiSpinUnit{
+    .descriptorId = descriptor_id::kMultiSpin,
+    .render = Render,
+    .setup = Dialog::Setup,
+};

@@ -1,13 +1,11 @@
 // Stretch Over: image B opens out of a line through the middle of the frame, over A.
 #include "contract/host/tavl.h"
 #include "contract/host/utility.h"
-#include "framework/arith.h"
-#include "framework/protocol.h"
-#include "framework/registry.h"
+#include "framework/core/arith.h"
+#include "framework/core/unit.h"
 
 namespace {
 
-constexpr uint16_t kStretchOverDescriptor = 16059;
 constexpr int32_t kFixedTwo = 0x20000;
 
 // The quad B is drawn onto, in 16.16: a line through the middle at part 0, the frame at the end.
@@ -23,8 +21,9 @@ FixedQuad StretchOverQuad(const Rect& f, uint8_t direction, int32_t part, int32_
     const int64_t nF = int64_t(n) * 65536;
     int32_t xw = 0, yh = 0;
     if (nF != 0) {
-        xw = hold32(int64_t(W) * (int64_t(p) * 65536) / nF);
-        yh = hold32(int64_t(H) * (int64_t(p) * 65536) / nF);
+        // W * (p * 65536) / (n * 65536) is W * p / n, whose product fits 64 bits for every part.
+        xw = hold32(int64_t(W) * p / n);
+        yh = hold32(int64_t(H) * p / n);
     }
     const auto twice = [](int32_t v) { return FixedMul(v, kFixedTwo); };
     const auto half = [](int32_t v) { return FixedDiv(v, kFixedTwo); };
@@ -43,7 +42,7 @@ FixedQuad StretchOverQuad(const Rect& f, uint8_t direction, int32_t part, int32_
     return FixedQuad{{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}};
 }
 
-int32_t RenderStretchOver(RecordHandle record) {
+int32_t Render(RecordHandle record) {
     const TransitionRecord& r = **record;
     const Rect frame = (*r.destination)->bounds;
     const FixedQuad quad = StretchOverQuad(frame, r.direction, r.part, r.total);
@@ -52,12 +51,9 @@ int32_t RenderStretchOver(RecordHandle record) {
     return 0;
 }
 
-int32_t StretchOverEntry(int32_t, int32_t selector, RecordHandle record) {
-    return DispatchSelector(selector, record, RenderStretchOver, nullptr, nullptr);
-}
-
 }  // namespace
 
-void RegisterStretchOver(Ykt::PluginRegistry* registry, uint32_t index) {
-    registry->AddEntry(index, StretchOverEntry, kStretchOverDescriptor);
-}
+constexpr TransitionUnit kStretchOverUnit{
+    .descriptorId = descriptor_id::kStretchOver,
+    .render = Render,
+};

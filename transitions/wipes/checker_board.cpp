@@ -3,17 +3,14 @@
 #include <algorithm>
 
 #include "contract/host/tavl.h"
-#include "framework/arith.h"
 #include "framework/block_grid.h"
-#include "framework/frame_extent.h"
-#include "framework/grid_dialog.h"
-#include "framework/protocol.h"
-#include "framework/registry.h"
+#include "framework/core/arith.h"
+#include "framework/core/frame_extent.h"
+#include "framework/core/unit.h"
+#include "framework/dialog/grid_dialog.h"
 #include "framework/shapes/shape_region.h"
 
 namespace {
-
-constexpr uint16_t kDescriptorId = 16009;
 
 constexpr GridDialogSpec kDialog = {
     .templateId = 2200,
@@ -63,12 +60,11 @@ int32_t Render(RecordHandle record) {
     return 0;
 }
 
-int32_t Entry(int32_t, int32_t selector, RecordHandle record) {
-    return DispatchSelector(selector, record, Render, GridDialog<kDialog>::Setup, &kTwelveFormats);
-}
-
 }  // namespace
 
-void RegisterCheckerBoard(Ykt::PluginRegistry* registry, uint32_t index) {
-    registry->AddEntry(index, Entry, kDescriptorId);
-}
+constexpr TransitionUnit kCheckerBoardUnit{
+    .descriptorId = descriptor_id::kCheckerBoard,
+    .render = Render,
+    .setup = GridDialog<kDialog>::Setup,
+    .formats = &kTwelveFormats,
+};

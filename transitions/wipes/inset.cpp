@@ -1,9 +1,8 @@
 // Inset: a rectangle of B grows from one corner over A.
 #include "contract/host/tavl.h"
-#include "framework/arith.h"
-#include "framework/frame_extent.h"
-#include "framework/protocol.h"
-#include "framework/registry.h"
+#include "framework/core/arith.h"
+#include "framework/core/frame_extent.h"
+#include "framework/core/unit.h"
 
 namespace {
 
@@ -37,12 +36,10 @@ int32_t Render(RecordHandle record) {
     return 0;
 }
 
-int32_t Entry(int32_t, int32_t selector, RecordHandle record) {
-    return DispatchSelector(selector, record, Render, nullptr, &kTwelveFormats);
-}
-
 }  // namespace
 
-void RegisterInset(Ykt::PluginRegistry* registry, uint32_t index) {
-    registry->AddEntry(index, Entry, 16027);
-}
+constexpr TransitionUnit kInsetUnit{
+    .descriptorId = descriptor_id::kInset,
+    .render = Render,
+    .formats = &kTwelveFormats,
+};

@@ -1,17 +1,15 @@
 // Random Blocks: cells of a grid switch from A to B one at a time in the order of a feedback
 // shift register, so every cell shows up once and in no visible pattern.
 #include "contract/host/tavl.h"
-#include "framework/arith.h"
 #include "framework/block_grid.h"
-#include "framework/frame_extent.h"
-#include "framework/grid_dialog.h"
-#include "framework/protocol.h"
-#include "framework/registry.h"
+#include "framework/core/arith.h"
+#include "framework/core/frame_extent.h"
+#include "framework/core/unit.h"
+#include "framework/dialog/grid_dialog.h"
 #include "framework/shapes/shape_region.h"
 
 namespace {
 
-constexpr uint16_t kDescriptorId = 16045;
 constexpr GridDialogSpec kDialog = {
     .templateId = 3100,
     .defaults = {.across = 20, .down = 15},
@@ -62,12 +60,11 @@ int32_t Render(RecordHandle record) {
     return 0;
 }
 
-int32_t Entry(int32_t, int32_t selector, RecordHandle record) {
-    return DispatchSelector(selector, record, Render, GridDialog<kDialog>::Setup, &kTwelveFormats);
-}
-
 }  // namespace
 
-void RegisterRandomBlocks(Ykt::PluginRegistry* registry, uint32_t index) {
-    registry->AddEntry(index, Entry, kDescriptorId);
-}
+constexpr TransitionUnit kRandomBlocksUnit{
+    .descriptorId = descriptor_id::kRandomBlocks,
+    .render = Render,
+    .setup = GridDialog<kDialog>::Setup,
+    .formats = &kTwelveFormats,
+};

@@ -1,11 +1,10 @@
 // Venetian Blinds: N slats, B growing across every slat from the same side.
 #include "contract/host/tavl.h"
-#include "framework/arith.h"
-#include "framework/frame_extent.h"
-#include "framework/number_dialog.h"
-#include "framework/protocol.h"
-#include "framework/registry.h"
-#include "framework/settings.h"
+#include "framework/core/arith.h"
+#include "framework/core/frame_extent.h"
+#include "framework/core/settings.h"
+#include "framework/core/unit.h"
+#include "framework/dialog/number_dialog.h"
 
 namespace {
 
@@ -69,12 +68,11 @@ int32_t Render(RecordHandle record) {
     return 0;
 }
 
-int32_t Entry(int32_t, int32_t selector, RecordHandle record) {
-    return DispatchSelector(selector, record, Render, NumberDialog<kDialog>::Setup, &kTwelveFormats);
-}
-
 }  // namespace
 
-void RegisterVenetianBlinds(Ykt::PluginRegistry* registry, uint32_t index) {
-    registry->AddEntry(index, Entry, 16068);
-}
+constexpr TransitionUnit kVenetianBlindsUnit{
+    .descriptorId = descriptor_id::kVenetianBlinds,
+    .render = Render,
+    .setup = NumberDialog<kDialog>::Setup,
+    .formats = &kTwelveFormats,
+};
