@@ -84,18 +84,17 @@ std::string ClipHelp() {
                        "total N - 1,\n  so the first frame is A and the last B exactly. A and B "
                        "are pictures (PNG, JPEG,\n  BMP, PAM, PPM; default the built-in ones) or "
                        "video clips (decoded by ffmpeg): A's\n  last frames and B's first frames "
-                       "overlap. Frame k renders with --seed + k.\nclip options:\n";
-    for (const ClipOption& o : kClipOptions) {
-        std::string left = o.name;
-        if (o.valueName) left += std::string(" ") + o.valueName;
-        char line[64];
-        std::snprintf(line, sizeof line, "  %-22s ", left.c_str());
-        text += line + std::string(o.help) + "\n";
-    }
+                       "overlap. Frame k renders with --seed + k.\nclip options:\n" +
+                       OptionLine("-o, --output OUT", "the clip, by its name as above");
+    for (const ClipOption& o : kClipOptions)
+        text += OptionLine(o.valueName ? std::string(o.name) + " " + o.valueName : o.name, o.help);
+    // Render's options but those the clip sets itself or does not take.
     std::vector<RenderOption> shared;
-    for (const RenderOption& o : RenderOptionTable())
-        if (std::string_view(o.name) != "--part" && std::string_view(o.name) != "--total")
+    for (const RenderOption& o : RenderOptionTable()) {
+        const std::string_view name = o.name;
+        if (name != "--part" && name != "--total" && name != "-o" && name != "--depth")
             shared.push_back(o);
+    }
     return text + "frame options (as for render):\n" + OptionHelp(shared);
 }
 

@@ -43,6 +43,8 @@ void ApplyRenderOption(const RenderOption& option, cli::ArgReader& reader, Rende
 // "  --name, -n VALUE      help" lines of the options for which `shown` is true, the ordinary ones
 // first, then under "advanced (for testing the module):" the advanced ones.
 std::string OptionHelp(const std::vector<RenderOption>& options);
+// One option's line of help: the option padded to a column, the text wrapped under it.
+std::string OptionLine(const std::string& left, const std::string& help);
 // The settings block the options ask for: --settings, checked against the transition's block
 // (shorter or longer refused unless --unchecked), then each --set applied to it (starting from
 // the defaults without --settings). Throws cli::Error.
