@@ -209,6 +209,22 @@ int RunClip(const cli::Args& args) {
     const TransitionInfo& t = module.Find(r.name);
     ResolveSettings(r, t);
 
+    // What frame options set up around a call (a registered gradient picture) holds for the whole
+    // clip: done once before the first frame and undone after the last, as frames that overlap
+    // in time would otherwise undo it under one another.
+    RenderCall clipCall{t, r.request, {}};
+    FillHostTables(clipCall.record);
+    struct UndoHooks {
+        RenderCall& call;
+        std::vector<RenderHook> finish;
+        ~UndoHooks() {
+            for (const RenderHook& hook : finish) hook(call);
+        }
+    } undo{clipCall, std::move(r.request.finish)};
+    r.request.finish.clear();
+    for (const RenderHook& hook : r.request.prepare) hook(clipCall);
+    r.request.prepare.clear();
+
     // The generator a transition draws from is the calling thread's, seeded by each render, so
     // frames may run side by side; failure injection counts the allocations of one call only.
     int threads = o.threads ? o.threads : DefaultThreads();
