@@ -69,7 +69,8 @@ TEST_F(Clip, EndsAreAAndBAndEveryFrameIsItsSingleRender) {
         // A picture registered for the clip stays registered while frames overlap.
         {"Gradient Wipe",
          {"--gradient", Path("gradient.png")},
-         {"--gradient", Path("gradient.png")}},
+         {"--gradient", Path("gradient.png")},
+         false},
     };
     ASSERT_EQ(RunCommand({"picture", "B", "--size", "32x20", "-o", Path("gradient.png")}).status,
               0);
