@@ -81,10 +81,11 @@ constexpr const char* kUsage =
 std::string ClipHelp() {
     std::string text = std::string(kUsage) +
                        "\n  Renders the whole transition from A to B: frame k of N has part k and "
-                       "total N - 1,\n  so the first frame is A and the last B exactly. A and B "
-                       "are pictures (PNG, JPEG,\n  BMP, PAM, PPM; default the built-in ones) or "
-                       "video clips (decoded by ffmpeg): A's\n  last frames and B's first frames "
-                       "overlap. Frame k renders with --seed + k.\nclip options:\n" +
+                       "total N - 1,\n  so the first frame is what the transition shows at part "
+                       "0 (A, for most) and the\n  last what it shows at part = total (B). A and "
+                       "B are pictures (PNG, JPEG, BMP, PAM,\n  PPM; default the built-in ones) "
+                       "or video clips (decoded by ffmpeg): A's last frames\n  and B's first "
+                       "frames overlap. Frame k renders with --seed + k.\nclip options:\n" +
                        OptionLine("-o, --output OUT", "the clip, by its name as above");
     for (const ClipOption& o : kClipOptions)
         text += OptionLine(o.valueName ? std::string(o.name) + " " + o.valueName : o.name, o.help);
