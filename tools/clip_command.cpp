@@ -121,7 +121,11 @@ ClipOptions ParseClipOptions(const cli::Args& args) {
             if (arg == "--part" || arg == "--total")
                 throw cli::Error("clip: " + arg + " is set for each frame (use --frames, --ease)");
             const RenderOption* opt = FindRenderOption(arg);
-            if (!opt) reader.Unknown(arg);
+            if (!opt) {
+                std::vector<std::string> known = RenderOptionNames();
+                for (const ClipOption& c : kClipOptions) known.push_back(c.name);
+                reader.Unknown(arg, known);
+            }
             ApplyRenderOption(*opt, reader, o.render, "clip");
             continue;
         }

@@ -204,6 +204,15 @@ int32_t ParseDirection(const std::string& text) {
     return int32_t(cli::ParseInteger(text, 0, 255, "--direction"));
 }
 
+std::vector<std::string> RenderOptionNames() {
+    std::vector<std::string> names;
+    for (const RenderOption& o : OptionTable()) {
+        names.push_back(o.name);
+        if (o.alias) names.push_back(o.alias);
+    }
+    return names;
+}
+
 const RenderOption* FindRenderOption(std::string_view name) {
     for (const RenderOption& o : OptionTable())
         if (name == o.name || (o.alias && name == o.alias)) return &o;
@@ -299,7 +308,7 @@ RenderOptions ParseRenderOptions(const cli::Args& args) {
         }
         if (arg.size() > 1 && arg[0] == '-') {
             const RenderOption* opt = FindRenderOption(arg);
-            if (!opt) reader.Unknown(arg);
+            if (!opt) reader.Unknown(arg, RenderOptionNames());
             ApplyRenderOption(*opt, reader, o, "render");
             continue;
         }

@@ -37,6 +37,7 @@ const std::vector<RenderOption>& RenderOptionTable();
 // Parses render's arguments (NAME and options) with the table.
 RenderOptions ParseRenderOptions(const cli::Args& args);
 const RenderOption* FindRenderOption(std::string_view name);
+std::vector<std::string> RenderOptionNames();  // every name and alias of the table
 // Reads the value of `option` (if it takes one) from the reader and applies it.
 void ApplyRenderOption(const RenderOption& option, cli::ArgReader& reader, RenderOptions& options,
                        std::string_view command);
