@@ -40,6 +40,8 @@ struct HeadlessTemplateUse {
 };
 const std::vector<HeadlessTemplateUse>& HeadlessTemplateLog();
 void HeadlessResetTemplateLog();
+// The id of the dialog resource whose bytes a logged template is, or -1.
+int32_t HeadlessTemplateResourceId(const HeadlessTemplateUse& use);
 
 // The file GetOpenFileNameW answers with next (once), or empty to answer "cancelled".
 void HeadlessSetOpenFileAnswer(const std::u16string& path);

@@ -1,4 +1,5 @@
 // resgen SOURCE_DIR OUTPUT.cpp: runs every registered generator and writes the module image.
+// resgen SOURCE_DIR OUTPUT.rc: the same resources as a resource script for the Windows build.
 #include "resgen.h"
 
 #include <algorithm>
@@ -30,13 +31,16 @@ std::string U16Literal(const std::u16string& s) {
 }
 }  // namespace
 
+// generators/rc_script.cpp
+bool WriteResourceScript(const std::vector<GeneratedResource>& resources, const std::string& path);
+
 RegisterGenerator::RegisterGenerator(const char* name, ResourceGenerator generator) {
     Generators().emplace_back(name, generator);
 }
 
 int main(int argc, char** argv) {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: resgen SOURCE_DIR OUTPUT.cpp\n");
+        std::fprintf(stderr, "usage: resgen SOURCE_DIR OUTPUT.cpp|OUTPUT.rc\n");
         return 2;
     }
     ResourceContext context;
@@ -60,6 +64,15 @@ int main(int argc, char** argv) {
         if (a.typeId == b.typeId && a.typeName == b.typeName && a.id == b.id && a.name == b.name &&
             a.language == b.language) {
             std::fprintf(stderr, "resgen: duplicate resource id %u\n", unsigned(a.id));
+            return 1;
+        }
+    }
+    const std::string output = argv[2];
+    if (output.size() > 3 && output.compare(output.size() - 3, 3, ".rc") == 0) {
+        try {
+            return WriteResourceScript(res, output) ? 0 : 1;
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "resgen: %s\n", e.what());
             return 1;
         }
     }

@@ -1,6 +1,8 @@
 #include "tools/image_io.h"
 
+#ifndef TRANSITIONS_NO_PNG  // a build for a target without libpng reads and writes PAM and PPM
 #include <png.h>
+#endif
 
 #include <cctype>
 #include <csetjmp>
@@ -46,6 +48,7 @@ bool EndsWith(const std::string& s, const char* suffix) {
     return true;
 }
 
+#ifndef TRANSITIONS_NO_PNG
 // ---- PNG through libpng ----
 // libpng reports errors by longjmp: the functions holding the jump buffer keep only plain locals,
 // and every C++ object (the image, the row pointers) lives in the caller's frame.
@@ -128,6 +131,8 @@ struct PngWriter {
     ~PngWriter() { png_destroy_write_struct(&png, info ? &info : nullptr); }
 };
 
+#endif
+
 // ---- netpbm headers, parsed by hand ----
 
 struct TextCursor {
@@ -195,6 +200,13 @@ Image ReadSamples(const std::vector<uint8_t>& bytes, size_t at, int64_t w, int64
 
 }  // namespace
 
+#ifdef TRANSITIONS_NO_PNG
+constexpr const char* kNoPng = "PNG needs libpng, which this build lacks (PAM and PPM work)";
+
+Image DecodePng(const std::vector<uint8_t>&, const std::string& name) {
+    Fail(name, kNoPng);
+}
+#else
 Image DecodePng(const std::vector<uint8_t>& bytes, const std::string& name) {
     if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) Fail(name, "not a PNG file");
     PngReadState state{&bytes, 0, "damaged PNG"};
@@ -215,6 +227,7 @@ Image DecodePng(const std::vector<uint8_t>& bytes, const std::string& name) {
         Fail(name, std::string("damaged PNG: ") + state.message);
     return image;
 }
+#endif
 
 Image DecodePam(const std::vector<uint8_t>& bytes, const std::string& name) {
     if (bytes.size() < 3 || bytes[0] != 'P' || bytes[1] != '7' || !std::isspace(bytes[2]))
@@ -288,7 +301,8 @@ Image DecodePpm(const std::vector<uint8_t>& bytes, const std::string& name) {
 
 Image ReadImageFile(const std::string& path) {
     const std::vector<uint8_t> bytes = ReadWholeFile(path);
-    if (bytes.size() >= 8 && png_sig_cmp(bytes.data(), 0, 8) == 0) return DecodePng(bytes, path);
+    if (bytes.size() >= 8 && std::memcmp(bytes.data(), "\x89PNG\r\n\x1a\n", 8) == 0)
+        return DecodePng(bytes, path);
     if (bytes.size() >= 2 && bytes[0] == 'P' && bytes[1] == '7') return DecodePam(bytes, path);
     if (bytes.size() >= 2 && bytes[0] == 'P' && bytes[1] == '6') return DecodePpm(bytes, path);
     if (bytes.empty()) Fail(path, "file is empty");
@@ -298,6 +312,9 @@ Image ReadImageFile(const std::string& path) {
 void CheckOutputName(const std::string& path) {
     if (!EndsWith(path, ".png") && !EndsWith(path, ".pam"))
         throw cli::Error(path + ": the output name must end in .png or .pam");
+#ifdef TRANSITIONS_NO_PNG
+    if (EndsWith(path, ".png")) Fail(path, kNoPng);
+#endif
 }
 
 void WriteImageFile(const std::string& path, const Image& image) {
@@ -311,6 +328,7 @@ void WriteImageFile(const std::string& path, const Image& image) {
                      image.width, image.height);
         std::fwrite(image.rgba.data(), 1, image.rgba.size(), file.get());
     } else {
+#ifndef TRANSITIONS_NO_PNG
         PngWriteState state{file.get(), "PNG writer failed"};
         PngWriter writer;
         writer.png =
@@ -325,6 +343,7 @@ void WriteImageFile(const std::string& path, const Image& image) {
             rows[size_t(y)] = const_cast<png_bytep>(image.At(0, y));
         if (PngWriteAll(writer.png, writer.info, &image, rows.data()) != 0)
             Fail(path, std::string("cannot write PNG: ") + state.message);
+#endif
     }
     if (std::fflush(file.get()) != 0 || std::ferror(file.get()))
         Fail(path, std::string("write error (") + std::strerror(errno) + ")");

@@ -1,8 +1,5 @@
 #include "tools/module_host.h"
 
-#include <dlfcn.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <climits>
@@ -11,18 +8,10 @@
 #include "host/host_api.h"
 #include "module/meta_plugin.h"
 #include "tools/cli.h"
+#include "tools/library_loader.h"
 #include "tools/render_job.h"
 
 namespace {
-
-std::string ExecutableDirectory() {
-    char buffer[PATH_MAX];
-    const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    if (n <= 0) return ".";
-    std::string path(buffer, size_t(n));
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? "." : path.substr(0, slash);
-}
 
 bool SameText(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -132,15 +121,13 @@ uint16_t DescriptorIdForKey(std::string_view key) {
 }
 
 LoadedModule::LoadedModule(const std::string& path)
-    : path_(path.empty() ? ExecutableDirectory() + "/libtransitions.so" : path) {
-    library_ = dlopen(path_.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!library_) {
-        const char* why = dlerror();
-        throw cli::Error("cannot load the module " + path_ + ": " + (why ? why : "unknown error"));
-    }
-    auto meta = reinterpret_cast<MetaPluginProc>(dlsym(library_, "QKMetaPlugin"));
+    : path_(path.empty() ? loader::DefaultModulePath() : path) {
+    std::string why;
+    library_ = loader::Open(path_, &why);
+    if (!library_) throw cli::Error("cannot load the module " + path_ + ": " + why);
+    auto meta = reinterpret_cast<MetaPluginProc>(loader::Symbol(library_, "QKMetaPlugin"));
     if (!meta) {
-        dlclose(library_);
+        loader::Close(library_);
         throw cli::Error("the module " + path_ + " exports no QKMetaPlugin");
     }
     uint16_t hostValue = 0;
@@ -148,7 +135,7 @@ LoadedModule::LoadedModule(const std::string& path)
     uint32_t count = 0;
     if (result == 0) result = meta(kMetaCount, &count);
     if (result != 0) {
-        dlclose(library_);
+        loader::Close(library_);
         throw cli::Error("the module refused to register its transitions (" +
                          std::to_string(result) + ")");
     }
@@ -178,7 +165,7 @@ LoadedModule::LoadedModule(const std::string& path)
 
 LoadedModule::~LoadedModule() {
     if (meta_) meta_(kMetaClear, nullptr);  // the registry goes before the library does
-    if (library_) dlclose(library_);
+    if (library_) loader::Close(library_);
 }
 
 const TransitionInfo& LoadedModule::Find(std::string_view name) const {

@@ -12,7 +12,6 @@
 #include "host/host_api.h"
 #include "platform/dialog_driver.h"
 #include "platform/headless.h"
-#include "platform/module_image.h"
 #include "tools/cli.h"
 #include "tools/module_host.h"
 #include "tools/render_job.h"
@@ -51,17 +50,6 @@ uint16_t BaseDialogId(uint16_t descriptorId) {
     for (const DialogOf& d : kDialogs)
         if (DescriptorIdForKey(d.key) == descriptorId) return d.baseId;
     return 0;
-}
-
-// The id of the dialog resource whose bytes the dialog was made from, or -1.
-int32_t TemplateId(const HeadlessTemplateUse& use) {
-    const ModuleImage* image = FromInstance(use.instance);
-    if (!image || image->magic != kModuleImageMagic) return -1;
-    for (uint32_t i = 0; i < image->count; ++i) {
-        const ModuleResource& r = image->resources[i];
-        if (!r.typeName && r.typeId == 5 && r.data == use.dialogTemplate) return r.id;
-    }
-    return -1;
 }
 
 std::string ReadAll(std::istream& in) {
@@ -162,7 +150,7 @@ int RunSetup(const cli::Args& args) {
     }
     if (language) {
         const std::vector<HeadlessTemplateUse>& log = HeadlessTemplateLog();
-        const int32_t id = log.empty() ? -1 : TemplateId(log.front());
+        const int32_t id = log.empty() ? -1 : HeadlessTemplateResourceId(log.front());
         if (id < 0)
             std::printf("template none\n");
         else
