@@ -18,6 +18,8 @@ namespace {
 struct Win32State {
     ModalDriver driver;
     UINT_PTR timer = 0;
+    HHOOK creationHook = nullptr;
+    std::vector<HWND> dialogs;  // the thread's dialog windows, oldest first
     int64_t beeps = 0;
     std::vector<HeadlessTemplateUse> templates;
     std::u16string openFileAnswer;
@@ -130,20 +132,27 @@ std::wstring ClassName(HWND window) {
     return name;
 }
 
-BOOL CALLBACK FindEnabledDialog(HWND window, LPARAM found) {
-    if (IsWindowVisible(window) && IsWindowEnabled(window) && ClassName(window) == L"#32770") {
-        *reinterpret_cast<HWND*>(found) = window;
-        return FALSE;
+// Dialog windows are noted as they are made and forgotten as they go, so the newest is known
+// even when it has no owner that it would disable (the host's colour picker).
+LRESULT CALLBACK NoteDialogs(int code, WPARAM wParam, LPARAM lParam) {
+    auto& dialogs = State().dialogs;
+    HWND window = reinterpret_cast<HWND>(wParam);
+    if (code == HCBT_CREATEWND) {
+        const auto* create = reinterpret_cast<const CBT_CREATEWNDW*>(lParam);
+        if (!(create->lpcs->style & WS_CHILD) && ClassName(window) == L"#32770")
+            dialogs.push_back(window);
+    } else if (code == HCBT_DESTROYWND) {
+        dialogs.erase(std::remove(dialogs.begin(), dialogs.end(), window), dialogs.end());
     }
-    return TRUE;
+    return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
-// The dialog waiting for the user: the enabled one of this thread (a modal dialog disables its
-// owner, so with dialogs over dialogs it is the newest).
+// The dialog waiting for the user: the newest one, once its modal loop has shown it (before, the
+// driver waits).
 HWND CurrentDialog() {
-    HWND found = nullptr;
-    EnumThreadWindows(GetCurrentThreadId(), FindEnabledDialog, reinterpret_cast<LPARAM>(&found));
-    return found;
+    const auto& dialogs = State().dialogs;
+    if (dialogs.empty() || !IsWindowVisible(dialogs.back())) return nullptr;
+    return dialogs.back();
 }
 
 // The system's open-file dialog gets the script's answer: the path typed into its file-name field
@@ -256,10 +265,16 @@ ModalDriver HeadlessSetModalDriver(ModalDriver driver) {
     state.driver = std::move(driver);
     if (state.driver) {
         WatchLoadedLibraries();
+        if (!state.creationHook)
+            state.creationHook =
+                SetWindowsHookExW(WH_CBT, NoteDialogs, nullptr, GetCurrentThreadId());
         if (!state.timer) state.timer = SetTimer(nullptr, 0, USER_TIMER_MINIMUM, DriverTick);
-    } else if (state.timer) {
-        KillTimer(nullptr, state.timer);
+    } else {
+        if (state.timer) KillTimer(nullptr, state.timer);
+        if (state.creationHook) UnhookWindowsHookEx(state.creationHook);
         state.timer = 0;
+        state.creationHook = nullptr;
+        state.dialogs.clear();
     }
     return previous;
 }
