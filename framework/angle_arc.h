@@ -5,15 +5,15 @@
 #include <cstdint>
 #include <cstring>
 
+#include "contract/host/tavl.h"
 #include "framework/arith.h"
-#include "framework/host/tavl.h"
 #include "framework/lookup.h"
 #include "framework/shapes/host_block.h"
 #include "framework/shapes/int_point.h"
 #include "framework/shapes/mask_composite.h"
 #include "framework/shapes/shape_region.h"
 
-struct AngleArc {
+struct SectorArc {
     const uint8_t* sine = nullptr;    // 720 little-endian i16
     const uint8_t* cosine = nullptr;  // 720 little-endian i16
     int16_t midX = 0, midY = 0;       // frame centre
@@ -29,8 +29,8 @@ inline int32_t AngleTableValue(const uint8_t* table, int32_t degree) {
 
 // The arc for the destination's bounds and size flags from the unit's two tables; false when a
 // table cannot be loaded.
-inline bool MakeAngleArc(LookupTableSlot& tables, uint16_t sineId, uint16_t cosineId,
-                         const Rect& bounds, uint16_t sizeFlags, AngleArc& arc) {
+inline bool MakeSectorArc(LookupTableSlot& tables, uint16_t sineId, uint16_t cosineId,
+                          const Rect& bounds, uint16_t sizeFlags, SectorArc& arc) {
     arc.sine = static_cast<const uint8_t*>(LoadLookupTable(tables, sineId));
     arc.cosine = static_cast<const uint8_t*>(LoadLookupTable(tables, cosineId));
     if (!arc.sine || !arc.cosine) return false;
@@ -46,7 +46,7 @@ inline bool MakeAngleArc(LookupTableSlot& tables, uint16_t sineId, uint16_t cosi
 }
 
 // The arc point for a whole degree 0..719: 0 points up and angles grow clockwise on the picture.
-inline IntPoint ArcPoint(const AngleArc& arc, int32_t degree) {
+inline IntPoint ArcPoint(const SectorArc& arc, int32_t degree) {
     degree = std::clamp(degree, 0, 719);
     const int32_t dx = AngleTableValue(arc.sine, degree) * arc.radius / 32000;
     const int32_t dy = AngleTableValue(arc.cosine, degree) * arc.radius / 32000;
@@ -61,9 +61,9 @@ inline void ComposeSector(const TransitionRecord& r, LookupTableSlot& tables, ui
                           uint16_t cosineId, int32_t first, int32_t last) {
     Rect bounds;
     tavlGetBounds(r.destination, &bounds);
-    AngleArc arc;
+    SectorArc arc;
     HostBlock buffer = AllocateHostBlock(r, kVertexScratchBytes);
-    if (!MakeAngleArc(tables, sineId, cosineId, bounds, r.sizeFlags, arc) || buffer.IsNull()) {
+    if (!MakeSectorArc(tables, sineId, cosineId, bounds, r.sizeFlags, arc) || buffer.IsNull()) {
         tavlStraightCopy(r.sourceA, r.destination);
         return;
     }

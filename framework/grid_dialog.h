@@ -3,9 +3,9 @@
 #pragma once
 #include <cstdint>
 
+#include "contract/record.h"
 #include "framework/block_grid.h"
 #include "framework/field_dialog.h"
-#include "framework/record.h"
 
 struct GridDialogSpec {
     uint16_t templateId;

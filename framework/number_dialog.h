@@ -3,8 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "contract/record.h"
 #include "framework/field_dialog.h"
-#include "framework/record.h"
 
 struct NumberDialogSpec {
     uint16_t templateId;

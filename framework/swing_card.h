@@ -4,8 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "contract/record.h"
 #include "framework/arith.h"
-#include "framework/record.h"
 
 enum class SwingHinge { kTop, kRight, kBottom, kLeft };
 

@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "framework/host/tavl.h"
-#include "platform/module_image.h"
+#include "contract/host/tavl.h"
+#include "contract/module_image.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <atomic>
 #include <cstring>
 
-#include "framework/host/tavl.h"
+#include "contract/host/tavl.h"
 #include "host/accounting.h"
 #include "host/frame_store.h"
 #include "host/host_api.h"

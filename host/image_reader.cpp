@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "framework/host/tavl.h"
+#include "contract/host/tavl.h"
 
 #ifdef HOST_HAVE_PNG
 #include <png.h>

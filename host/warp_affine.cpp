@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "framework/host/image_renderer.h"
+#include "contract/host/image_renderer.h"
 #include "host/warp.h"
 
 namespace {

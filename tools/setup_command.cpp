@@ -8,7 +8,8 @@
 #include <sstream>
 #include <string>
 
-#include "framework/host/hvn.h"
+#include "contract/host/hvn.h"
+#include "contract/module_image.h"
 #include "host/host_api.h"
 #include "platform/dialog_driver.h"
 #include "platform/headless.h"

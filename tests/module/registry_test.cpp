@@ -6,11 +6,11 @@
 #include <climits>
 #include <new>
 
+#include "contract/meta_plugin.h"
+#include "contract/module_image.h"
 #include "host/host_api.h"
-#include "module/meta_plugin.h"
 #include "module/module_state.h"
 #include "module/registration_order.h"
-#include "platform/module_image.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "framework/record.h"
+#include "contract/record.h"
 #include "host/host_api.h"
 
 // Frames A and B patterned with tags 'A' and 'B' (see patterns.h), a zero destination, all in

@@ -2,11 +2,11 @@
 // and blocks of the inverted image give way to B in the same order during the second half.
 #include <algorithm>
 
+#include "contract/host/tavl.h"
+#include "contract/host/utility.h"
 #include "framework/arith.h"
 #include "framework/block_grid.h"
 #include "framework/dialog.h"
-#include "framework/host/tavl.h"
-#include "framework/host/utility.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"
 #include "framework/settings.h"
@@ -78,7 +78,9 @@ int32_t Render(RecordHandle record) {
         tavlCopy(r.sourceA, r.destination, &bounds, &bounds, 0);
         num = r.part;
     } else {
-        InvertedCopy(inverted, r.destination, bounds);
+        // The whole frame, in picture coordinates whatever the bounds' origin.
+        InvertedCopy(inverted, r.destination,
+                     {0, 0, bounds.right - bounds.left, bounds.bottom - bounds.top});
         num = r.part - half;
     }
     const int32_t cells = int32_t(s.wide) * s.high;

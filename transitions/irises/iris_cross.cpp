@@ -1,13 +1,13 @@
 // Iris Cross: B inside a plus-shaped cross that widens from the start point; A in the corners.
 #include <cstdlib>
 
+#include "contract/host/suites.h"
+#include "contract/host/tavl.h"
+#include "contract/shapes/vertex_list.h"
 #include "framework/arith.h"
-#include "framework/host/suites.h"
-#include "framework/host/tavl.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"
 #include "framework/shapes/pixel_format.h"
-#include "framework/shapes/vertex_list.h"
 
 namespace {
 

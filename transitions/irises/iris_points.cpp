@@ -1,8 +1,8 @@
 // Iris Points: four triangles of B close in from the four frame edges toward the start point.
 #include <cstdlib>
 
+#include "contract/host/tavl.h"
 #include "framework/arith.h"
-#include "framework/host/tavl.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"
 #include "framework/shapes/host_block.h"

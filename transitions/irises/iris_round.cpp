@@ -3,14 +3,14 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "contract/host/suites.h"
+#include "contract/host/tavl.h"
+#include "contract/host/utility.h"
+#include "contract/shapes/vertex_list.h"
 #include "framework/arith.h"
-#include "framework/host/suites.h"
-#include "framework/host/tavl.h"
-#include "framework/host/utility.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"
 #include "framework/shapes/pixel_format.h"
-#include "framework/shapes/vertex_list.h"
 
 namespace {
 

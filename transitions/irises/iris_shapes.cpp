@@ -2,10 +2,10 @@
 // centre of its cell. The dialog previews the pattern at half progress.
 #include <algorithm>
 
+#include "contract/host/tavl.h"
 #include "framework/arith.h"
 #include "framework/dialog.h"
 #include "framework/preview.h"
-#include "framework/host/tavl.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"
 #include "framework/settings.h"

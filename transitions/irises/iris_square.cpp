@@ -1,12 +1,12 @@
 // Iris Box: a rectangle of B grows from the start point to the whole frame, shifted at the end
 // by the end point's offset from the centre.
+#include "contract/host/suites.h"
+#include "contract/host/tavl.h"
+#include "contract/shapes/vertex_list.h"
 #include "framework/arith.h"
-#include "framework/host/suites.h"
-#include "framework/host/tavl.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"
 #include "framework/shapes/pixel_format.h"
-#include "framework/shapes/vertex_list.h"
 
 namespace {
 

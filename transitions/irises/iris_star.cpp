@@ -2,9 +2,9 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "contract/host/tavl.h"
+#include "contract/host/utility.h"
 #include "framework/angle_arc.h"
-#include "framework/host/tavl.h"
-#include "framework/host/utility.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"
 #include "framework/shapes/host_block.h"

@@ -173,7 +173,7 @@ int32_t Render(RecordHandle record) {
     const TransitionRecord& r = **record;
     const ChannelMapSettings s = ReadSettings(r);
     const auto* gray = static_cast<const uint8_t*>(LoadLookupTable(g_tables, kGrayTableId));
-    const PixelMap map = MakePixelMap(r, RowBytesRule::kHeld16);
+    const PixelMap map = MakePixelMap(r, RowBytesRule::kFull);
     ForEachPixel(map, [&](uint8_t* out, const uint8_t* a, const uint8_t* b, int32_t, int32_t) {
         for (int k = 0; k < 4; ++k) {
             uint8_t& channel = out[3 - k];

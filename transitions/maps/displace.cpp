@@ -1,12 +1,13 @@
 // Displace: every output pixel is B sampled (bilinearly) at a position shifted by A's red and green
 // channels; optionally A's blue channel darkens or lightens the result.
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 
+#include "contract/host/utility.h"
 #include "framework/arith.h"
 #include "framework/dialog.h"
-#include "framework/host/utility.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"
 #include "framework/settings.h"
@@ -160,7 +161,7 @@ int32_t Setup(RecordHandle record) {
 // A frame read through its header: rows bottom-up, picture row y at top - y * rowBytes.
 struct PictureRows {
     uint8_t* top;
-    int32_t rowBytes;  // the header's low 16 bits, signed
+    int32_t rowBytes;  // the header's full row bytes (16 bits would wrap from 32768 on)
     int32_t width, height;
 
     uint8_t* At(int32_t x, int32_t y) const {
@@ -171,8 +172,10 @@ struct PictureRows {
 PictureRows ReadHeader(TavlHand frame) {
     const TavlHeader& h = **frame;
     PictureRows rows;
-    rows.rowBytes = hold16(int64_t(h.rowBytes));
-    rows.width = hold16(int64_t(h.bounds.right) - h.bounds.left);
+    rows.rowBytes = h.rowBytes;
+    // Never more 4-byte pixels than a row holds (frames of 2-byte packed pixels).
+    rows.width = std::min(int32_t(hold16(int64_t(h.bounds.right) - h.bounds.left)),
+                          int32_t(std::abs(int64_t(h.rowBytes)) / 4));
     rows.height = hold16(int64_t(h.bounds.bottom) - h.bounds.top);
     rows.top = static_cast<uint8_t*>(h.pixels) + intptr_t(rows.height - 1) * rows.rowBytes;
     return rows;

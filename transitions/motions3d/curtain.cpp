@@ -1,6 +1,6 @@
 // Curtain: image A cut into four quarters drawn back toward the sides like a stage curtain.
+#include "contract/host/tavl.h"
 #include "framework/arith.h"
-#include "framework/host/tavl.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"
 

@@ -1,6 +1,6 @@
 // Fold Up: image A folded like a sheet of paper five times in a row, revealing image B.
+#include "contract/host/tavl.h"
 #include "framework/arith.h"
-#include "framework/host/tavl.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"
 

@@ -1,7 +1,7 @@
 // Spin Away: image B on a card turning about the centre line toward the viewer, covering A.
+#include "contract/host/image_renderer.h"
+#include "contract/host/tavl.h"
 #include "framework/arith.h"
-#include "framework/host/image_renderer.h"
-#include "framework/host/tavl.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "contract/host/tavl.h"
 #include "framework/arith.h"
-#include "framework/host/tavl.h"
 #include "framework/pixel_bytes.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"

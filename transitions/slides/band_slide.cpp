@@ -1,7 +1,7 @@
 // Band Slide: alternate bands of B slide in from opposite sides, as rows, columns or diagonal
 // stripes (the stripes through a mask and a shifted copy).
+#include "contract/host/tavl.h"
 #include "framework/arith.h"
-#include "framework/host/tavl.h"
 #include "framework/masked_shift_copy.h"
 #include "framework/number_dialog.h"
 #include "framework/protocol.h"

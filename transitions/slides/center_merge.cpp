@@ -1,7 +1,7 @@
 // Center Merge: the four quarters of A slide toward the centre and vanish there, uncovering B.
+#include "contract/host/tavl.h"
+#include "contract/host/utility.h"
 #include "framework/arith.h"
-#include "framework/host/tavl.h"
-#include "framework/host/utility.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"
 

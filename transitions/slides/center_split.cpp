@@ -1,7 +1,7 @@
 // Center Split: the four quarters of A slide out to the corners, uncovering B.
+#include "contract/host/tavl.h"
+#include "contract/host/utility.h"
 #include "framework/arith.h"
-#include "framework/host/tavl.h"
-#include "framework/host/utility.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"
 

@@ -2,9 +2,9 @@
 // each delayed by a value from a fixed table, so they arrive one after another.
 #include <algorithm>
 
+#include "contract/host/tavl.h"
+#include "contract/host/utility.h"
 #include "framework/arith.h"
-#include "framework/host/tavl.h"
-#include "framework/host/utility.h"
 #include "framework/masked_shift_copy.h"
 #include "framework/number_dialog.h"
 #include "framework/protocol.h"

@@ -1,6 +1,6 @@
 // Sliding Bands: sixteen thinning bars of B slide across the frame, followed by a solid block of B.
+#include "contract/host/tavl.h"
 #include "framework/arith.h"
-#include "framework/host/tavl.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"
 #include "framework/shapes/shape_region.h"

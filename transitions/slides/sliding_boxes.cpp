@@ -2,8 +2,8 @@
 // its place, the last arriving at the end.
 #include <algorithm>
 
+#include "contract/host/tavl.h"
 #include "framework/arith.h"
-#include "framework/host/tavl.h"
 #include "framework/number_dialog.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "contract/host/tavl.h"
 #include "framework/cell_quads.h"
 #include "framework/field_dialog.h"
-#include "framework/host/tavl.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"
 #include "framework/settings.h"

@@ -1,6 +1,6 @@
 // Stretch: the whole of image B scaled into a rectangle that grows from an edge or corner over A.
+#include "contract/host/tavl.h"
 #include "framework/arith.h"
-#include "framework/host/tavl.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"
 

@@ -1,8 +1,8 @@
 // Band Wipe: the frame is cut into N bands (rows, columns or diagonal stripes) and B grows into
 // every band at once, from alternating ends.
+#include "contract/host/tavl.h"
 #include "framework/arith.h"
 #include "framework/number_dialog.h"
-#include "framework/host/tavl.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"
 #include "framework/settings.h"

@@ -1,8 +1,8 @@
 // Barn Doors: B opens from the centre line outwards between two doors of A.
 #include <algorithm>
 
+#include "contract/host/tavl.h"
 #include "framework/arith.h"
-#include "framework/host/tavl.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"
 

@@ -4,14 +4,14 @@
 #include <cmath>
 #include <cstring>
 
+#include "contract/host/image_renderer.h"
+#include "contract/host/memory.h"
+#include "contract/host/suites.h"
+#include "contract/host/tavl.h"
+#include "contract/host/utility.h"
 #include "framework/arith.h"
 #include "framework/dialog.h"
 #include "framework/gradient_mask.h"
-#include "framework/host/image_renderer.h"
-#include "framework/host/memory.h"
-#include "framework/host/suites.h"
-#include "framework/host/tavl.h"
-#include "framework/host/utility.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"
 #include "framework/resources.h"

@@ -1,6 +1,6 @@
 // Inset: a rectangle of B grows from one corner over A.
+#include "contract/host/tavl.h"
 #include "framework/arith.h"
-#include "framework/host/tavl.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"
 

@@ -1,7 +1,7 @@
 // Pinwheel: several sectors about the frame centre, one per wedge, sweep at once to reveal B.
+#include "contract/host/tavl.h"
 #include "framework/angle_arc.h"
 #include "framework/field_dialog.h"
-#include "framework/host/tavl.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"
 #include "framework/settings.h"
@@ -26,10 +26,11 @@ int32_t Render(RecordHandle record) {
     TransitionRecord& r = **record;
     Rect bounds;
     tavlGetBounds(r.destination, &bounds);
-    AngleArc arc;
+    SectorArc arc;
     HostBlock buffer = AllocateHostBlock(r, kVertexScratchBytes);
-    const bool ready = MakeAngleArc(g_tables, kSineTable, kCosineTable, bounds, r.sizeFlags, arc) &&
-                       !buffer.IsNull();
+    const bool ready =
+        MakeSectorArc(g_tables, kSineTable, kCosineTable, bounds, r.sizeFlags, arc) &&
+        !buffer.IsNull();
     if (r.part == r.total) return tavlStraightCopy(r.sourceB, r.destination), 0;
     if (r.part == 0 || !ready) return tavlStraightCopy(r.sourceA, r.destination), 0;
 

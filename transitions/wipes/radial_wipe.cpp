@@ -1,8 +1,8 @@
 // Radial Wipe: a line turning about a frame corner sweeps clockwise across the frame; B fills the
 // side it has passed.
+#include "contract/host/tavl.h"
+#include "contract/host/utility.h"
 #include "framework/arith.h"
-#include "framework/host/tavl.h"
-#include "framework/host/utility.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"
 #include "framework/shapes/shape_region.h"

@@ -1,9 +1,9 @@
 // Random Blocks: cells of a grid switch from A to B one at a time in the order of a feedback
 // shift register, so every cell shows up once and in no visible pattern.
+#include "contract/host/tavl.h"
 #include "framework/arith.h"
 #include "framework/block_grid.h"
 #include "framework/grid_dialog.h"
-#include "framework/host/tavl.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"
 #include "framework/shapes/shape_region.h"

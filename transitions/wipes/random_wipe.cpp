@@ -3,8 +3,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "contract/c_runtime.h"
+#include "contract/host/tavl.h"
 #include "framework/arith.h"
-#include "framework/host/tavl.h"
 #include "framework/lookup.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"
@@ -56,7 +57,7 @@ int32_t Render(RecordHandle record) {
         const int32_t block = c - t;
         const int32_t e0 = hold16(int64_t(block) * L / M);
         const int32_t e1 = hold16(int64_t(block + 1) * L / M);
-        const int32_t s = std::rand() % Q;  // drawn for every block, inside the frame or not
+        const int32_t s = crt::rand() % Q;  // drawn for every block, inside the frame or not
         for (int32_t j = s; j < s + 8 * t + grown; ++j) {
             const int32_t v = TableEntry(order, j % Q);
             const int32_t k0 = hold16(int64_t(v) * K / Q);

@@ -1,8 +1,8 @@
 // Spiral Boxes: cells switch from A to B along a clockwise spiral from the top-left corner inwards.
+#include "contract/host/tavl.h"
 #include "framework/arith.h"
 #include "framework/block_grid.h"
 #include "framework/grid_dialog.h"
-#include "framework/host/tavl.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"
 #include "framework/shapes/host_block.h"

@@ -1,7 +1,7 @@
 // Venetian Blinds: N slats, B growing across every slat from the same side.
+#include "contract/host/tavl.h"
 #include "framework/arith.h"
 #include "framework/number_dialog.h"
-#include "framework/host/tavl.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"
 #include "framework/settings.h"
@@ -25,7 +25,7 @@ constexpr NumberDialogSpec kDialog = {
     "$$$/Quillon/Transitions/VenetianBlinds/OK=OK",
     "$$$/Quillon/Transitions/VenetianBlinds/Cancel=Cancel"};
 
-void CopyRect(TavlHand source, TavlHand destination, const Rect& rect) {
+void CopyBandRect(TavlHand source, TavlHand destination, const Rect& rect) {
     tavlStraightCopyRect(source, rect.left, rect.top, destination, rect.left, rect.top, rect.right,
                          rect.bottom);
 }
@@ -40,7 +40,10 @@ int32_t Render(RecordHandle record) {
     const int32_t H = hold16(int64_t(f.bottom) - f.top);
     const double p = ProgressD(r);
     const bool rows = (r.direction & kTop) != 0;
-    // The slats tile the frame: every one copies its A part, then its B part (even when empty).
+    // The slats, measured from 0, tile a frame whose bounds start at 0: every one copies its A
+    // part, then its B part (even when empty). Elsewhere the columns or rows no slat reaches show
+    // A, laid down first, rather than what the destination held before.
+    if (f.left != 0 || f.top != 0) tavlStraightCopy(r.sourceA, r.destination);
     for (int32_t i = 0; i < N; ++i) {
         Rect a, b;
         if (rows) {
@@ -54,8 +57,8 @@ int32_t Render(RecordHandle record) {
             b = {x0, f.top, x0 + g, f.bottom};
             a = {x0 + g, f.top, x1, f.bottom};
         }
-        CopyRect(r.sourceA, r.destination, a);
-        CopyRect(r.sourceB, r.destination, b);
+        CopyBandRect(r.sourceA, r.destination, a);
+        CopyBandRect(r.sourceB, r.destination, b);
     }
     return 0;
 }

@@ -1,9 +1,9 @@
 // Wipe: a band of B grows from one edge, or a triangle of B from one corner, over A.
+#include "contract/host/tavl.h"
+#include "contract/shapes/vertex_list.h"
 #include "framework/arith.h"
-#include "framework/host/tavl.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"
-#include "framework/shapes/vertex_list.h"
 
 namespace {
 

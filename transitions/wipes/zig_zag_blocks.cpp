@@ -1,8 +1,8 @@
 // Zig-Zag Blocks: cells switch from A to B row by row, alternating direction.
+#include "contract/host/tavl.h"
 #include "framework/arith.h"
 #include "framework/block_grid.h"
 #include "framework/grid_dialog.h"
-#include "framework/host/tavl.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"
 

@@ -1,6 +1,6 @@
 // Cross Zoom: image A magnified toward the start point, then B shrinking back from the end point.
+#include "contract/host/tavl.h"
 #include "framework/arith.h"
-#include "framework/host/tavl.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"
 

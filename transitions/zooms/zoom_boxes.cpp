@@ -2,10 +2,10 @@
 // each until B covers A. The dialog previews the grid.
 #include <algorithm>
 
+#include "contract/host/tavl.h"
 #include "framework/arith.h"
 #include "framework/dialog.h"
 #include "framework/preview.h"
-#include "framework/host/tavl.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"
 #include "framework/settings.h"

@@ -1,7 +1,7 @@
 // Zoom Trails: A shrinks toward the start point as a trail of copies of decreasing size; in the
 // second half the trail lies over B and vanishes from its large end.
+#include "contract/host/tavl.h"
 #include "framework/field_dialog.h"
-#include "framework/host/tavl.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"
 #include "framework/settings.h"
