@@ -16,9 +16,8 @@ add_compile_definitions(UNICODE _UNICODE NOMINMAX)
 add_link_options(-static -static-libgcc -static-libstdc++)
 set(TRANSITIONS_WIN32_LIBS user32 gdi32 comdlg32 comctl32)
 
-# windows/include comes first: the headless declarations of the Win32 subset are replaced by the
-# real system headers there.
-set(TRANSITIONS_WIN32_INCLUDES ${CMAKE_SOURCE_DIR}/windows/include ${CMAKE_SOURCE_DIR})
+# contract/win32.h gives the system's headers here (contract/win32_system.h).
+set(TRANSITIONS_WIN32_INCLUDES ${CMAKE_SOURCE_DIR})
 
 # ---- resgen runs on the build machine: compiled with its native compiler ----
 find_program(TRANSITIONS_NATIVE_CXX NAMES c++ g++ REQUIRED)

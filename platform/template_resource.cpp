@@ -1,6 +1,6 @@
 // Which dialog resource of a module image a logged template came from.
 #include "platform/headless.h"
-#include "platform/module_image.h"
+#include "contract/module_image.h"
 
 int32_t HeadlessTemplateResourceId(const HeadlessTemplateUse& use) {
     const ModuleImage* image = FromInstance(use.instance);

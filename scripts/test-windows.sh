@@ -77,15 +77,13 @@ same() {  # description
 echo "==== windows: (a) registration and (b) frame parity"
 "$lin/transitions-digest" digest >"$work/digest.linux"
 wine "$win/transitions-digest.exe" digest | tr -d '\r' >"$work/digest.win"
-# Random Wipe draws its blocks with the C library's rand, whose sequence differs between the two C
-# runtimes; it is compared once the host's generator is the same on both.
-for f in linux win; do grep -v '^frame RandomWipe ' "$work/digest.$f" >"$work/digest.$f.compared"; done
-if ! diff -u "$work/digest.linux.compared" "$work/digest.win.compared" >"$work/diff"; then
+# Random Wipe included: the headless platform's rand is the Windows C runtime's sequence.
+if ! diff -u "$work/digest.linux" "$work/digest.win" >"$work/diff"; then
     fail "descriptors or frames differ between the builds"
     head -n 20 "$work/diff" >&2
 fi
 entries=$(grep -c '^entry ' "$work/digest.win" || true)
-frames=$(grep -c '^frame ' "$work/digest.win.compared" || true)
+frames=$(grep -c '^frame ' "$work/digest.win" || true)
 [ "$entries" -eq 72 ] || fail "the Windows build registered $entries transitions, not 72"
 [ "$frames" -gt 3000 ] || fail "only $frames frames were compared"
 if grep -q ' leaked ' "$work/digest.win"; then fail "a render left host objects alive"; fi

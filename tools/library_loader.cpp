@@ -1,7 +1,7 @@
 #include "tools/library_loader.h"
 
 #ifdef _WIN32
-#include "windows/win32_shim.h"
+#include "contract/win32.h"
 #else
 #include <dlfcn.h>
 #include <unistd.h>
@@ -14,7 +14,7 @@ namespace loader {
 #ifdef _WIN32
 
 namespace {
-std::wstring WideText(const std::string& text) {
+std::wstring WidePath(const std::string& text) {
     const int n = MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, nullptr, 0);
     std::wstring out(size_t(n > 0 ? n : 1), L'\0');
     MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, out.data(), n);
@@ -43,7 +43,7 @@ void* Open(const std::string& path, std::string* error) {
     // No error boxes for a missing or damaged file: the command reports it on one line.
     const UINT previous = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
     HMODULE library =
-        LoadLibraryExW(WideText(path).c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+        LoadLibraryExW(WidePath(path).c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
     SetErrorMode(previous);
     if (!library) {
         const DWORD code = GetLastError();

@@ -3,13 +3,11 @@
 #include <new>
 #include <vector>
 
-#include "framework/host/hvn.h"
-#include "framework/host/tavl.h"
+#include "contract/host/hvn.h"
+#include "contract/host/tavl.h"
+#include "contract/win32.h"
 #include "host/accounting.h"
 #include "host/bitmap.h"
-#include "windows/win32_shim.h"
-// The module object's own FindResource, not the system's macro for FindResourceW.
-#undef FindResource
 
 namespace {
 
@@ -80,7 +78,7 @@ public:
         if (bytes) HostCountUp(HostCounter::kResource);
         return bytes;
     }
-    const void* FindResource(uint16_t id, HVN::ResourceType type) override {
+    const void* LocateResource(uint16_t id, HVN::ResourceType type) override {
         return Bytes(module_, Find(module_, id, type), nullptr);
     }
     int32_t LoadPersistentResource(uint16_t id, HVN::ResourceType type,

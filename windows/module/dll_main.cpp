@@ -1,7 +1,7 @@
 // The library's entry point on Windows.
 #include "module/module_state.h"
-#include "platform/module_image.h"
-#include "windows/win32_shim.h"
+#include "contract/module_image.h"
+#include "contract/win32.h"
 
 // Runs under the loader lock, so it does only this: on attach, the host's module object for this
 // library is made (one small block and one object from host.dll, which the loader has initialized

@@ -1,5 +1,5 @@
-// The Windows build's view of the Win32 subset: the real system headers in place of the headless
-// declarations, with the wide-character calls selected and without the min/max macros.
+// The Win32 subset on Windows (through contract/win32.h): the system's own headers in place of
+// the headless declarations, with the wide-character calls selected and without min/max macros.
 #pragma once
 #ifndef UNICODE
 #define UNICODE
@@ -10,17 +10,13 @@
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
-// The project's AngleArc (framework/angle_arc.h) is not the drawing function of that name, which
-// the module never calls: the system's declaration is kept out of its way.
-#define AngleArc SystemAngleArc
 #include <windows.h>
 // windows.h first: these need its types.
 #include <commctrl.h>
 #include <commdlg.h>
 #include <windowsx.h>
-#undef AngleArc
 
-#include "framework/host/types.h"
+#include "contract/types.h"
 
 // Text handed to the wide-character calls: the sources keep UTF-16 as char16_t, which the
 // system's WCHAR (wchar_t, also 16 bits here) holds bit for bit.
