@@ -10,46 +10,11 @@
 #   (c) dialogs: every script of tests/windows/dialogs gives the same lines (and exit status) as the
 #       headless run of the same script; bad input is refused the same way
 #   (d) no host object is left alive by any render or dialog (--check-leaks)
-# Stops at the first failure with a non-zero exit. WERROR=OFF lets warnings through.
+# Exits non-zero when a check fails (each failure is listed). WERROR=OFF lets warnings through.
 set -euo pipefail
 
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-jobs=$(nproc)
-win="$root/build-windows"
-lin="$root/build-windows-linux"
-
-echo "==== windows: build the Linux reference"
-cmake -S "$root" -B "$lin" -DCMAKE_BUILD_TYPE=Release -DTRANSITIONS_WERROR="${WERROR:-ON}" \
-    -DTRANSITIONS_TOOLS=ON -DTRANSITIONS_BENCH=OFF >/dev/null
-cmake --build "$lin" -j "$jobs" --target transitions_cli transitions_digest
-echo "==== windows: cross-build"
-cmake -S "$root" -B "$win" -DCMAKE_BUILD_TYPE=Release -DTRANSITIONS_WERROR="${WERROR:-ON}" \
-    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" >/dev/null
-cmake --build "$win" -j "$jobs"
-
-work=$(mktemp -d)
-xvfb_pid=""
-cleanup() {
-    WINEPREFIX="$work/prefix" wineserver -k >/dev/null 2>&1 || true
-    if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-echo "==== windows: Wine prefix and X server"
-export WINEPREFIX="$work/prefix" WINEARCH=win32 WINEDEBUG=-all
-# No runtime installers for this prefix: the programs need neither.
-export WINEDLLOVERRIDES="mscoree,mshtml="
-# The first free display; Xvfb writes its number once it listens.
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "test-windows: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
-wineboot -i >/dev/null 2>&1
-wineserver -w  # the prefix is complete before the first program runs
+# shellcheck source=scripts/windows-session.sh
+source "$(dirname "${BASH_SOURCE[0]}")/windows-session.sh"
 
 failures=0
 fail() {
@@ -64,7 +29,8 @@ both() {
     echo "exit $status" >>"$work/linux.out"
     status=0
     wine "$win/transitions.exe" "$@" >"$work/win.raw" 2>&1 || status=$?
-    tr -d '\r' <"$work/win.raw" >"$work/win.out"
+    # Wine's own remark when the open-file dialog lists the drives is not the program's output.
+    tr -d '\r' <"$work/win.raw" | grep -v '^wine: Read access denied for device' >"$work/win.out" || true
     echo "exit $status" >>"$work/win.out"
 }
 same() {  # description
@@ -125,6 +91,33 @@ for script in "$root"/tests/windows/dialogs/*.txt; do
     same "setup ${base}"
     scripts=$((scripts + 1))
 done
+# Gradient Wipe's open-file dialog answered with a picture (BMP: the host reads it without
+# libraries), the preview drawn from it. A path is the platform's own (the Windows dialog takes
+# and answers a DOS path), so the same script is written with each platform's path, and the path's
+# bytes in the Windows settings line are compared as the Linux path's (the DOS path is the longer,
+# by its drive letter; the zeros after it fill the difference).
+picture="$root/tests/windows/gradient16x8.bmp"
+dos_picture=$(winepath -w "$picture")
+for form in linux win; do
+    path=$picture
+    [ "$form" = win ] && path=$dos_picture
+    printf 'file %s\nclick 10\ntype 11 30\nshow 11\nclick 1\n' "$path" >"$work/gradient.$form.txt"
+done
+hex() { printf '%s' "$1" | od -An -tx1 | tr -d ' \n'; }
+status=0
+"$lin/transitions" setup GradientWipe --script "$work/gradient.linux.txt" --check-leaks \
+    >"$work/linux.out" 2>&1 || status=$?
+echo "exit $status" >>"$work/linux.out"
+status=0
+wine "$win/transitions.exe" setup GradientWipe --script "$work/gradient.win.txt" --check-leaks \
+    >"$work/win.raw" 2>&1 || status=$?
+tr -d '\r' <"$work/win.raw" | grep -v '^wine: Read access denied for device' |
+    sed "s/$(hex "$dos_picture")/$(hex "$picture")$(printf '%0*d' $((2 * (${#dos_picture} - ${#picture}))) 0)/" \
+        >"$work/win.out" || true
+echo "exit $status" >>"$work/win.out"
+grep -q "$(hex "$picture")" "$work/linux.out" || fail "the Gradient Wipe script chose no file"
+same "setup GradientWipe, a picture chosen in the open-file dialog"
+scripts=$((scripts + 1))
 echo "compared $scripts dialog scripts"
 
 if [ "$failures" -ne 0 ]; then

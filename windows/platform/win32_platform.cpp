@@ -545,3 +545,41 @@ int32_t HeadlessTemplateResourceId(const HeadlessTemplateUse& use) {
     EnumResourceNamesW(use.instance, RT_DIALOG, MatchName, reinterpret_cast<LONG_PTR>(&search));
     return search.id;
 }
+
+// ---- the dialog as drawn ----
+
+HeadlessPicture HeadlessDialogPicture(HWND dialog) {
+    HeadlessPicture picture;
+    RECT frame;
+    if (!GetWindowRect(dialog, &frame)) return picture;
+    // Whatever is still to be painted is painted first, the controls included.
+    RedrawWindow(dialog, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    GdiFlush();
+    picture.width = frame.right - frame.left;
+    picture.height = frame.bottom - frame.top;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = picture.width;
+    info.bmiHeader.biHeight = -picture.height;  // rows from the top
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (memory && bitmap && bits) {
+        HGDIOBJ previous = SelectObject(memory, bitmap);
+        BitBlt(memory, 0, 0, picture.width, picture.height, screen, frame.left, frame.top, SRCCOPY);
+        SelectObject(memory, previous);
+        const auto* pixel = static_cast<const uint8_t*>(bits);  // B, G, R, unused
+        picture.pixels.resize(size_t(picture.width) * size_t(picture.height));
+        for (COLORREF& c : picture.pixels) c = RGB(pixel[2], pixel[1], pixel[0]), pixel += 4;
+    } else {
+        picture = {};
+    }
+    if (bitmap) DeleteObject(bitmap);
+    if (memory) DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return picture;
+}
