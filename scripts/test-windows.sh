@@ -67,8 +67,11 @@ same "transitions render"
 wine "$win/transitions.exe" render "Iris Shapes" --part 40 --format Bgra -o "$work/iris.win.pam"
 cmp -s "$work/iris.pam" "$work/iris.win.pam" || fail "the rendered PAM files differ"
 # Bad input, refused alike (one line, exit 2).
+printf 'P7\nWIDTH 4\nHEIGHT\n' >"$work/damaged.pam"
 for args in "render NoSuchTransition -o $work/x.pam" "render Wipe --part 101 -o $work/x.pam" \
-    "describe" "setup Wipe"; do
+    "render Wipe --size 0x4 -o $work/x.pam" "render Wipe -a $work/damaged.pam -o $work/x.pam" \
+    "render Wipe --settings 0g -o $work/x.pam" "render Wipe -o $work/x.gif" "describe" \
+    "no-such-command" "setup Wipe" "setup BandWipe --script $work/missing.txt"; do
     # shellcheck disable=SC2086
     both $args </dev/null
     same "transitions $args"
