@@ -16,27 +16,37 @@ add_compile_definitions(UNICODE _UNICODE NOMINMAX)
 add_link_options(-static -static-libgcc -static-libstdc++)
 set(TRANSITIONS_WIN32_LIBS user32 gdi32 comdlg32 comctl32)
 
-# contract/win32.h gives the system's headers here (contract/win32_system.h).
-set(TRANSITIONS_WIN32_INCLUDES ${CMAKE_SOURCE_DIR})
+# contract/win32.h gives the system's headers here (contract/win32_system.h); the build folder
+# holds the generated headers ("generated/descriptor_ids.h").
+set(TRANSITIONS_WIN32_INCLUDES ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR})
 
-# ---- resgen runs on the build machine: compiled with its native compiler ----
+# ---- resgen runs on the build machine: compiled with its native compiler when configuring (an
+# edit of its sources configures again), and known by its usual target name ----
 find_program(TRANSITIONS_NATIVE_CXX NAMES c++ g++ REQUIRED)
 file(GLOB RESGEN_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/resgen.cpp
      ${CMAKE_SOURCE_DIR}/resources/generators/*.cpp)
 set(NATIVE_RESGEN ${CMAKE_BINARY_DIR}/native/resgen)
-add_custom_command(
-  OUTPUT ${NATIVE_RESGEN}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/native
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/native)
+execute_process(
   COMMAND ${TRANSITIONS_NATIVE_CXX} -std=c++20 -O1 -I${CMAKE_SOURCE_DIR}
           -I${CMAKE_SOURCE_DIR}/resources ${RESGEN_SOURCES} -o ${NATIVE_RESGEN}
-  DEPENDS ${RESGEN_SOURCES} ${CMAKE_SOURCE_DIR}/resources/resgen.h
-  COMMENT "Compiling resgen for the build machine")
+  RESULT_VARIABLE resgen_result)
+if(resgen_result)
+  message(FATAL_ERROR "resgen could not be compiled for the build machine")
+endif()
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${RESGEN_SOURCES}
+             ${CMAKE_SOURCE_DIR}/resources/resgen.h)
+add_executable(resgen IMPORTED)
+set_target_properties(resgen PROPERTIES IMPORTED_LOCATION ${NATIVE_RESGEN})
+
+include(${CMAKE_SOURCE_DIR}/cmake/registration.cmake)  # the list of transitions, as on Linux
+
 file(GLOB_RECURSE RESOURCE_INPUTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/*)
 set(GENERATED_SCRIPT ${CMAKE_BINARY_DIR}/generated/module_resources.rc)
 add_custom_command(
   OUTPUT ${GENERATED_SCRIPT}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated
-  COMMAND ${NATIVE_RESGEN} ${CMAKE_SOURCE_DIR}/resources ${GENERATED_SCRIPT}
+  COMMAND resgen ${CMAKE_SOURCE_DIR}/resources ${GENERATED_SCRIPT}
   DEPENDS ${NATIVE_RESGEN} ${RESOURCE_INPUTS}
   COMMENT "Compiling module resources into a resource script")
 
@@ -55,8 +65,8 @@ target_link_options(host PRIVATE -Wl,--export-all-symbols -Wl,--exclude-libs,lib
 
 # ---- transitions.dll ----
 file(GLOB_RECURSE MODULE_SOURCES CONFIGURE_DEPENDS module/*.cpp framework/*.cpp transitions/*.cpp)
-add_library(transitions_module SHARED ${MODULE_SOURCES} windows/module/dll_main.cpp
-            ${GENERATED_SCRIPT} windows/module/transitions.def)
+add_library(transitions_module SHARED ${MODULE_SOURCES} ${GENERATED_REGISTRATION}
+            windows/module/dll_main.cpp ${GENERATED_SCRIPT} windows/module/transitions.def)
 set_target_properties(transitions_module PROPERTIES PREFIX "" OUTPUT_NAME transitions)
 target_include_directories(transitions_module PRIVATE ${TRANSITIONS_WIN32_INCLUDES})
 target_link_libraries(transitions_module PRIVATE host ${TRANSITIONS_WIN32_LIBS})

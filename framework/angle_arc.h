@@ -7,6 +7,7 @@
 
 #include "contract/host/tavl.h"
 #include "framework/arith.h"
+#include "framework/frame_extent.h"
 #include "framework/lookup.h"
 #include "framework/shapes/host_block.h"
 #include "framework/shapes/int_point.h"
@@ -39,8 +40,8 @@ inline bool MakeSectorArc(LookupTableSlot& tables, uint16_t sineId, uint16_t cos
     arc.stepB = steps.stepB;
     arc.midX = hold16((int64_t(bounds.left) + bounds.right) / 2);
     arc.midY = hold16((int64_t(bounds.top) + bounds.bottom) / 2);
-    const int16_t w = hold16(int64_t(bounds.right) - bounds.left);
-    const int16_t h = hold16(int64_t(bounds.bottom) - bounds.top);
+    const int16_t w = HeldWidth(bounds);
+    const int16_t h = HeldHeight(bounds);
     arc.radius = hold16(int64_t(std::max(w / arc.stepB, h / arc.stepA)));
     return true;
 }
@@ -59,8 +60,7 @@ inline IntPoint ArcPoint(const SectorArc& arc, int32_t degree) {
 // 32000-byte point buffer the frame stays A.
 inline void ComposeSector(const TransitionRecord& r, LookupTableSlot& tables, uint16_t sineId,
                           uint16_t cosineId, int32_t first, int32_t last) {
-    Rect bounds;
-    tavlGetBounds(r.destination, &bounds);
+    const Rect bounds = DestinationBounds(r);
     SectorArc arc;
     HostBlock buffer = AllocateHostBlock(r, kVertexScratchBytes);
     if (!MakeSectorArc(tables, sineId, cosineId, bounds, r.sizeFlags, arc) || buffer.IsNull()) {

@@ -13,6 +13,7 @@
 #include "contract/host/tavl.h"
 #include "contract/record.h"
 #include "framework/arith.h"
+#include "framework/frame_extent.h"
 
 struct PixelMapFrame {
     uint8_t* pixels;   // first row in memory (the bottom picture row)
@@ -44,13 +45,13 @@ inline PixelMapFrame MapFrame(TavlHand frame, RowBytesRule rule) {
     const int32_t rowBytes = tavlGetRowbytes(frame);
     return {static_cast<uint8_t*>(tavlGetPixels(frame)),
             rule == RowBytesRule::kFull ? rowBytes : rowBytes / 4 * 4,
-            hold16(int64_t(bounds.bottom) - bounds.top)};
+            HeldHeight(bounds)};
 }
 
 inline int32_t FrameWidth16(TavlHand frame) {
     Rect bounds;
     tavlGetBounds(frame, &bounds);
-    return hold16(int64_t(bounds.right) - bounds.left);
+    return HeldWidth(bounds);
 }
 
 inline int32_t RowPixels(const PixelMapFrame& f) {

@@ -1,5 +1,6 @@
 // resgen SOURCE_DIR OUTPUT.cpp: runs every registered generator and writes the module image.
 // resgen SOURCE_DIR OUTPUT.rc: the same resources as a resource script for the Windows build.
+// resgen --registration SOURCE_DIR OUTPUT_DIR: writes the list of transitions (see resgen.h).
 #include "resgen.h"
 
 #include <algorithm>
@@ -31,16 +32,32 @@ std::string U16Literal(const std::u16string& s) {
 }
 }  // namespace
 
-// generators/rc_script.cpp
-bool WriteResourceScript(const std::vector<GeneratedResource>& resources, const std::string& path);
-
 RegisterGenerator::RegisterGenerator(const char* name, ResourceGenerator generator) {
     Generators().emplace_back(name, generator);
 }
 
+bool WriteIfChanged(const std::string& path, const std::string& text) {
+    std::ifstream old(path, std::ios::binary);
+    std::string previous((std::istreambuf_iterator<char>(old)), std::istreambuf_iterator<char>());
+    if (previous == text) return true;
+    std::ofstream f(path, std::ios::binary);
+    f << text;
+    if (!f) std::fprintf(stderr, "resgen: cannot write %s\n", path.c_str());
+    return bool(f);
+}
+
 int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == "--registration") {
+        try {
+            return WriteRegistrationTable(argv[2], argv[3]);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "resgen: %s\n", e.what());
+            return 1;
+        }
+    }
     if (argc != 3) {
-        std::fprintf(stderr, "usage: resgen SOURCE_DIR OUTPUT.cpp|OUTPUT.rc\n");
+        std::fprintf(stderr,
+                     "usage: resgen SOURCE_DIR OUTPUT.cpp|OUTPUT.rc | --registration SOURCE_DIR DIR\n");
         return 2;
     }
     ResourceContext context;
@@ -101,16 +118,5 @@ int main(int argc, char** argv) {
         << res.size() << ", kResources};\n";
 
     // Write only when changed, so an unchanged table does not rebuild the module.
-    std::string text = out.str();
-    std::ifstream old(argv[2], std::ios::binary);
-    std::string previous((std::istreambuf_iterator<char>(old)), std::istreambuf_iterator<char>());
-    if (previous != text) {
-        std::ofstream f(argv[2], std::ios::binary);
-        f << text;
-        if (!f) {
-            std::fprintf(stderr, "resgen: cannot write %s\n", argv[2]);
-            return 1;
-        }
-    }
-    return 0;
+    return WriteIfChanged(argv[2], out.str()) ? 0 : 1;
 }

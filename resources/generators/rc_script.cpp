@@ -3,8 +3,6 @@
 // bytes the headless build's table holds.
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include "resgen.h"
@@ -22,19 +20,6 @@ std::string ScriptName(const std::u16string& text, uint16_t number) {
         word += char(c);
     }
     return word;
-}
-
-// Writes `bytes` to `path` unless the file already holds them, so an unchanged resource does not
-// rebuild the library.
-bool WriteIfChanged(const std::filesystem::path& path, const std::string& bytes) {
-    std::ifstream old(path, std::ios::binary);
-    const std::string previous((std::istreambuf_iterator<char>(old)),
-                               std::istreambuf_iterator<char>());
-    if (old && previous == bytes) return true;
-    old.close();
-    std::ofstream f(path, std::ios::binary);
-    f << bytes;
-    return bool(f);
 }
 
 }  // namespace
@@ -61,17 +46,10 @@ bool WriteResourceScript(const std::vector<GeneratedResource>& resources, const 
         char file[32];
         std::snprintf(file, sizeof file, "r%zu.bin", i);
         const fs::path data = folder / file;
-        if (!WriteIfChanged(data, std::string(r.data.begin(), r.data.end()))) {
-            std::fprintf(stderr, "resgen: cannot write %s\n", data.string().c_str());
-            return false;
-        }
+        if (!WriteIfChanged(data.string(), std::string(r.data.begin(), r.data.end()))) return false;
         out << "LANGUAGE " << (r.language & 0x3ff) << ", " << (r.language >> 10) << "\n"
             << ScriptName(r.name, r.id) << " " << ScriptName(r.typeName, r.typeId) << " \""
             << data.generic_string() << "\"\n";
     }
-    if (!WriteIfChanged(script, out.str())) {
-        std::fprintf(stderr, "resgen: cannot write %s\n", script.string().c_str());
-        return false;
-    }
-    return true;
+    return WriteIfChanged(script.string(), out.str());
 }

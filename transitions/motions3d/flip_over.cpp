@@ -7,6 +7,7 @@
 #include "contract/host/utility.h"
 #include "framework/arith.h"
 #include "framework/dialog.h"
+#include "framework/frame_extent.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"
 #include "framework/settings.h"
@@ -57,7 +58,7 @@ int32_t Render(RecordHandle record) {
     TransitionRecord& r = **record;
     const FlipOverSettings s = ReadSettings(r);
     const Rect f = (*r.destination)->bounds;
-    const int16_t W = hold16(int64_t(f.right) - f.left), H = hold16(int64_t(f.bottom) - f.top);
+    const int16_t W = HeldWidth(f), H = HeldHeight(f);
     const int64_t part = r.part, half = r.total / 2;
     if (part == 0) return tavlCopy(r.sourceA, r.destination, &f, &f, 0), 0;
     if (part == r.total) return tavlCopy(r.sourceB, r.destination, &f, &f, 0), 0;
@@ -127,10 +128,21 @@ int32_t Render(RecordHandle record) {
 
 // ---- settings dialog (template 2500): the band count and a colour swatch ----
 constexpr int kBandsField = 10, kSwatch = 11;
-constexpr DialogField kFields[] = {{kBandsField, 0, 1, 8, 1, 2, /*isSigned=*/true}};
+constexpr DialogField kFields[] = {
+    {
+        .controlId = kBandsField,
+        .offset = 0,
+        .lo = 1,
+        .hi = 8,
+        .defaultValue = 1,
+        .textLimit = 2,
+        .isSigned = true,
+    },
+};
 constexpr DialogText kTexts[] = {
-    {1000, "$$$/Quillon/Transitions/FlipOver/BandsLabel=Bands:"},
-    {1001, "$$$/Quillon/Transitions/FlipOver/FillColorLabel=Fill Color:"}};
+    {.controlId = 1000, .key = "$$$/Quillon/Transitions/FlipOver/BandsLabel=Bands:"},
+    {.controlId = 1001, .key = "$$$/Quillon/Transitions/FlipOver/FillColorLabel=Fill Color:"},
+};
 RecordHandle g_dialogRecord = nullptr;
 
 // The working copy of the settings, kept on the dialog as its "DREFHI" property.
@@ -160,10 +172,19 @@ void StoreColour(HWND dialog, uint8_t* block) {
 }
 
 constexpr DialogSpec kDialog = {
-    "$$$/Quillon/Transitions/FlipOver/Title=Flip Over Settings", kTexts, 2,
-    "$$$/Quillon/Transitions/FlipOver/Cancel=Cancel", "$$$/Quillon/Transitions/FlipOver/OK=OK",
-    kFields, 1, int32_t(sizeof(FlipOverSettings)), DialogPlacement::kHost,
-    RefusalFocus::kFieldSelect, StartWorkingCopy, StoreColour};
+    .titleKey = "$$$/Quillon/Transitions/FlipOver/Title=Flip Over Settings",
+    .texts = kTexts,
+    .textCount = 2,
+    .cancelKey = "$$$/Quillon/Transitions/FlipOver/Cancel=Cancel",
+    .okKey = "$$$/Quillon/Transitions/FlipOver/OK=OK",
+    .fields = kFields,
+    .fieldCount = 1,
+    .settingsSize = int32_t(sizeof(FlipOverSettings)),
+    .placement = DialogPlacement::kHost,
+    .refusal = RefusalFocus::kFieldSelect,
+    .initExtra = StartWorkingCopy,
+    .storeExtra = StoreColour,
+};
 
 void PaintSwatch(HWND dialog) {
     PAINTSTRUCT paint;

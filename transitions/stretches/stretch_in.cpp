@@ -4,6 +4,7 @@
 
 #include "contract/host/tavl.h"
 #include "framework/arith.h"
+#include "framework/frame_extent.h"
 #include "framework/number_dialog.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"
@@ -15,11 +16,17 @@ constexpr uint16_t kDescriptorId = 16058;
 
 // ---- settings: the number of bands, 2 bytes (stored unsigned, used as signed 16-bit) ----
 constexpr NumberDialogSpec kDialog = {
-    3600, 1, 1, 1000, 4, RefusalFocus::kField,
-    "$$$/Quillon/Transitions/StretchIn/Title=Stretch In Settings",
-    "$$$/Quillon/Transitions/StretchIn/BandsLabel=Bands:",
-    "$$$/Quillon/Transitions/StretchIn/OK=OK",
-    "$$$/Quillon/Transitions/StretchIn/Cancel=Cancel"};
+    .templateId = 3600,
+    .defaultValue = 1,
+    .low = 1,
+    .high = 1000,
+    .fieldLength = 4,
+    .refusal = RefusalFocus::kField,
+    .titleKey = "$$$/Quillon/Transitions/StretchIn/Title=Stretch In Settings",
+    .labelKey = "$$$/Quillon/Transitions/StretchIn/BandsLabel=Bands:",
+    .okKey = "$$$/Quillon/Transitions/StretchIn/OK=OK",
+    .cancelKey = "$$$/Quillon/Transitions/StretchIn/Cancel=Cancel",
+};
 
 }  // namespace
 
@@ -38,7 +45,7 @@ int32_t Render(RecordHandle record) {
     const uint8_t* bytes = SettingsBytes(r);
     const int32_t N = bytes ? SettingsI16(bytes, 0) : kDialog.defaultValue;
     const Rect f = (*r.destination)->bounds;
-    const int16_t W = hold16(int64_t(f.right) - f.left), H = hold16(int64_t(f.bottom) - f.top);
+    const int16_t W = HeldWidth(f), H = HeldHeight(f);
     const double t = ProgressD(r);
     const int64_t rem = int64_t(r.total) - r.part;
     // Extra stretch of odd (3) and even (6) bands, falling to 0 at the end.

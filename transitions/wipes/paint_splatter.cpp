@@ -6,6 +6,7 @@
 
 #include "contract/host/tavl.h"
 #include "framework/arith.h"
+#include "framework/frame_extent.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"
 #include "framework/resources.h"
@@ -27,10 +28,9 @@ uint32_t LowBytesSum(uint32_t v) {
 
 int32_t Render(RecordHandle record) {
     const TransitionRecord& r = **record;
-    Rect f;
-    tavlGetBounds(r.destination, &f);
-    const int32_t W = hold16(int64_t(f.right) - f.left);
-    const int32_t H = hold16(int64_t(f.bottom) - f.top);
+    const Rect f = DestinationBounds(r);
+    const int32_t W = HeldWidth(f);
+    const int32_t H = HeldHeight(f);
     if (r.part == 0) return tavlCopy(r.sourceA, r.destination, &f, &f, 0), 0;
     if (r.part == r.total) return tavlCopy(r.sourceB, r.destination, &f, &f, 0), 0;
 

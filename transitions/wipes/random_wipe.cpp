@@ -6,6 +6,7 @@
 #include "contract/c_runtime.h"
 #include "contract/host/tavl.h"
 #include "framework/arith.h"
+#include "framework/frame_extent.h"
 #include "framework/lookup.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"
@@ -39,10 +40,9 @@ int32_t Render(RecordHandle record) {
     tavlStraightCopy(r.sourceA, r.destination);
     if (!rowOrder || !columnOrder) return 0;  // a module without its tables shows A
 
-    Rect f;
-    tavlGetBounds(r.destination, &f);
-    const int32_t W = hold16(int64_t(f.right) - f.left);
-    const int32_t H = hold16(int64_t(f.bottom) - f.top);
+    const Rect f = DestinationBounds(r);
+    const int32_t W = HeldWidth(f);
+    const int32_t H = HeldHeight(f);
     const double p = ProgressD(r);
     const bool down = r.direction == 5;  // every other value moves the front to the right
 
