@@ -50,9 +50,9 @@ TEST(ResourceScript, HoldsEveryResourceOfTheImageUnderItsLanguageWithItsBytes) {
 
     // LANGUAGE PRIMARY, SUB, then: NAME TYPE "FILE".
     std::ifstream in(script);
-    const std::regex language(R"(LANGUAGE (\d+), (\d+))"), entry(R"((\w+) (\w+) "(.+)") ");
-        std::vector<std::pair<std::string, std::vector<uint8_t>>>
-            listed;
+    const std::regex language(R"(LANGUAGE (\d+), (\d+))");
+    const std::regex entry(R"line((\w+) (\w+) "(.+)")line");
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> listed;
     int current = -1;
     for (std::string line; std::getline(in, line);) {
         std::smatch m;
