@@ -12,6 +12,9 @@ enable_language(RC)
 # SSE2 arithmetic as on 64-bit Linux (not x87 excess precision), so frames match byte for byte.
 add_compile_options(-msse2 -mfpmath=sse)
 add_compile_definitions(UNICODE _UNICODE NOMINMAX)
+# GCC 12 for i686 reports "literal" + std::string as an overlapping copy (a known false positive
+# of -Wrestrict in libstdc++'s inlined operator+).
+add_compile_options(-Wno-restrict)
 # The C and C++ runtimes are linked in: nothing but system libraries is needed beside the DLLs.
 add_link_options(-static -static-libgcc -static-libstdc++)
 set(TRANSITIONS_WIN32_LIBS user32 gdi32 comdlg32 comctl32)
@@ -57,11 +60,12 @@ add_library(host SHARED ${HOST_SOURCES} ${WIN32_HOST_SOURCES} platform/dialog_dr
 set_target_properties(host PROPERTIES PREFIX "" OUTPUT_NAME host)
 set_source_files_properties(host/image_renderer.cpp host/image_renderer_kernels.cpp PROPERTIES
   COMPILE_OPTIONS "-fno-math-errno;-fno-trapping-math")
+set_source_files_properties(host/warp_kernels.cpp PROPERTIES COMPILE_OPTIONS "-Wno-psabi")
 target_include_directories(host PUBLIC ${TRANSITIONS_WIN32_INCLUDES})
 target_link_libraries(host PUBLIC ${TRANSITIONS_WIN32_LIBS})
 # Every symbol of the host's own sources is exported (no export list); those of the runtime
 # libraries linked in stay inside, so each binary keeps its own runtime.
-target_link_options(host PRIVATE -Wl,--export-all-symbols -Wl,--exclude-libs,libgcc.a:libgcc_eh.a:libstdc++.a:libwinpthread.a:libssp.a)
+target_link_options(host PRIVATE -Wl,--export-all-symbols -Wl,--exclude-libs,libgcc.a:libgcc_eh.a:libstdc++.a:libwinpthread.a:libpthread.a:libssp.a)
 
 # ---- transitions.dll ----
 file(GLOB_RECURSE MODULE_SOURCES CONFIGURE_DEPENDS module/*.cpp framework/*.cpp transitions/*.cpp)
@@ -72,8 +76,15 @@ target_include_directories(transitions_module PRIVATE ${TRANSITIONS_WIN32_INCLUD
 target_link_libraries(transitions_module PRIVATE host ${TRANSITIONS_WIN32_LIBS})
 target_link_options(transitions_module PRIVATE -Wl,--no-undefined)
 
+include(${CMAKE_SOURCE_DIR}/cmake/fields.cmake)  # the named-parameter tables the command uses
+
 # ---- the command, and the same command with the parity digest of tests/windows ----
+# clip drives ffmpeg through POSIX pipes; on Windows windows/tools/ refuses it in one line.
 file(GLOB_RECURSE TOOL_SOURCES CONFIGURE_DEPENDS tools/*.cpp)
+foreach(posix_only clip_command clip_output video_input subprocess)
+  list(REMOVE_ITEM TOOL_SOURCES ${CMAKE_SOURCE_DIR}/tools/${posix_only}.cpp)
+endforeach()
+list(APPEND TOOL_SOURCES ${CMAKE_SOURCE_DIR}/windows/tools/clip_unavailable.cpp)
 find_package(PNG QUIET)
 foreach(target transitions_cli transitions_digest)
   if(target STREQUAL transitions_cli)
@@ -84,7 +95,7 @@ foreach(target transitions_cli transitions_digest)
     set_target_properties(${target} PROPERTIES OUTPUT_NAME transitions-digest)
   endif()
   target_include_directories(${target} PRIVATE ${TRANSITIONS_WIN32_INCLUDES})
-  target_link_libraries(${target} PRIVATE host)
+  target_link_libraries(${target} PRIVATE host transition_fields)
   if(PNG_FOUND)
     target_link_libraries(${target} PRIVATE PNG::PNG)
   else()

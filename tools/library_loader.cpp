@@ -14,11 +14,15 @@ namespace loader {
 #ifdef _WIN32
 
 namespace {
+// A UTF-8 path as the wide-character calls take it, with the system's separators (the folder
+// search of LoadLibraryEx needs them).
 std::wstring WidePath(const std::string& text) {
     const int n = MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, nullptr, 0);
     std::wstring out(size_t(n > 0 ? n : 1), L'\0');
     MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, out.data(), n);
     out.resize(out.size() - 1);
+    for (wchar_t& c : out)
+        if (c == L'/') c = L'\\';
     return out;
 }
 std::string Utf8Text(const std::wstring& text) {
@@ -30,13 +34,18 @@ std::string Utf8Text(const std::wstring& text) {
 }
 }  // namespace
 
-std::string DefaultModulePath() {
+const char* const kModuleFileName = "transitions.dll";
+
+std::string ExecutableDirectory() {
     std::wstring path(MAX_PATH, L'\0');
     const DWORD n = GetModuleFileNameW(nullptr, path.data(), DWORD(path.size()));
     path.resize(n);
     const size_t slash = path.find_last_of(L"\\/");
-    return Utf8Text(slash == std::wstring::npos ? L"." : path.substr(0, slash)) +
-           "\\transitions.dll";
+    return slash == std::wstring::npos ? "." : Utf8Text(path.substr(0, slash));
+}
+
+bool Exists(const std::string& path) {
+    return GetFileAttributesW(WidePath(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 void* Open(const std::string& path, std::string* error) {
@@ -70,16 +79,19 @@ void Close(void* library) {
 
 #else
 
-std::string DefaultModulePath() {
+const char* const kModuleFileName = "libtransitions.so";
+
+std::string ExecutableDirectory() {
     char buffer[PATH_MAX];
     const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    std::string folder = ".";
-    if (n > 0) {
-        const std::string path(buffer, size_t(n));
-        const size_t slash = path.rfind('/');
-        if (slash != std::string::npos) folder = path.substr(0, slash);
-    }
-    return folder + "/libtransitions.so";
+    if (n <= 0) return ".";
+    const std::string path(buffer, size_t(n));
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : path.substr(0, slash);
+}
+
+bool Exists(const std::string& path) {
+    return access(path.c_str(), F_OK) == 0;
 }
 
 void* Open(const std::string& path, std::string* error) {

@@ -5,8 +5,11 @@
 
 namespace loader {
 
-// The module's file name beside the executable: libtransitions.so, or transitions.dll.
-std::string DefaultModulePath();
+// The module's file name: libtransitions.so, or transitions.dll.
+extern const char* const kModuleFileName;
+// The folder of the running executable ("." when it cannot be told).
+std::string ExecutableDirectory();
+bool Exists(const std::string& path);
 // The loaded library, or null with `error` set.
 void* Open(const std::string& path, std::string* error);
 void* Symbol(void* library, const char* name);  // null when the library has no such export

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "contract/host/hvn.h"
+#include "fields/fields.h"
 #include "host/host_api.h"
 #include "platform/dialog_driver.h"
 #include "platform/headless.h"
@@ -99,6 +100,7 @@ constexpr const char* kHelp =
     "                     template ID, the dialog template loaded\n"
     "  --screenshot FILE  writes the dialog as the script leaves it (.png or .pam): with the real\n"
     "                     services the window with its frame, headless the client area\n"
+    "advanced (for testing the module and its hosts):\n"
     "  --check-leaks      exit 4 when the dialog leaves host objects, windows or drawing\n"
     "                     objects alive\n"
     "  Exit status: 0 done, 2 bad input or a script line that cannot be done.\n";
@@ -197,6 +199,8 @@ int RunSetup(const cli::Args& args) {
     if (record.record.settings) {
         const std::vector<uint8_t> bytes = SettingsHandleBytes(record.record.settings);
         std::printf("settings %s\n", cli::ToHex(bytes.data(), bytes.size()).c_str());
+        if (const fields::Table* table = fields::FindTable(transition.descriptorId))
+            std::printf("set %s\n", fields::SetLine(*table, bytes).c_str());
     } else {
         std::printf("settings null\n");
     }
@@ -212,6 +216,7 @@ int RunSetup(const cli::Args& args) {
 cli::RegisterCommand g_setup{
     {"setup", RunSetup,
      "transitions setup NAME [--settings HEX] [--script FILE] [--language CODE] [--check-leaks]\n"
-     "    (transitions setup --help: the script's actions)"}};
+     "    (transitions setup --help: the script's actions)",
+     [] { return std::string(kHelp); }}};
 
 }  // namespace

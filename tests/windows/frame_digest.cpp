@@ -76,7 +76,7 @@ int RunDigest(const cli::Args& args) {
                     request.checkLeaks = true;
                     uint64_t hash = 0;
                     request.finish.push_back(
-                        [&hash](RenderCall& call) { hash = FrameHash(call.destination.get()); });
+                        [&hash](RenderCall& call) { hash = FrameHash(call.frames.destination); });
                     const RenderOutcome outcome = RunRender(t, request, a, b);
                     std::printf("frame %s %s direction %d part %d result %d hash %016llx%s%s\n",
                                 t.descriptor.key.c_str(), cli::FourCCText(format).c_str(),
