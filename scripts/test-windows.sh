@@ -55,6 +55,18 @@ frames=$(grep -c '^frame ' "$work/digest.win" || true)
 if grep -q ' leaked ' "$work/digest.win"; then fail "a render left host objects alive"; fi
 echo "compared $entries descriptors and $frames frames"
 
+# The DLL: PE32 for i686, QKMetaPlugin its only export, and no runtime DLL needed beside it (it
+# imports system libraries and host.dll only).
+dump=$(i686-w64-mingw32-objdump -p "$win/transitions.dll")
+grep -q '^architecture: i386' <<<"$(i686-w64-mingw32-objdump -f "$win/transitions.dll")" ||
+    fail "transitions.dll is not an i386 (PE32) image"
+exports=$(sed -n '/Ordinal\/Name Pointer/,/^$/p' <<<"$dump" | grep -c '^[[:space:]]*\[ *[0-9]' || true)
+grep -q '\] QKMetaPlugin$' <<<"$dump" && [ "$exports" -eq 1 ] ||
+    fail "transitions.dll exports $exports functions, not QKMetaPlugin alone"
+imports=$(sed -n 's/^\tDLL Name: //p' <<<"$dump" | tr 'A-Z' 'a-z' | sort | tr '\n' ' ')
+[ "$imports" = "comctl32.dll comdlg32.dll gdi32.dll host.dll kernel32.dll msvcrt.dll user32.dll " ] ||
+    fail "transitions.dll imports: $imports"
+
 both list
 same "transitions list"
 for position in 0 7 24 45 71; do
@@ -66,6 +78,13 @@ both render "Iris Shapes" --part 40 --format Bgra --check-leaks -o "$work/iris.p
 same "transitions render"
 wine "$win/transitions.exe" render "Iris Shapes" --part 40 --format Bgra -o "$work/iris.win.pam"
 cmp -s "$work/iris.pam" "$work/iris.win.pam" || fail "the rendered PAM files differ"
+for args in "picture B" "sheet --only Wipe,IrisShapes,GradientWipe --format Bgra"; do
+    # shellcheck disable=SC2086
+    "$lin/transitions" $args -o "$work/linux.pam" >/dev/null
+    # shellcheck disable=SC2086
+    wine "$win/transitions.exe" $args -o "$work/win.pam" >/dev/null
+    cmp -s "$work/linux.pam" "$work/win.pam" || fail "transitions $args: the PAM files differ"
+done
 # Bad input, refused alike (one line, exit 2).
 printf 'P7\nWIDTH 4\nHEIGHT\n' >"$work/damaged.pam"
 for args in "render NoSuchTransition -o $work/x.pam" "render Wipe --part 101 -o $work/x.pam" \
@@ -97,8 +116,8 @@ done
 # Gradient Wipe's open-file dialog answered with a picture (BMP: the host reads it without
 # libraries), the preview drawn from it. A path is the platform's own (the Windows dialog takes
 # and answers a DOS path), so the same script is written with each platform's path, and the path's
-# bytes in the Windows settings line are compared as the Linux path's (the DOS path is the longer,
-# by its drive letter; the zeros after it fill the difference).
+# bytes in the Windows settings line (and its text in the "set" line) are compared as the Linux
+# path's (the DOS path is the longer, by its drive letter; the zeros after it fill the difference).
 picture="$root/tests/windows/gradient16x8.bmp"
 dos_picture=$(winepath -w "$picture")
 for form in linux win; do
@@ -114,9 +133,9 @@ echo "exit $status" >>"$work/linux.out"
 status=0
 wine "$win/transitions.exe" setup GradientWipe --script "$work/gradient.win.txt" --check-leaks \
     >"$work/win.raw" 2>&1 || status=$?
-tr -d '\r' <"$work/win.raw" | grep -v '^wine: Read access denied for device' |
-    sed "s/$(hex "$dos_picture")/$(hex "$picture")$(printf '%0*d' $((2 * (${#dos_picture} - ${#picture}))) 0)/" \
-        >"$work/win.out" || true
+windows_lines=$(tr -d '\r' <"$work/win.raw" | grep -v '^wine: Read access denied for device' |
+    sed "s/$(hex "$dos_picture")/$(hex "$picture")$(printf '%0*d' $((2 * (${#dos_picture} - ${#picture}))) 0)/" || true)
+printf '%s\n' "${windows_lines//"$dos_picture"/"$picture"}" >"$work/win.out"
 echo "exit $status" >>"$work/win.out"
 grep -q "$(hex "$picture")" "$work/linux.out" || fail "the Gradient Wipe script chose no file"
 same "setup GradientWipe, a picture chosen in the open-file dialog"
