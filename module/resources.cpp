@@ -1,5 +1,5 @@
 // The resource routines of the transition units: localized dialogs and texts.
-#include "framework/resources.h"
+#include "framework/core/resources.h"
 
 #include "contract/host/hvn.h"
 #include "module/module_state.h"

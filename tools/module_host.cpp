@@ -129,23 +129,6 @@ namespace {
 
 std::string g_modulePath;  // --module
 
-// Edit distance between two names, ignoring case, for "did you mean".
-size_t Distance(std::string_view a, std::string_view b) {
-    std::vector<size_t> row(b.size() + 1);
-    for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
-    for (size_t i = 1; i <= a.size(); ++i) {
-        size_t diagonal = row[0];
-        row[0] = i;
-        for (size_t j = 1; j <= b.size(); ++j) {
-            const size_t above = row[j];
-            const bool same = std::tolower(uint8_t(a[i - 1])) == std::tolower(uint8_t(b[j - 1]));
-            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (same ? 0 : 1)});
-            diagonal = above;
-        }
-    }
-    return row[b.size()];
-}
-
 }  // namespace
 
 void SetModulePath(const std::string& path) {
@@ -236,8 +219,8 @@ std::string LoadedModule::Suggestions(std::string_view name) const {
     // The names nearest in spelling, with a tolerance that grows with the name's length.
     std::vector<std::pair<size_t, std::string>> near;
     for (const TransitionInfo& t : transitions_) {
-        size_t d = Distance(name, t.descriptor.name);
-        d = std::min(d, Distance(name, t.descriptor.key));
+        size_t d = cli::EditDistance(name, t.descriptor.name);
+        d = std::min(d, cli::EditDistance(name, t.descriptor.key));
         // A word of the name given is part of the transition's name ("iris" -> Iris Round).
         std::string lowerName(name), lowerFull(t.descriptor.name);
         for (char& c : lowerName) c = char(std::tolower(uint8_t(c)));

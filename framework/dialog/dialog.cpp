@@ -1,7 +1,7 @@
-#include "framework/dialog.h"
+#include "framework/dialog/dialog.h"
 
 #include "contract/host/utility.h"
-#include "framework/settings.h"
+#include "framework/core/settings.h"
 
 HWND DialogOwner(const TransitionRecord& record) {
     const HostFuncs* funcs = record.hostFuncs;

@@ -1,12 +1,12 @@
-#include "framework/solid_dip.h"
+#include "transitions/dissolves/solid_dip.h"
 
 #include <cstring>
 #include <initializer_list>
 
 #include "contract/host/image_renderer.h"
 #include "contract/host/tavl.h"
-#include "framework/dissolve_formats.h"
-#include "framework/settings.h"
+#include "framework/core/settings.h"
+#include "transitions/dissolves/dissolve_formats.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "framework/dialog.h"
+#include "framework/dialog/dialog.h"
 
 template <const DialogSpec& kSpec, uint16_t kTemplateId>
 struct FieldDialog {

@@ -1,6 +1,6 @@
-#include "framework/lookup.h"
+#include "framework/core/lookup.h"
 
-#include "framework/resources.h"
+#include "framework/core/resources.h"
 
 namespace {
 // A lock held for one scope.

@@ -6,6 +6,7 @@
 
 #include "contract/record.h"
 #include "contract/types.h"
+#include "framework/owners.h"
 
 inline constexpr const char* kGradientMaskName = "Gradient Mask";
 inline constexpr uint16_t kDefaultGradientBitmap = 2700;
@@ -24,33 +25,6 @@ struct GradientFileSpec {
     char path[256];
 };
 static_assert(sizeof(GradientFileSpec) == 264);
-
-// A suite acquired through the record's broker for one use and released when the owner ends.
-struct ScopedSuite {
-    ScopedSuite(const TransitionRecord& record, const char* name, int32_t version);
-    ~ScopedSuite();
-    ScopedSuite(const ScopedSuite&) = delete;
-    ScopedSuite& operator=(const ScopedSuite&) = delete;
-    template <class Suite>
-    const Suite* As() const {
-        return static_cast<const Suite*>(suite);
-    }
-
-    SuiteBroker* broker = nullptr;
-    const char* name;
-    int32_t version;
-    const void* suite = nullptr;
-};
-
-// A frame disposed when its owner ends.
-struct OwnedFrame {
-    TavlHand frame = nullptr;
-    OwnedFrame() = default;
-    explicit OwnedFrame(TavlHand f) : frame(f) {}
-    ~OwnedFrame();
-    OwnedFrame(const OwnedFrame&) = delete;
-    OwnedFrame& operator=(const OwnedFrame&) = delete;
-};
 
 // The working settings: a copy of the block (bytes past a shorter block read as zero, the path
 // always NUL-terminated), or softness 10 and no image when the record has none.

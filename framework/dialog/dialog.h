@@ -11,7 +11,7 @@
 
 #include "contract/record.h"
 #include "contract/win32.h"
-#include "framework/resources.h"
+#include "framework/core/resources.h"
 
 inline constexpr int kMaxDialogFields = 8;
 

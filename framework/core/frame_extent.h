@@ -7,7 +7,7 @@
 
 #include "contract/host/tavl.h"
 #include "contract/record.h"
-#include "framework/arith.h"
+#include "framework/core/arith.h"
 
 // A frame's width and height, each held as a signed 16-bit value.
 inline int16_t HeldWidth(const Rect& f) { return hold16(int64_t(f.right) - f.left); }

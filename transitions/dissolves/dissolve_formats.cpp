@@ -1,6 +1,6 @@
-#include "framework/dissolve_formats.h"
+#include "transitions/dissolves/dissolve_formats.h"
 
-#include "framework/settings.h"
+#include "framework/core/pixel_format.h"
 
 namespace {
 
@@ -67,7 +67,6 @@ const DissolveFormat* FindDissolveFormat(const DissolveFormat* table, int32_t co
 uint32_t FrameFormatFromSuite(const TransitionRecord& record, TavlHand frame,
                               const TavlSuite*& cache) {
     uint32_t format = kBadf;
-    const TavlSuite* suite = CachedSuite(record, kTavlSuiteName, 1, cache);
-    if (suite && suite->getPixelFormat) suite->getPixelFormat(frame, &format);
+    AskFrameFormat(record, frame, cache, &format);
     return format;
 }

@@ -5,7 +5,7 @@
 
 #include "contract/record.h"
 #include "contract/types.h"
-#include "framework/arith.h"
+#include "framework/core/arith.h"
 
 // Cell (i, j) of a columns x rows grid over width x height, measured from 0; edges held to 16 bits.
 inline Rect SpinCell(int32_t width, int32_t height, int32_t columns, int32_t rows, int32_t i,

@@ -1,4 +1,4 @@
-#include "framework/protocol.h"
+#include "framework/core/protocol.h"
 
 namespace {
 constexpr uint32_t kTwelve[] = {FourCC("VUya"), FourCC("vUYa"), FourCC("BGra"), FourCC("ARgb"),

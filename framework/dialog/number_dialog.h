@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "contract/record.h"
-#include "framework/field_dialog.h"
+#include "framework/dialog/field_dialog.h"
 
 struct NumberDialogSpec {
     uint16_t templateId;

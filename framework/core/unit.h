@@ -14,7 +14,7 @@
 #include <cstdint>
 
 #include "contract/record.h"
-#include "framework/protocol.h"
+#include "framework/core/protocol.h"
 #include "generated/descriptor_ids.h"
 
 struct TransitionUnit {

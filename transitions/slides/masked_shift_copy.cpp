@@ -1,4 +1,4 @@
-#include "framework/masked_shift_copy.h"
+#include "transitions/slides/masked_shift_copy.h"
 
 #include <cstring>
 

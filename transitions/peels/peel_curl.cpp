@@ -1,14 +1,14 @@
-#include "framework/peel_curl.h"
+#include "transitions/peels/peel_curl.h"
 
 #include <cmath>
 
 #include "contract/host/tavl.h"
 #include "contract/host/utility.h"
 #include "contract/shapes/vertex_list.h"
-#include "framework/arith.h"
-#include "framework/shapes/host_block.h"
+#include "framework/core/arith.h"
+#include "framework/core/pixel_format.h"
+#include "framework/owners.h"
 #include "framework/shapes/int_point.h"
-#include "framework/shapes/pixel_format.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "framework/gradient_mask.h"
+#include "transitions/wipes/gradient_mask.h"
 
 #include <cstdio>
 #include <cstring>
@@ -9,27 +9,8 @@
 #include "contract/host/tavl.h"
 #include "contract/host/utility.h"
 #include "contract/win32.h"
-#include "framework/dialog.h"
-#include "framework/resources.h"
-
-ScopedSuite::ScopedSuite(const TransitionRecord& record, const char* suiteName,
-                         int32_t suiteVersion)
-    : name(suiteName), version(suiteVersion) {
-    const HostFuncs* host = record.hostFuncs;
-    if (!host || !host->utilityFuncs || !host->utilityFuncs->getSuiteBroker) return;
-    broker = host->utilityFuncs->getSuiteBroker();
-    if (!broker || !broker->acquireSuite) return;
-    const void* acquired = nullptr;
-    if (broker->acquireSuite(name, version, &acquired) == 0) suite = acquired;
-}
-
-ScopedSuite::~ScopedSuite() {
-    if (suite && broker->releaseSuite) broker->releaseSuite(name, version);
-}
-
-OwnedFrame::~OwnedFrame() {
-    if (frame) tavlDispose(frame);
-}
+#include "framework/core/resources.h"
+#include "framework/dialog/dialog.h"
 
 GradientWipeSettings ReadGradientSettings(const TransitionRecord& record) {
     GradientWipeSettings s;

@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "contract/record.h"
-#include "framework/arith.h"
-#include "framework/frame_extent.h"
+#include "framework/core/arith.h"
+#include "framework/core/frame_extent.h"
 
 enum class SwingHinge { kTop, kRight, kBottom, kLeft };
 

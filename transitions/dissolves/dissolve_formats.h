@@ -6,7 +6,7 @@
 #include "contract/host/suites.h"
 #include "contract/host/tavl.h"
 #include "contract/record.h"
-#include "framework/protocol.h"
+#include "framework/core/protocol.h"
 
 // One row of the table: a four-character code and the image renderer's id for it.
 struct DissolveFormat {

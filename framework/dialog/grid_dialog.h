@@ -5,7 +5,7 @@
 
 #include "contract/record.h"
 #include "framework/block_grid.h"
-#include "framework/field_dialog.h"
+#include "framework/dialog/field_dialog.h"
 
 struct GridDialogSpec {
     uint16_t templateId;
