@@ -8,6 +8,7 @@
 #include "contract/module_image.h"
 #include "host/accounting.h"
 #include "host/host_api.h"
+#include "host/module_object.h"
 
 namespace {
 
@@ -88,6 +89,17 @@ private:
 
 }  // namespace
 
+#ifndef _WIN32
+bool IsLoadedLibrary(HINSTANCE native) {
+    const ModuleImage* image = FromInstance(native);
+    return image && image->magic == kModuleImageMagic;
+}
+
+HVN::Module* NewModuleObject(HINSTANCE native) {
+    return new ImageModule(native);
+}
+#endif
+
 namespace HVN {
 
 void* Allocator::Allocate(uint32_t size) {
@@ -122,18 +134,16 @@ int32_t Module::ResourceCount() {
 }
 void Module::ReleaseResource(const void*) {}
 
-#ifndef _WIN32
 // 0 and a handle holding the only reference; -1 (the handle untouched) for a handle that is not
 // a loaded library's, -2 when memory runs out.
 int32_t Module::Create(HINSTANCE nativeModule, ObjectPtr<Module>* out) {
-    const ModuleImage* image = FromInstance(nativeModule);
-    if (!out || !image || image->magic != kModuleImageMagic) return -1;
+    if (!out || !IsLoadedLibrary(nativeModule)) return -1;
     void* cell = Allocator::Allocate(4);
     if (!cell) return -2;
     // Plain new, as ObjectPtr's delete pairs with it (a program may replace both).
-    ImageModule* object = nullptr;
+    Module* object = nullptr;
     try {
-        object = new ImageModule(nativeModule);
+        object = NewModuleObject(nativeModule);
     } catch (const std::bad_alloc&) {
         Allocator::Dispose(cell, 4);
         return -2;
@@ -143,7 +153,6 @@ int32_t Module::Create(HINSTANCE nativeModule, ObjectPtr<Module>* out) {
     out->object = object;
     return 0;
 }
-#endif
 
 uint16_t GetLanguageID() {
     return g_language.load();

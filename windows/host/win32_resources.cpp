@@ -1,6 +1,5 @@
 // The host's module object on Windows: a loaded library's resources found in its resource section
 // (FindResourceEx, LoadResource, LockResource, SizeofResource), and bitmap resources as frames.
-#include <new>
 #include <vector>
 
 #include "contract/host/hvn.h"
@@ -8,6 +7,7 @@
 #include "contract/win32.h"
 #include "host/accounting.h"
 #include "host/bitmap.h"
+#include "host/module_object.h"
 
 namespace {
 
@@ -107,39 +107,20 @@ private:
     HMODULE module_;
 };
 
+}  // namespace
+
 // A loaded image starts with the DOS header's "MZ". Checked without asking the loader, since the
-// library's attach calls Create while holding the loader lock.
-bool IsLoadedImage(HINSTANCE native) {
+// library's attach makes its module object while holding the loader lock.
+bool IsLoadedLibrary(HINSTANCE native) {
     return native && *reinterpret_cast<const WORD*>(native) == IMAGE_DOS_SIGNATURE;
 }
 
-}  // namespace
-
-namespace HVN {
-
-// 0 and a handle holding the only reference; -1 (the handle untouched) for a handle that is not
-// a loaded library's, -2 when memory runs out.
-int32_t Module::Create(HINSTANCE nativeModule, ObjectPtr<Module>* out) {
-    if (!out || !IsLoadedImage(nativeModule)) return -1;
-    void* cell = Allocator::Allocate(4);
-    if (!cell) return -2;
-    SectionModule* object = nullptr;
-    try {
-        object = new SectionModule(nativeModule);
-    } catch (const std::bad_alloc&) {
-        Allocator::Dispose(cell, 4);
-        return -2;
-    }
-    out->Release();
-    out->count = new (cell) std::atomic<int32_t>(1);
-    out->object = object;
-    return 0;
+HVN::Module* NewModuleObject(HINSTANCE native) {
+    return new SectionModule(native);
 }
 
-}  // namespace HVN
-
 TavlHand Bmp2Tavl(uint16_t resourceId, HINSTANCE instance) {
-    if (!IsLoadedImage(instance)) return nullptr;
+    if (!IsLoadedLibrary(instance)) return nullptr;
     uint32_t size = 0;
     const void* bytes =
         Bytes(instance, FindResourceW(instance, MAKEINTRESOURCEW(resourceId), RT_BITMAP), &size);
