@@ -229,6 +229,23 @@ TEST_F(Clip, VideoClipsOverlapAndJoin) {
                   5 * (6 + 48 * 32 + 2 * 24 * 16));
 }
 
+// The progress line shows on a terminal only, and --quiet silences it there too.
+TEST_F(Clip, ProgressShowsOnATerminalOnly) {
+    if (Shell("command -v script >/dev/null") != 0) GTEST_SKIP() << "no script program";
+    const std::string t = Quote(tooltest::BuildDir() + "/transitions");
+    const std::string clip = t + " clip Wipe --size 32x24 --frames 5 -o " + Quote(Path("p.y4m"));
+    const std::string typescript = Path("typescript");
+    ASSERT_EQ(Shell("script -qec " + Quote(clip) + " " + Quote(typescript) + " >/dev/null"), 0);
+    EXPECT_NE(ReadFile(typescript).find("frame 5 of 5"), std::string::npos) << ReadFile(typescript);
+    ASSERT_EQ(
+        Shell("script -qec " + Quote(clip + " --quiet") + " " + Quote(typescript) + " >/dev/null"),
+        0);
+    EXPECT_EQ(ReadFile(typescript).find("frame "), std::string::npos) << ReadFile(typescript);
+    const RunResult piped = RunCommand({"clip", "Wipe", "--frames", "5", "-o", Path("p.y4m")});
+    ASSERT_EQ(piped.status, 0);
+    EXPECT_EQ(piped.err, "");
+}
+
 TEST_F(Clip, BadInputEndsWithOneLineAndNothingUnderTheFinalName) {
     tooltest::WriteFile(Path("broken.mp4"), "not a video at all");
     struct Case {
