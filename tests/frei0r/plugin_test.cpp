@@ -189,15 +189,16 @@ TEST_F(Frei0rPlugins, InitAndDeinitAreIdempotentAndThreadSafe) {
 }
 
 // One instance, many threads, as MLT's slices call it: every render equals the serial one.
-// (Transitions drawing from the host's pseudo-random generator are left out: it is one sequence
-// for the process.)
+// The random ones too: the generator is seeded before every call, on the calling thread.
 TEST_F(Frei0rPlugins, ConcurrentUpdatesOnOneInstanceGiveTheSerialBytes) {
     const int w = 64, h = 40;
     const auto a = Words(tooltest::PositionPicture(w, h, 0));
     const auto b = Words(tooltest::PositionPicture(w, h, 1));
-    const char* const names[] = {"tx_iris_round",     "tx_page_peel",   "tx_cube_spin",
-                                 "tx_cross_dissolve", "tx_band_slide",  "tx_swirl",
-                                 "tx_zoom_trails",    "tx_channel_map", "tx_gradient_wipe"};
+    const char* const names[] = {"tx_iris_round",     "tx_page_peel",       "tx_cube_spin",
+                                 "tx_cross_dissolve", "tx_band_slide",      "tx_swirl",
+                                 "tx_zoom_trails",    "tx_channel_map",     "tx_gradient_wipe",
+                                 "tx_random_wipe",    "tx_dither_dissolve", "tx_random_blocks",
+                                 "tx_paint_splatter"};
     const double progress[] = {0.1, 0.37, 0.5, 0.81};
     for (const char* name : names) {
         SCOPED_TRACE(name);
