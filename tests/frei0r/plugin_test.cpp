@@ -5,6 +5,7 @@
 #include <set>
 #include <thread>
 
+#include "fields/fields.h"
 #include "tests/frei0r/plugin_loader.h"
 
 namespace {
@@ -68,6 +69,30 @@ TEST_F(Frei0rPlugins, EveryTransitionIsOnePluginFileDescribingItself) {
             EXPECT_TRUE(p.type == F0R_PARAM_DOUBLE || p.type == F0R_PARAM_BOOL ||
                         p.type == F0R_PARAM_COLOR || p.type == F0R_PARAM_STRING)
                 << p.name << " has type " << p.type;  // MLT never sets POSITION parameters
+        }
+        plugin.deinit();
+    }
+}
+
+// Every field of the named-parameter tables is a parameter of its plug-in, under its name, with
+// the frei0r type of its kind.
+TEST_F(Frei0rPlugins, EverySettingsFieldIsAParameter) {
+    ASSERT_EQ(fields::AllTables().size(), 22u);
+    for (const fields::Table& table : fields::AllTables()) {
+        SCOPED_TRACE(table.key);
+        Plugin plugin(frei0r_test::PluginFileName(table.key));
+        ASSERT_TRUE(plugin.ok()) << plugin.error;
+        ASSERT_EQ(plugin.init(), 1);
+        for (const fields::Field& f : table.fields) {
+            const int index = plugin.Param(f.name);
+            ASSERT_GE(index, 0) << "no parameter " << f.name;
+            f0r_param_info_t info{};
+            plugin.getParamInfo(&info, index);
+            const int expected = f.type == fields::Type::Boolean    ? F0R_PARAM_BOOL
+                                 : f.type == fields::Type::Colour   ? F0R_PARAM_COLOR
+                                 : f.type == fields::Type::FilePath ? F0R_PARAM_STRING
+                                                                    : F0R_PARAM_DOUBLE;
+            EXPECT_EQ(info.type, expected) << f.name;
         }
         plugin.deinit();
     }
@@ -189,15 +214,16 @@ TEST_F(Frei0rPlugins, InitAndDeinitAreIdempotentAndThreadSafe) {
 }
 
 // One instance, many threads, as MLT's slices call it: every render equals the serial one.
-// (Transitions drawing from the host's pseudo-random generator are left out: it is one sequence
-// for the process.)
+// The random ones too: the generator is seeded before every call, on the calling thread.
 TEST_F(Frei0rPlugins, ConcurrentUpdatesOnOneInstanceGiveTheSerialBytes) {
     const int w = 64, h = 40;
     const auto a = Words(tooltest::PositionPicture(w, h, 0));
     const auto b = Words(tooltest::PositionPicture(w, h, 1));
-    const char* const names[] = {"tx_iris_round",     "tx_page_peel",   "tx_cube_spin",
-                                 "tx_cross_dissolve", "tx_band_slide",  "tx_swirl",
-                                 "tx_zoom_trails",    "tx_channel_map", "tx_gradient_wipe"};
+    const char* const names[] = {"tx_iris_round",     "tx_page_peel",       "tx_cube_spin",
+                                 "tx_cross_dissolve", "tx_band_slide",      "tx_swirl",
+                                 "tx_zoom_trails",    "tx_channel_map",     "tx_gradient_wipe",
+                                 "tx_random_wipe",    "tx_dither_dissolve", "tx_random_blocks",
+                                 "tx_paint_splatter"};
     const double progress[] = {0.1, 0.37, 0.5, 0.81};
     for (const char* name : names) {
         SCOPED_TRACE(name);
