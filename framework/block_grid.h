@@ -5,7 +5,7 @@
 
 #include "contract/record.h"
 #include "contract/types.h"
-#include "framework/settings.h"
+#include "framework/core/settings.h"
 
 // The 4-byte settings block of the grid transitions: cells across and down, signed 16-bit.
 struct GridSettings {

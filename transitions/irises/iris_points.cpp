@@ -2,12 +2,12 @@
 #include <cstdlib>
 
 #include "contract/host/tavl.h"
-#include "framework/arith.h"
-#include "framework/frame_extent.h"
-#include "framework/shapes/host_block.h"
+#include "framework/core/arith.h"
+#include "framework/core/frame_extent.h"
+#include "framework/core/unit.h"
+#include "framework/owners.h"
 #include "framework/shapes/mask_composite.h"
 #include "framework/shapes/mask_raster.h"
-#include "framework/unit.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Cube Spin: B and A on two faces of a cube turning about a vertical (or horizontal) axis.
 #include "contract/host/tavl.h"
-#include "framework/arith.h"
-#include "framework/unit.h"
+#include "framework/core/arith.h"
+#include "framework/core/unit.h"
 
 namespace {
 

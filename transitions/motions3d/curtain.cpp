@@ -1,8 +1,8 @@
 // Curtain: image A cut into four quarters drawn back toward the sides like a stage curtain.
 #include "contract/host/tavl.h"
-#include "framework/arith.h"
-#include "framework/frame_extent.h"
-#include "framework/unit.h"
+#include "framework/core/arith.h"
+#include "framework/core/frame_extent.h"
+#include "framework/core/unit.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Tumble Away: image A shrinks toward the end point while tumbling twice, revealing image B.
 #include "contract/host/tavl.h"
-#include "framework/arith.h"
-#include "framework/unit.h"
+#include "framework/core/arith.h"
+#include "framework/core/unit.h"
 #include "framework/zoom_rect.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // Stretch Over: image B opens out of a line through the middle of the frame, over A.
 #include "contract/host/tavl.h"
 #include "contract/host/utility.h"
-#include "framework/arith.h"
-#include "framework/unit.h"
+#include "framework/core/arith.h"
+#include "framework/core/unit.h"
 
 namespace {
 

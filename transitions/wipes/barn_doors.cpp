@@ -2,9 +2,9 @@
 #include <algorithm>
 
 #include "contract/host/tavl.h"
-#include "framework/arith.h"
-#include "framework/frame_extent.h"
-#include "framework/unit.h"
+#include "framework/core/arith.h"
+#include "framework/core/frame_extent.h"
+#include "framework/core/unit.h"
 
 namespace {
 

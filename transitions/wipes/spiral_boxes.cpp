@@ -1,11 +1,11 @@
 // Spiral Boxes: cells switch from A to B along a clockwise spiral from the top-left corner inwards.
 #include "contract/host/tavl.h"
-#include "framework/arith.h"
 #include "framework/block_grid.h"
-#include "framework/frame_extent.h"
-#include "framework/grid_dialog.h"
-#include "framework/shapes/host_block.h"
-#include "framework/unit.h"
+#include "framework/core/arith.h"
+#include "framework/core/frame_extent.h"
+#include "framework/core/unit.h"
+#include "framework/dialog/grid_dialog.h"
+#include "framework/owners.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Cross Zoom: image A magnified toward the start point, then B shrinking back from the end point.
 #include "contract/host/tavl.h"
-#include "framework/arith.h"
-#include "framework/frame_extent.h"
-#include "framework/unit.h"
+#include "framework/core/arith.h"
+#include "framework/core/frame_extent.h"
+#include "framework/core/unit.h"
 
 namespace {
 

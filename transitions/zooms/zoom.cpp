@@ -1,8 +1,8 @@
 // Zoom: image B grows out of the start point until it covers the frame, over image A.
 #include "contract/host/tavl.h"
-#include "framework/arith.h"
+#include "framework/core/arith.h"
+#include "framework/core/unit.h"
 #include "framework/shapes/shape_region.h"
-#include "framework/unit.h"
 #include "framework/zoom_rect.h"
 
 namespace {

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "contract/host/tavl.h"
-#include "framework/arith.h"
-#include "framework/dialog.h"
-#include "framework/preview.h"
-#include "framework/settings.h"
-#include "framework/unit.h"
+#include "framework/core/arith.h"
+#include "framework/core/settings.h"
+#include "framework/core/unit.h"
+#include "framework/dialog/dialog.h"
+#include "framework/dialog/preview.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // Zoom Trails: A shrinks toward the start point as a trail of copies of decreasing size; in the
 // second half the trail lies over B and vanishes from its large end.
 #include "contract/host/tavl.h"
-#include "framework/field_dialog.h"
-#include "framework/settings.h"
-#include "framework/unit.h"
+#include "framework/core/settings.h"
+#include "framework/core/unit.h"
+#include "framework/dialog/field_dialog.h"
 #include "framework/zoom_rect.h"
 
 namespace {
