@@ -163,12 +163,13 @@ TEST(VenetianBlinds, SlatsTileTheFrameAtEveryProgress) {
     }
 }
 
-TEST(VenetianBlinds, NoSlatsDrawNothing) {
+// No slats (a stored count the dialog cannot make): A throughout, no pixel left as it was.
+TEST(VenetianBlinds, NoSlatsShowA) {
     Call c(RegisterVenetianBlinds, 8, 8);
     c.SetSettings16(0);
     c.Execute(5, 10);
     ExpectOrigins(
-        c, [](int32_t x, int32_t y) { return Origin('C', x, y); }, "no slats");
+        c, [](int32_t x, int32_t y) { return Origin('A', x, y); }, "no slats");
 }
 
 // ---- the settings dialogs ----

@@ -159,6 +159,30 @@ TEST(StoredExtremes, SlashSlideSlicesAreBoundedByTheFrame) {
     }
 }
 
+// A stored band count below 1 has no bands: the frame is still written throughout, never left
+// as the destination held it (Venetian Blinds shows A, Stretch In B under A's fade).
+TEST(StoredExtremes, NoBandsStillWriteEveryPixel) {
+    struct Case {
+        const char* key;
+        int16_t bands;
+        int32_t part;
+        char shows;
+    };
+    const Case cases[] = {{"VenetianBlinds", 0, 50, 'A'},
+                          {"VenetianBlinds", -1, 100, 'A'},
+                          {"StretchIn", 0, 75, 'B'},
+                          {"StretchIn", -32768, 100, 'B'}};
+    for (const Case& c : cases) {
+        TestRecord t(30, 20);
+        t.SetSettings({uint8_t(c.bands), uint8_t(uint16_t(c.bands) >> 8)});
+        PaintPattern(t.dest, 'C');
+        Render(t, c.key, c.part);
+        ExpectSources(
+            t, [&](int32_t, int32_t) { return c.shows; },
+            std::string(c.key) + " with " + std::to_string(c.bands) + " bands");
+    }
+}
+
 // Zoom Trails: a stored count of thousands of trails (the dialog offers 1 to 50) over a long
 // transition costs one copy per distinct size, not one per trail; the frame ends as B.
 TEST(StoredExtremes, ZoomTrailsWithThousandsOfTrails) {

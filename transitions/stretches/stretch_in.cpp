@@ -57,7 +57,8 @@ int32_t Render(RecordHandle record) {
     // The bands, measured from 0, cover a frame whose bounds start at 0: the destination is not
     // filled with A first. Elsewhere the rows or columns no band reaches show B in place under
     // A's fade, rather than what the destination held before.
-    if (f.left != 0 || f.top != 0) tavlStraightCopy(r.sourceB, r.destination);
+    // A stored count below 1 (the dialog offers 1 to 1000) has no bands at all: B in place.
+    if (N <= 0 || f.left != 0 || f.top != 0) tavlStraightCopy(r.sourceB, r.destination);
     for (int32_t k = 0; k < N; ++k) {
         const int16_t x0 = hold16(int64_t(k) * W / N), x1 = hold16(int64_t(k + 1) * W / N);
         const int16_t y0 = hold16(int64_t(k) * H / N), y1 = hold16(int64_t(k + 1) * H / N);

@@ -39,7 +39,9 @@ void CopyBandRect(TavlHand source, TavlHand destination, const Rect& rect) {
 int32_t Render(RecordHandle record) {
     const TransitionRecord& r = **record;
     const int16_t N = NumberOfBands(r);
-    if (N <= 0) return 0;
+    // A stored count below 1 (the dialog offers 2 to 50) has no slats for B: A throughout, not
+    // the destination's old pixels.
+    if (N <= 0) return tavlStraightCopy(r.sourceA, r.destination), 0;
     const Rect f = DestinationBounds(r);
     const int32_t W = HeldWidth(f);
     const int32_t H = HeldHeight(f);
