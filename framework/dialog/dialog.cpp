@@ -24,12 +24,12 @@ int32_t RunSettingsDialog(RecordHandle record, uint16_t baseId, DLGPROC dialogPr
 
 void SetLocalizedTitle(HWND dialog, const char* key) {
     const tlkcore::UTF16String text = LocalizeText(key);
-    SetWindowTextW(dialog, text.c_str());
+    SetWindowTextW(dialog, WideText(text.c_str()));
 }
 
 void SetLocalizedItemText(HWND dialog, int controlId, const char* key) {
     const tlkcore::UTF16String text = LocalizeText(key);
-    SetDlgItemTextW(dialog, controlId, text.c_str());
+    SetDlgItemTextW(dialog, controlId, WideText(text.c_str()));
 }
 
 void SetDialogTexts(HWND dialog, const DialogSpec& spec) {
@@ -128,15 +128,15 @@ Handle AttachWorkingState(HWND dialog, const TransitionRecord& record, int32_t s
 }
 
 void AttachWorkingHandle(HWND dialog, Handle handle) {
-    SetPropW(dialog, kWorkingStateProperty, static_cast<HANDLE>(handle));
+    SetPropW(dialog, WideText(kWorkingStateProperty), static_cast<HANDLE>(handle));
 }
 
 Handle WorkingState(HWND dialog) {
-    return static_cast<Handle>(GetPropW(dialog, kWorkingStateProperty));
+    return static_cast<Handle>(GetPropW(dialog, WideText(kWorkingStateProperty)));
 }
 
 void ReleaseWorkingState(HWND dialog, const HostFuncs* hostFuncs) {
-    Handle h = static_cast<Handle>(RemovePropW(dialog, kWorkingStateProperty));
+    Handle h = static_cast<Handle>(RemovePropW(dialog, WideText(kWorkingStateProperty)));
     if (h && hostFuncs && hostFuncs->memoryFuncs && hostFuncs->memoryFuncs->disposeHandle)
         hostFuncs->memoryFuncs->disposeHandle(h);
 }
