@@ -1,0 +1,54 @@
+// `transitions setup` against blocks it was not made for: a settings block shorter than the
+// transition's parameters, and dialogs that run out of memory while replacing the block.
+#include <gtest/gtest.h>
+
+#include "tests/tools/command_runner.h"
+
+namespace {
+
+using tooltest::RunCommand;
+
+std::string ScriptFile(const std::string& text) {
+    const std::string path = tooltest::TempDir() + "/hardening_script.txt";
+    tooltest::WriteFile(path, text);
+    return path;
+}
+
+TEST(SetupHardening, ShortSettingsBlocksAreRefused) {
+    // One byte short of the parameters, and an empty block: refused before the dialog opens.
+    const std::pair<const char*, const char*> cases[] = {
+        {"Band Wipe", "05"}, {"Band Wipe", ""}, {"Checker Wipe", "010002"}};
+    for (auto [name, hex] : cases) {
+        const auto r =
+            RunCommand({"setup", name, "--settings", hex, "--script", ScriptFile("click 1\n")});
+        EXPECT_EQ(r.status, 2) << name << " " << hex << ": " << r.out;
+        EXPECT_NE(r.err.find("--settings"), std::string::npos) << r.err;
+        EXPECT_EQ(tooltest::Lines(r.err).size(), 1u) << r.err;
+        EXPECT_EQ(r.out, "") << name;
+    }
+    // The full length is taken as before.
+    const auto r = RunCommand(
+        {"setup", "Band Wipe", "--settings", "0500", "--script", ScriptFile("show 10\nclick 2\n")});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "10: 5\nbeeps 0\nend 1\nsettings 0500\n");
+}
+
+TEST(SetupHardening, ADisposedBlockIsNoLeak) {
+    // Gradient Wipe's OK disposes the old block before it makes the new one; with that
+    // allocation failing the record ends with no block, one handle fewer than before: not a
+    // leak. Every allocation of the dialog fails in turn; none may be reported as leaked.
+    const auto first = RunCommand({"setup", "Gradient Wipe", "--script", ScriptFile("click 1\n")});
+    ASSERT_EQ(first.status, 0) << first.err;
+    const std::string settings = tooltest::Lines(first.out).back().substr(9);
+    bool sawNull = false;
+    for (int n = 0; n < 16; ++n) {
+        const auto r = RunCommand({"setup", "Gradient Wipe", "--settings", settings, "--script",
+                                   ScriptFile("click 1\n"), "--check-leaks", "--fail-allocation",
+                                   std::to_string(n)});
+        EXPECT_EQ(r.status, 0) << "allocation " << n << " failing:\n" << r.err;
+        sawNull = sawNull || r.out.find("settings null") != std::string::npos;
+    }
+    EXPECT_TRUE(sawNull) << "no failing allocation left the record without a block";
+}
+
+}  // namespace
