@@ -1,5 +1,7 @@
 #include "host/accounting.h"
 
+#include <dlfcn.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -13,9 +15,31 @@ constexpr int kCounterCount = int(HostCounter::kSuite) + 1;
 // Zero-initialised before any constructor runs, so the library's attach may count too.
 constinit std::atomic<int32_t> g_live[kCounterCount] = {};
 constinit std::atomic<int32_t> g_allocationsLeft{-1};  // negative: injection off
+constinit std::atomic<int64_t> g_newsLeft{-1};         // operator new inside the host
 
 int32_t Live(HostCounter c) {
     return g_live[int(c)].load();
+}
+
+// Counts down to the one allocation that fails; injection is off again after it.
+template <typename T>
+bool CountDown(std::atomic<T>& left) {
+    T n = left.load();
+    while (n >= 0) {
+        if (left.compare_exchange_weak(n, n - 1)) return n != 0;
+    }
+    return true;
+}
+
+// Whether an address lies in the code of this library (the host's own objects).
+bool InHostLibrary(const void* address) {
+    static const void* const base = [] {
+        Dl_info self{};
+        return dladdr(reinterpret_cast<const void*>(&HostOperatorNewFails), &self) ? self.dli_fbase
+                                                                                   : nullptr;
+    }();
+    Dl_info info{};
+    return base && dladdr(address, &info) && info.dli_fbase == base;
 }
 
 }  // namespace
@@ -27,13 +51,20 @@ void HostCountDown(HostCounter counter) {
     g_live[int(counter)].fetch_sub(1);
 }
 
-// Counts down to the one allocation that fails; injection is off again after it.
 bool HostMayAllocate() {
-    int32_t left = g_allocationsLeft.load();
-    while (left >= 0) {
-        if (g_allocationsLeft.compare_exchange_weak(left, left - 1)) return left != 0;
-    }
-    return true;
+    return CountDown(g_allocationsLeft);
+}
+bool HostAllocationFailurePending() {
+    return g_allocationsLeft.load() >= 0;
+}
+
+int64_t HostFailOperatorNewAfter(int64_t n) {
+    return g_newsLeft.exchange(n < 0 ? -1 : n);
+}
+
+bool HostOperatorNewFails(const void* caller) {
+    if (g_newsLeft.load(std::memory_order_relaxed) < 0 || !InHostLibrary(caller)) return false;
+    return !CountDown(g_newsLeft);
 }
 
 void* HostRawAllocate(size_t bytes, bool zero) {
