@@ -7,7 +7,9 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <vector>
 
@@ -166,9 +168,46 @@ bool HostReadsJpeg() {
 #endif
 }
 
+namespace {
+
+struct KeptImages {
+    std::mutex lock;
+    std::map<std::string, std::shared_ptr<const DecodedImage>> byPath;
+};
+KeptImages& Kept() {
+    static KeptImages* kept = new KeptImages;  // never destroyed: reads may come late
+    return *kept;
+}
+
+std::shared_ptr<const DecodedImage> KeptImage(const std::string& path) {
+    KeptImages& k = Kept();
+    std::lock_guard<std::mutex> hold(k.lock);
+    const auto it = k.byPath.find(path);
+    return it == k.byPath.end() ? nullptr : it->second;
+}
+
+}  // namespace
+
+void HostKeepDecodedImage(const std::string& path, std::shared_ptr<const DecodedImage> image) {
+    KeptImages& k = Kept();
+    std::lock_guard<std::mutex> hold(k.lock);
+    k.byPath[path] = std::move(image);
+}
+
+void HostForgetDecodedImage(const std::string& path) {
+    KeptImages& k = Kept();
+    std::lock_guard<std::mutex> hold(k.lock);
+    k.byPath.erase(path);
+}
+
 bool HostDecodeImageFile(const std::string& path, DecodedImage* out) try {
+    if (!out) return false;
+    if (const std::shared_ptr<const DecodedImage> kept = KeptImage(path)) {
+        *out = *kept;
+        return true;
+    }
     std::vector<uint8_t> bytes;
-    if (!out || !ReadFile(path, &bytes)) return false;
+    if (!ReadFile(path, &bytes)) return false;
     DecodedImage image;
     bool ok = false;
     if (bytes.size() >= 8 && std::memcmp(bytes.data(), "\x89PNG\r\n\x1a\n", 8) == 0) {

@@ -32,8 +32,15 @@ std::vector<uint8_t> ReadWholeFile(const std::string& path) {
     std::vector<uint8_t> bytes;
     uint8_t chunk[65536];
     size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, file.get())) > 0)
+    // No picture the command takes is larger than 16-bit RGBA samples at the pixel limit with
+    // its header: a longer input (a device, a runaway pipe) is refused rather than read on.
+    constexpr size_t kMaxInputBytes = size_t(cli::kMaxPixels) * 8 + (1 << 20);
+    while ((n = std::fread(chunk, 1, sizeof chunk, file.get())) > 0) {
         bytes.insert(bytes.end(), chunk, chunk + n);
+        if (bytes.size() > kMaxInputBytes)
+            Fail(path, "larger than any picture the command reads (" +
+                           std::to_string(kMaxInputBytes) + " bytes)");
+    }
     if (std::ferror(file.get())) Fail(path, "read error");
     return bytes;
 }

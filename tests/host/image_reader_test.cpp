@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -171,6 +172,19 @@ TEST(ImageReader, JpegDataEndingBeforeThePictureIsRefused) {
     ASSERT_TRUE(HostDecodeImageFile(Write(Temp("whole.jpg"), jpeg), &image));
     jpeg.resize(jpeg.size() - 4);  // the scan cut short, and no end marker
     EXPECT_FALSE(HostDecodeImageFile(Write(Temp("short.jpg"), jpeg), &image));
+}
+
+TEST(ImageReader, AKeptPictureIsReadWithoutTheFile) {
+    const std::string path = Write(Temp("kept.bmp"), Bmp24(3, 2, Colour));
+    auto kept = std::make_shared<DecodedImage>();
+    ASSERT_TRUE(HostDecodeImageFile(path, kept.get()));
+    HostKeepDecodedImage(path, kept);
+    std::remove(path.c_str());
+    DecodedImage again;
+    ASSERT_TRUE(HostDecodeImageFile(path, &again));
+    EXPECT_EQ(again.pixels, kept->pixels);
+    HostForgetDecodedImage(path);
+    EXPECT_FALSE(HostDecodeImageFile(path, &again));
 }
 
 TEST(ImageReader, EntryTwelveScalesIntoTheFrameInItsFormat) {

@@ -1,5 +1,6 @@
-// `transitions setup` against blocks it was not made for: a settings block shorter than the
-// transition's parameters, and dialogs that run out of memory while replacing the block.
+// The command against input it was not made for: a settings block shorter than the
+// transition's parameters, dialogs that run out of memory while replacing the block, and an
+// endless input file.
 #include <gtest/gtest.h>
 
 #include "tests/tools/command_runner.h"
@@ -49,6 +50,14 @@ TEST(SetupHardening, ADisposedBlockIsNoLeak) {
         sawNull = sawNull || r.out.find("settings null") != std::string::npos;
     }
     EXPECT_TRUE(sawNull) << "no failing allocation left the record without a block";
+}
+
+TEST(InputHardening, AnEndlessInputIsRefusedAfterABoundedRead) {
+    const auto r = RunCommand({"render", "Wipe", "-a", "/dev/zero", "--size", "8x8", "-o",
+                               tooltest::TempDir() + "/never.png"});
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_NE(r.err.find("/dev/zero"), std::string::npos) << r.err;
+    EXPECT_EQ(tooltest::Lines(r.err).size(), 1u) << r.err;
 }
 
 }  // namespace
