@@ -41,21 +41,21 @@ bool ReadFile(const std::string& path, std::vector<uint8_t>* bytes) {
 // Deflate packs at most 1032 bytes into one: a PNG whose rows (a filter byte and the packed
 // samples each) could not come out of the file's bytes is damaged, and is refused before its
 // picture is allocated.
-bool PngFitsFile(const std::vector<uint8_t>& bytes, uint32_t width, uint32_t height) {
-    if (bytes.size() < 29) return false;
+bool PngFitsFile(const uint8_t* bytes, size_t size, uint32_t width, uint32_t height) {
+    if (size < 29) return false;
     const uint8_t depth = bytes[24], colourType = bytes[25];
     const int channels = colourType == 2 ? 3 : colourType == 4 ? 2 : colourType == 6 ? 4 : 1;
     const uint64_t rowBytes = (uint64_t(width) * channels * depth + 7) / 8 + 1;
-    return rowBytes * height <= uint64_t(bytes.size()) * 1032;
+    return rowBytes * height <= uint64_t(size) * 1032;
 }
 
-bool DecodePng(const std::vector<uint8_t>& bytes, DecodedImage* out) {
+bool DecodePng(const uint8_t* bytes, size_t size, DecodedImage* out) {
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return false;
+    if (!png_image_begin_read_from_memory(&image, bytes, size)) return false;
     if (!HostImageSizeAccepted(image.width, image.height) ||
-        !PngFitsFile(bytes, image.width, image.height))
+        !PngFitsFile(bytes, size, image.width, image.height))
         return png_image_free(&image), false;
     image.format = PNG_FORMAT_BGRA;  // bytes B G R A: one little-endian 0xAARRGGBB word
     out->width = int32_t(image.width), out->height = int32_t(image.height);
@@ -100,7 +100,7 @@ bool JpegFitsFile(const jpeg_decompress_struct& info, size_t fileBytes) {
 
 // Only plain C objects live across the jump: the caller owns the output picture, sized here
 // before the first row is decoded.
-bool DecodeJpeg(const std::vector<uint8_t>& bytes, DecodedImage* out) {
+bool DecodeJpeg(const uint8_t* bytes, size_t size, DecodedImage* out) {
     jpeg_decompress_struct info;
     JpegError error;
     info.err = jpeg_std_error(&error.manager);
@@ -111,10 +111,9 @@ bool DecodeJpeg(const std::vector<uint8_t>& bytes, DecodedImage* out) {
         return false;
     }
     jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    jpeg_mem_src(&info, bytes, static_cast<unsigned long>(size));
     if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK ||
-        !HostImageSizeAccepted(info.image_width, info.image_height) ||
-        !JpegFitsFile(info, bytes.size())) {
+        !HostImageSizeAccepted(info.image_width, info.image_height) || !JpegFitsFile(info, size)) {
         jpeg_destroy_decompress(&info);
         return false;
     }
@@ -207,24 +206,30 @@ bool HostDecodeImageFile(const std::string& path, DecodedImage* out) try {
         return true;
     }
     std::vector<uint8_t> bytes;
-    if (!ReadFile(path, &bytes)) return false;
+    return ReadFile(path, &bytes) && HostDecodeImageBytes(bytes.data(), bytes.size(), out);
+} catch (const std::bad_alloc&) {
+    return false;  // a picture too large for the memory left is one the host cannot read
+}
+
+bool HostDecodeImageBytes(const uint8_t* data, size_t size, DecodedImage* out) try {
+    if (!data || !out) return false;
     DecodedImage image;
     bool ok = false;
-    if (bytes.size() >= 8 && std::memcmp(bytes.data(), "\x89PNG\r\n\x1a\n", 8) == 0) {
+    if (size >= 8 && std::memcmp(data, "\x89PNG\r\n\x1a\n", 8) == 0) {
 #ifdef HOST_HAVE_PNG
-        ok = DecodePng(bytes, &image);
+        ok = DecodePng(data, size, &image);
 #endif
-    } else if (bytes.size() >= 3 && bytes[0] == 0xff && bytes[1] == 0xd8 && bytes[2] == 0xff) {
+    } else if (size >= 3 && data[0] == 0xff && data[1] == 0xd8 && data[2] == 0xff) {
 #ifdef HOST_HAVE_JPEG
-        ok = DecodeJpeg(bytes, &image);
+        ok = DecodeJpeg(data, size, &image);
 #endif
     } else {
-        ok = DecodeBmpFile(bytes.data(), bytes.size(), &image);
+        ok = DecodeBmpFile(data, size, &image);
     }
     if (ok) *out = std::move(image);
     return ok;
 } catch (const std::bad_alloc&) {
-    return false;  // a picture too large for the memory left is one the host cannot read
+    return false;
 }
 
 // utilityFuncs entry 12: the picture scaled (filtered) onto the rectangle of the frame, converted

@@ -9,6 +9,8 @@
 // Reads and decodes a picture file by its content (not its name): PNG and JPEG when the host was
 // built with their libraries, BMP always. False for a missing, unreadable or damaged file.
 bool HostDecodeImageFile(const std::string& path, DecodedImage* out);
+// The same for a file's bytes already in memory.
+bool HostDecodeImageBytes(const uint8_t* bytes, size_t size, DecodedImage* out);
 
 // Keeps an already decoded picture for `path`: until it is forgotten, reading that path (the
 // module's reads through entry 12 included) gives this picture without opening the file again,
