@@ -1,0 +1,99 @@
+#include "tests/fuzz/fuzz_support.h"
+
+#include <cstring>
+
+#include "module/meta_plugin.h"
+#include "tests/support/test_host.h"
+#include "tools/descriptor.h"
+
+namespace fuzz {
+namespace {
+
+std::vector<uint32_t> Formats(TransitionEntry entry) {
+    std::vector<uint32_t> formats;
+    TransitionRecord record{};
+    TransitionRecord* pointer = &record;
+    record.hostFuncs = HostFunctionTables();
+    for (int32_t index = 0; index < 64; ++index) {
+        record.formatIndex = index;
+        record.pixelFormat = 0;
+        if (entry(0, kGetPixelFormat, &pointer) == 1 || record.pixelFormat == 0) break;
+        formats.push_back(record.pixelFormat);
+    }
+    if (formats.empty()) formats.push_back(FourCC("bgra"));
+    return formats;
+}
+
+std::vector<Transition> Load() {
+    uint16_t value = 0;
+    QKMetaPlugin(kMetaRegister, &value);
+    uint32_t count = 0;
+    QKMetaPlugin(kMetaCount, &count);
+    std::vector<Transition> all;
+    for (uint32_t i = 0; i < count; ++i) {
+        EntryQuery entry{i, 0, 0, nullptr};
+        DescriptorQuery query{i, nullptr, 0};
+        if (QKMetaPlugin(kMetaGetEntry, &entry) != kMetaOk || !entry.entry ||
+            QKMetaPlugin(kMetaGetDescriptor, &query) != kMetaOk || query.size <= 0)
+            continue;
+        std::vector<uint8_t> bytes(size_t(query.size));
+        query.buffer = bytes.data();
+        if (QKMetaPlugin(kMetaGetDescriptor, &query) != kMetaOk) continue;
+        const Descriptor d = ParseDescriptor(bytes);
+        all.push_back({entry.entry, d.key, d.ParameterBytes(), Formats(entry.entry)});
+    }
+    if (all.empty()) Finding("no transition registered");
+    return all;
+}
+
+void Fill(TavlHand frame, uint8_t seed) {
+    const int32_t rowBytes = (*frame)->rowBytes;
+    const int32_t height = (*frame)->bounds.bottom - (*frame)->bounds.top;
+    auto* bytes = static_cast<uint8_t*>((*frame)->pixels);
+    for (int32_t y = 0; y < height; ++y) {
+        uint8_t* row = bytes + int64_t(y) * rowBytes;
+        for (int32_t i = 0; i < rowBytes; ++i) row[i] = uint8_t(16 + (i * 7 + y * 13 + seed) % 220);
+    }
+}
+
+}  // namespace
+
+Record::Record(int32_t width, int32_t height, uint32_t format, int32_t left, int32_t top) {
+    const Rect bounds{left, top, left + width, top + height};
+    a = HostNewFrame(bounds, format);
+    b = HostNewFrame(bounds, format);
+    dest = HostNewFrame(bounds, format);
+    if (!Usable()) return;
+    Fill(a, 'A'), Fill(b, 'B');
+    rec.sourceA = a, rec.sourceB = b, rec.destination = dest;
+    rec.part = 50, rec.total = 100;
+    rec.startX = rec.endX = rec.centerX = left + width / 2;
+    rec.startY = rec.endY = rec.centerY = top + height / 2;
+    rec.drawProcs = TestDrawProcs();
+    rec.hostFuncs = HostFunctionTables();
+    rec.pixelFormat = format;
+}
+
+Record::~Record() {
+    if (rec.settings) HostFunctionTables()->memoryFuncs->disposeHandle(rec.settings);
+    for (TavlHand frame : {a, b, dest})
+        if (frame) HostFunctionTables()->offscreenFuncs->disposeOffscreen(frame);
+}
+
+void Record::SetSettings(const std::vector<uint8_t>& bytes) {
+    MemoryFuncs* memory = HostFunctionTables()->memoryFuncs;
+    if (rec.settings) memory->disposeHandle(rec.settings);
+    rec.settings = memory->newHandle(int32_t(bytes.size()));
+    if (rec.settings && !bytes.empty()) std::memcpy(*rec.settings, bytes.data(), bytes.size());
+}
+
+int32_t Record::Run(TransitionEntry entry, int32_t selector) {
+    return entry(0, selector, &pointer_);
+}
+
+const std::vector<Transition>& Registered() {
+    static const std::vector<Transition> all = Load();
+    return all;
+}
+
+}  // namespace fuzz
