@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "module/meta_plugin.h"
+#include "tests/support/listed_formats.h"
 #include "tests/support/test_host.h"
 #include "tools/descriptor.h"
 
@@ -10,16 +11,7 @@ namespace fuzz {
 namespace {
 
 std::vector<uint32_t> Formats(TransitionEntry entry) {
-    std::vector<uint32_t> formats;
-    TransitionRecord record{};
-    TransitionRecord* pointer = &record;
-    record.hostFuncs = HostFunctionTables();
-    for (int32_t index = 0; index < 64; ++index) {
-        record.formatIndex = index;
-        record.pixelFormat = 0;
-        if (entry(0, kGetPixelFormat, &pointer) == 1 || record.pixelFormat == 0) break;
-        formats.push_back(record.pixelFormat);
-    }
+    std::vector<uint32_t> formats = ListedFormats(entry);
     if (formats.empty()) formats.push_back(FourCC("bgra"));
     return formats;
 }
