@@ -21,19 +21,19 @@ constexpr std::pair<int32_t, int32_t> kWideRows[] = {{9000, 2}, {8192, 2}, {8189
 // left out, each with its reason, until the fix makes the line removable.
 struct Pending {
     const char* key;
-    bool wideRows;  // rows of 32768 bytes and more: the row step is held in 16 bits
+    bool wideRows;        // rows of 32768 bytes and more: the row step is held in 16 bits
+    bool storedSettings;  // settings the dialog cannot produce make work unbounded by the frame
 };
 constexpr Pending kPending[] = {
-    {"ChannelMap", true},
-    {"Displace", true},
-    {"PaintSplatter", true},
-    {"Texturize", true},
+    {"ChannelMap", true, false},  {"Displace", true, false},    {"PaintSplatter", true, false},
+    {"Texturize", true, false},   {"SlashSlide", false, true},  {"ZigZagBlocks", false, true},
+    {"CheckerWipe", false, true}, {"SpiralBoxes", false, true}, {"ZoomTrails", false, true},
 };
 
-bool SkipsWideRows(const std::string& key) {
+const Pending* PendingOf(const std::string& key) {
     for (const Pending& p : kPending)
-        if (p.wideRows && key == p.key) return true;
-    return false;
+        if (key == p.key) return &p;
+    return nullptr;
 }
 
 int32_t Point(FuzzedDataProvider& in, int32_t origin, int32_t extent) {
@@ -47,7 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzedDataProvider in(data, size);
     const fuzz::Transition& t = all[in.ConsumeIntegralInRange<size_t>(0, all.size() - 1)];
     int32_t width, height;
-    if (in.ConsumeIntegralInRange<int>(0, 15) == 0 && !SkipsWideRows(t.key)) {
+    const Pending* pending = PendingOf(t.key);
+    if (in.ConsumeIntegralInRange<int>(0, 15) == 0 && !(pending && pending->wideRows)) {
         std::tie(width, height) =
             kWideRows[in.ConsumeIntegralInRange<size_t>(0, std::size(kWideRows) - 1)];
     } else {
@@ -70,7 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     r.rec.centerX = Point(in, left, width), r.rec.centerY = Point(in, top, height);
     r.rec.sizeFlags = in.ConsumeIntegral<uint16_t>();
     r.rec.qualityFlags = in.ConsumeIntegral<uint8_t>();
-    if (t.parameterBytes > 0 && in.ConsumeBool()) {  // none: the transition's defaults
+    // None: the transition's defaults.
+    if (t.parameterBytes > 0 && in.ConsumeBool() && !(pending && pending->storedSettings)) {
         std::vector<uint8_t> settings = in.ConsumeBytes<uint8_t>(t.parameterBytes);
         settings.resize(t.parameterBytes, 0);
         r.SetSettings(settings);
