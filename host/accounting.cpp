@@ -1,6 +1,7 @@
 #include "host/accounting.h"
 
 #include <dlfcn.h>
+#include <execinfo.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -31,15 +32,35 @@ bool CountDown(std::atomic<T>& left) {
     return true;
 }
 
-// Whether an address lies in the code of this library (the host's own objects).
-bool InHostLibrary(const void* address) {
+// Whether an allocation whose operator new returns to `caller` was asked for by the host's own
+// code: the first frame from there up that is neither the C++ library nor a standard-library
+// template (which this library exports, and other libraries may run) decides.
+bool CalledFromHost(const void* caller) {
     static const void* const base = [] {
         Dl_info self{};
         return dladdr(reinterpret_cast<const void*>(&HostOperatorNewFails), &self) ? self.dli_fbase
                                                                                    : nullptr;
     }();
-    Dl_info info{};
-    return base && dladdr(address, &info) && info.dli_fbase == base;
+    void* frames[48];
+    int count = backtrace(frames, 48);
+    int at = 0;
+    while (at < count && frames[at] != caller) ++at;
+    if (at == count) {  // no unwinding here: the caller alone decides
+        frames[0] = const_cast<void*>(caller);
+        at = 0, count = 1;
+    }
+    for (int i = at; i < count; ++i) {
+        Dl_info info{};
+        if (!dladdr(frames[i], &info)) return false;
+        const bool cxxLibrary = info.dli_fname && std::strstr(info.dli_fname, "libstdc++");
+        const bool standardTemplate =
+            info.dli_sname && (std::strncmp(info.dli_sname, "_ZNSt", 5) == 0 ||
+                               std::strncmp(info.dli_sname, "_ZNKSt", 6) == 0 ||
+                               std::strncmp(info.dli_sname, "_ZSt", 4) == 0);
+        if (cxxLibrary || (info.dli_fbase == base && standardTemplate)) continue;
+        return info.dli_fbase == base;
+    }
+    return false;
 }
 
 }  // namespace
@@ -63,7 +84,7 @@ int64_t HostFailOperatorNewAfter(int64_t n) {
 }
 
 bool HostOperatorNewFails(const void* caller) {
-    if (g_newsLeft.load(std::memory_order_relaxed) < 0 || !InHostLibrary(caller)) return false;
+    if (g_newsLeft.load(std::memory_order_relaxed) < 0 || !CalledFromHost(caller)) return false;
     return !CountDown(g_newsLeft);
 }
 

@@ -1,7 +1,8 @@
-// Every registered transition with each allocation of the call failing in turn: first the host's
-// block allocations (the host interface's null results), then each operator new inside the host
-// itself. The call may give up with a non-zero result, but no exception crosses into the module
-// or out of the entry, and the host's counters end where they started.
+// Every registered transition, rendering and in its settings dialog, with each allocation of the
+// call failing in turn: the host's block allocations (the host interface's null results), and
+// each operator new inside the host itself. The call may give up with a non-zero result, but no
+// exception crosses into the module or out of the entry, and the host's counters (and windows
+// and drawing objects) end where they started.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -11,6 +12,8 @@
 
 #include "host/accounting.h"
 #include "module/module_state.h"
+#include "platform/dialog_driver.h"
+#include "platform/headless.h"
 #include "tests/support/test_host.h"
 
 // This program's operator new asks the host's test hook whether the allocation is the one to
@@ -19,6 +22,10 @@
     if (HostOperatorNewFails(__builtin_return_address(0))) throw std::bad_alloc();
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
+}
+[[gnu::noinline]] void* operator new(size_t size, const std::nothrow_t&) noexcept {
+    if (HostOperatorNewFails(__builtin_return_address(0))) return nullptr;
+    return std::malloc(size ? size : 1);
 }
 [[gnu::noinline]] void operator delete(void* p) noexcept {
     std::free(p);
@@ -59,15 +66,22 @@ struct Injection {
     }
 };
 
-// Runs `entry` at 24 x 16 with allocation n of `kind` failing; false once n is past the last.
-bool RunFailing(uint16_t id, TransitionEntry entry, Kind kind, int64_t n) {
+// Runs `entry` at 24 x 16 (a setup call with its dialog confirmed by OK) with allocation n of
+// `kind` failing; false once n is past the last.
+bool RunFailing(uint16_t id, TransitionEntry entry, int32_t selector, Kind kind, int64_t n) {
     TestRecord r(24, 16);
+    HeadlessMainWindow();  // the host's main window lives on after a dialog
     const HostCounts before = HostLiveCounts();
+    const int64_t windows = HeadlessLiveWindows(), gdi = HeadlessLiveGdiObjects();
     bool unused = false;
     {
+        DialogScript script;
+        std::string error;
+        ParseDialogScript("click 1\n", &script, &error);
+        ScopedDialogScript play(script);
         Injection injection(kind, n);
         try {
-            r.Run(entry);
+            r.Run(entry, selector);
         } catch (const std::exception& e) {
             ADD_FAILURE() << "descriptor " << id << ": " << e.what() << " escaped the entry with "
                           << (kind == Kind::kHostBlock ? "host allocation " : "operator new ") << n
@@ -75,7 +89,10 @@ bool RunFailing(uint16_t id, TransitionEntry entry, Kind kind, int64_t n) {
         }
         unused = injection.Unused();
     }
-    const HostCounts after = HostLiveCounts();
+    HostCounts after = HostLiveCounts();
+    if (r.rec.settings) --after.handles;  // the block a dialog made is the record's
+    EXPECT_EQ(HeadlessLiveWindows(), windows) << "descriptor " << id << " failing at " << n;
+    EXPECT_EQ(HeadlessLiveGdiObjects(), gdi) << "descriptor " << id << " failing at " << n;
     EXPECT_TRUE(SameCounts(before, after))
         << "descriptor " << id << " with "
         << (kind == Kind::kHostBlock ? "host allocation " : "operator new ") << n
@@ -83,23 +100,31 @@ bool RunFailing(uint16_t id, TransitionEntry entry, Kind kind, int64_t n) {
     return !unused;
 }
 
-void Sweep(Kind kind) {
+void Sweep(Kind kind, int32_t selector) {
     EntryForKey("Wipe");  // registers the module
     const std::vector<RegistryEntry> all = RegistryList();
     ASSERT_FALSE(all.empty());
     int64_t failures = 0;
     for (const RegistryEntry& e : all)
-        for (int64_t n = 0; n < 400 && RunFailing(e.descriptorId, e.entry, kind, n); ++n)
+        for (int64_t n = 0; n < 400 && RunFailing(e.descriptorId, e.entry, selector, kind, n); ++n)
             ++failures;
     std::printf("%lld failing allocations\n", static_cast<long long>(failures));
 }
 
 TEST(AllocationFailure, EachHostBlockAllocationOfEveryTransition) {
-    Sweep(Kind::kHostBlock);
+    Sweep(Kind::kHostBlock, kExecute);
 }
 
 TEST(AllocationFailure, EachOperatorNewInsideTheHostForEveryTransition) {
-    Sweep(Kind::kOperatorNew);
+    Sweep(Kind::kOperatorNew, kExecute);
+}
+
+TEST(AllocationFailure, EachHostBlockAllocationOfEverySettingsDialog) {
+    Sweep(Kind::kHostBlock, kSetup);
+}
+
+TEST(AllocationFailure, EachOperatorNewInsideTheHostForEverySettingsDialog) {
+    Sweep(Kind::kOperatorNew, kSetup);
 }
 
 }  // namespace
