@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "framework/host/tavl.h"
+#include "contract/host/tavl.h"
 #include "framework/registry.h"
 #include "host/host_api.h"
 

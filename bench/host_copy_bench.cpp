@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "framework/host/tavl.h"
+#include "contract/host/tavl.h"
 #include "host/host_api.h"
 
 namespace {

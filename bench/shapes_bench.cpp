@@ -7,10 +7,10 @@
 #include <random>
 #include <vector>
 
-#include "framework/host/tavl.h"
+#include "contract/host/tavl.h"
+#include "contract/shapes/vertex_list.h"
 #include "framework/shapes/mask_raster.h"
 #include "framework/shapes/shape_region.h"
-#include "framework/shapes/vertex_list.h"
 #include "host/host_api.h"
 
 namespace {

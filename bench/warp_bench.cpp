@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "framework/host/image_renderer.h"
-#include "framework/host/tavl.h"
+#include "contract/host/image_renderer.h"
+#include "contract/host/tavl.h"
 #include "host/host_api.h"
 #include "host/warp.h"
 #include "tests/support/recording_draw_procs.h"

@@ -5,15 +5,16 @@
 #include <cstdint>
 #include <cstring>
 
+#include "contract/host/tavl.h"
 #include "framework/arith.h"
-#include "framework/host/tavl.h"
+#include "framework/frame_extent.h"
 #include "framework/lookup.h"
 #include "framework/shapes/host_block.h"
 #include "framework/shapes/int_point.h"
 #include "framework/shapes/mask_composite.h"
 #include "framework/shapes/shape_region.h"
 
-struct AngleArc {
+struct SectorArc {
     const uint8_t* sine = nullptr;    // 720 little-endian i16
     const uint8_t* cosine = nullptr;  // 720 little-endian i16
     int16_t midX = 0, midY = 0;       // frame centre
@@ -29,8 +30,8 @@ inline int32_t AngleTableValue(const uint8_t* table, int32_t degree) {
 
 // The arc for the destination's bounds and size flags from the unit's two tables; false when a
 // table cannot be loaded.
-inline bool MakeAngleArc(LookupTableSlot& tables, uint16_t sineId, uint16_t cosineId,
-                         const Rect& bounds, uint16_t sizeFlags, AngleArc& arc) {
+inline bool MakeSectorArc(LookupTableSlot& tables, uint16_t sineId, uint16_t cosineId,
+                          const Rect& bounds, uint16_t sizeFlags, SectorArc& arc) {
     arc.sine = static_cast<const uint8_t*>(LoadLookupTable(tables, sineId));
     arc.cosine = static_cast<const uint8_t*>(LoadLookupTable(tables, cosineId));
     if (!arc.sine || !arc.cosine) return false;
@@ -39,14 +40,14 @@ inline bool MakeAngleArc(LookupTableSlot& tables, uint16_t sineId, uint16_t cosi
     arc.stepB = steps.stepB;
     arc.midX = hold16((int64_t(bounds.left) + bounds.right) / 2);
     arc.midY = hold16((int64_t(bounds.top) + bounds.bottom) / 2);
-    const int16_t w = hold16(int64_t(bounds.right) - bounds.left);
-    const int16_t h = hold16(int64_t(bounds.bottom) - bounds.top);
+    const int16_t w = HeldWidth(bounds);
+    const int16_t h = HeldHeight(bounds);
     arc.radius = hold16(int64_t(std::max(w / arc.stepB, h / arc.stepA)));
     return true;
 }
 
 // The arc point for a whole degree 0..719: 0 points up and angles grow clockwise on the picture.
-inline IntPoint ArcPoint(const AngleArc& arc, int32_t degree) {
+inline IntPoint ArcPoint(const SectorArc& arc, int32_t degree) {
     degree = std::clamp(degree, 0, 719);
     const int32_t dx = AngleTableValue(arc.sine, degree) * arc.radius / 32000;
     const int32_t dy = AngleTableValue(arc.cosine, degree) * arc.radius / 32000;
@@ -59,11 +60,10 @@ inline IntPoint ArcPoint(const AngleArc& arc, int32_t degree) {
 // 32000-byte point buffer the frame stays A.
 inline void ComposeSector(const TransitionRecord& r, LookupTableSlot& tables, uint16_t sineId,
                           uint16_t cosineId, int32_t first, int32_t last) {
-    Rect bounds;
-    tavlGetBounds(r.destination, &bounds);
-    AngleArc arc;
+    const Rect bounds = DestinationBounds(r);
+    SectorArc arc;
     HostBlock buffer = AllocateHostBlock(r, kVertexScratchBytes);
-    if (!MakeAngleArc(tables, sineId, cosineId, bounds, r.sizeFlags, arc) || buffer.IsNull()) {
+    if (!MakeSectorArc(tables, sineId, cosineId, bounds, r.sizeFlags, arc) || buffer.IsNull()) {
         tavlStraightCopy(r.sourceA, r.destination);
         return;
     }

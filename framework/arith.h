@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "framework/record.h"
+#include "contract/record.h"
 
 // p = part / total in double precision.
 inline double ProgressD(const TransitionRecord& r) { return double(r.part) / double(r.total); }

@@ -3,8 +3,8 @@
 #pragma once
 #include <cstdint>
 
-#include "framework/host/types.h"
-#include "framework/record.h"
+#include "contract/record.h"
+#include "contract/types.h"
 #include "framework/settings.h"
 
 // The 4-byte settings block of the grid transitions: cells across and down, signed 16-bit.

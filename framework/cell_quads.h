@@ -3,9 +3,9 @@
 #pragma once
 #include <cstdint>
 
+#include "contract/record.h"
+#include "contract/types.h"
 #include "framework/arith.h"
-#include "framework/host/types.h"
-#include "framework/record.h"
 
 // Cell (i, j) of a columns x rows grid over width x height, measured from 0; edges held to 16 bits.
 inline Rect SpinCell(int32_t width, int32_t height, int32_t columns, int32_t rows, int32_t i,

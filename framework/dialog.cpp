@@ -1,6 +1,6 @@
 #include "framework/dialog.h"
 
-#include "framework/host/utility.h"
+#include "contract/host/utility.h"
 #include "framework/settings.h"
 
 HWND DialogOwner(const TransitionRecord& record) {

@@ -9,9 +9,9 @@
 #pragma once
 #include <cstdint>
 
-#include "framework/record.h"
+#include "contract/record.h"
+#include "contract/win32.h"
 #include "framework/resources.h"
-#include "platform/windows.h"
 
 inline constexpr int kMaxDialogFields = 8;
 

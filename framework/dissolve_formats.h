@@ -3,10 +3,10 @@
 #pragma once
 #include <cstdint>
 
-#include "framework/host/suites.h"
-#include "framework/host/tavl.h"
+#include "contract/host/suites.h"
+#include "contract/host/tavl.h"
+#include "contract/record.h"
 #include "framework/protocol.h"
-#include "framework/record.h"
 
 // One row of the table: a four-character code and the image renderer's id for it.
 struct DissolveFormat {

@@ -3,14 +3,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include "contract/host/image_renderer.h"
+#include "contract/host/memory.h"
+#include "contract/host/suites.h"
+#include "contract/host/tavl.h"
+#include "contract/host/utility.h"
+#include "contract/win32.h"
 #include "framework/dialog.h"
-#include "framework/host/image_renderer.h"
-#include "framework/host/memory.h"
-#include "framework/host/suites.h"
-#include "framework/host/tavl.h"
-#include "framework/host/utility.h"
 #include "framework/resources.h"
-#include "platform/windows.h"
 
 ScopedSuite::ScopedSuite(const TransitionRecord& record, const char* suiteName,
                          int32_t suiteVersion)

@@ -4,8 +4,8 @@
 #pragma once
 #include <cstdint>
 
-#include "framework/host/types.h"
-#include "framework/record.h"
+#include "contract/record.h"
+#include "contract/types.h"
 
 inline constexpr const char* kGradientMaskName = "Gradient Mask";
 inline constexpr uint16_t kDefaultGradientBitmap = 2700;

@@ -3,9 +3,9 @@
 #pragma once
 #include <cstdint>
 
+#include "contract/record.h"
 #include "framework/block_grid.h"
 #include "framework/field_dialog.h"
-#include "framework/record.h"
 
 struct GridDialogSpec {
     uint16_t templateId;
@@ -23,12 +23,37 @@ struct GridDialogSpec {
 template <const GridDialogSpec& kGrid>
 struct GridDialogParts {
     static constexpr DialogField kFields[2] = {
-        {10, 0, kGrid.low, kGrid.high, kGrid.defaults.across, kGrid.fieldLength},
-        {11, 2, kGrid.low, kGrid.high, kGrid.defaults.down, kGrid.fieldLength}};
-    static constexpr DialogText kTexts[2] = {{1000, kGrid.acrossLabelKey},
-                                             {1001, kGrid.downLabelKey}};
-    static constexpr DialogSpec kSpec = {kGrid.titleKey, kTexts, 2, kGrid.cancelKey, kGrid.okKey,
-                                         kFields, 2, int32_t(sizeof(GridSettings))};
+        {
+            .controlId = 10,
+            .offset = 0,
+            .lo = kGrid.low,
+            .hi = kGrid.high,
+            .defaultValue = kGrid.defaults.across,
+            .textLimit = kGrid.fieldLength,
+        },
+        {
+            .controlId = 11,
+            .offset = 2,
+            .lo = kGrid.low,
+            .hi = kGrid.high,
+            .defaultValue = kGrid.defaults.down,
+            .textLimit = kGrid.fieldLength,
+        },
+    };
+    static constexpr DialogText kTexts[2] = {
+        {.controlId = 1000, .key = kGrid.acrossLabelKey},
+        {.controlId = 1001, .key = kGrid.downLabelKey},
+    };
+    static constexpr DialogSpec kSpec = {
+        .titleKey = kGrid.titleKey,
+        .texts = kTexts,
+        .textCount = 2,
+        .cancelKey = kGrid.cancelKey,
+        .okKey = kGrid.okKey,
+        .fields = kFields,
+        .fieldCount = 2,
+        .settingsSize = int32_t(sizeof(GridSettings)),
+    };
 };
 
 // One instance per unit, so each grid transition keeps its own record-handle static; Setup is

@@ -1,6 +1,6 @@
 #include "framework/lookup.h"
 
-#include "module/module_state.h"
+#include "framework/resources.h"
 
 namespace {
 // A lock held for one scope.

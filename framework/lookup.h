@@ -6,8 +6,8 @@
 #include <atomic>
 #include <cstdint>
 
-#include "framework/host/hvn.h"
-#include "framework/host/tlkcore.h"
+#include "contract/host/hvn.h"
+#include "contract/host/tlkcore.h"
 
 struct LookupTableSlot {
     static constexpr int kMaxTables = 2;

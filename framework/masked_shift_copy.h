@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "framework/host/types.h"
+#include "contract/types.h"
 
 // For every pixel (x, y) of destination rectangle b whose mask bit is 1, the destination pixel
 // becomes source pixel (x + a.left - b.left, y + a.top - b.top). Nothing happens unless a and b

@@ -3,8 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "contract/record.h"
 #include "framework/field_dialog.h"
-#include "framework/record.h"
 
 struct NumberDialogSpec {
     uint16_t templateId;
@@ -21,12 +21,27 @@ struct NumberDialogSpec {
 // The dialog's full description, built from the unit's own constexpr spec.
 template <const NumberDialogSpec& kNumber>
 struct NumberDialogParts {
-    static constexpr DialogField kFields[1] = {
-        {10, 0, kNumber.low, kNumber.high, kNumber.defaultValue, kNumber.fieldLength}};
-    static constexpr DialogText kTexts[1] = {{1000, kNumber.labelKey}};
-    static constexpr DialogSpec kSpec = {kNumber.titleKey, kTexts,   1, kNumber.cancelKey,
-                                         kNumber.okKey,    kFields,  1, 2,
-                                         DialogPlacement::kHost, kNumber.refusal};
+    static constexpr DialogField kFields[1] = {{
+        .controlId = 10,
+        .offset = 0,
+        .lo = kNumber.low,
+        .hi = kNumber.high,
+        .defaultValue = kNumber.defaultValue,
+        .textLimit = kNumber.fieldLength,
+    }};
+    static constexpr DialogText kTexts[1] = {{.controlId = 1000, .key = kNumber.labelKey}};
+    static constexpr DialogSpec kSpec = {
+        .titleKey = kNumber.titleKey,
+        .texts = kTexts,
+        .textCount = 1,
+        .cancelKey = kNumber.cancelKey,
+        .okKey = kNumber.okKey,
+        .fields = kFields,
+        .fieldCount = 1,
+        .settingsSize = 2,
+        .placement = DialogPlacement::kHost,
+        .refusal = kNumber.refusal,
+    };
 };
 
 // One instance per unit, so each transition keeps its own record-handle static; Setup is the

@@ -2,13 +2,13 @@
 
 #include <cmath>
 
+#include "contract/host/tavl.h"
+#include "contract/host/utility.h"
+#include "contract/shapes/vertex_list.h"
 #include "framework/arith.h"
-#include "framework/host/tavl.h"
-#include "framework/host/utility.h"
 #include "framework/shapes/host_block.h"
 #include "framework/shapes/int_point.h"
 #include "framework/shapes/pixel_format.h"
-#include "framework/shapes/vertex_list.h"
 
 namespace {
 

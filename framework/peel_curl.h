@@ -3,9 +3,9 @@
 #pragma once
 #include <cstdint>
 
-#include "framework/host/suites.h"
-#include "framework/host/types.h"
-#include "framework/record.h"
+#include "contract/host/suites.h"
+#include "contract/record.h"
+#include "contract/types.h"
 
 // The scaled rectangle S (the frame's extents multiplied by the size-flag steps, from the frame's
 // top-left corner) and the frame D. Geometry is worked out in S measured from its top-left corner

@@ -2,8 +2,8 @@
 #pragma once
 #include <cstdint>
 
-#include "framework/host/suites.h"
-#include "framework/record.h"
+#include "contract/host/suites.h"
+#include "contract/record.h"
 #include "framework/settings.h"
 
 // Bytes per pixel of the four-channel formats (8-bit 4, 16-bit 8, float 16). Any other code gets

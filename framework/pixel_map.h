@@ -8,10 +8,12 @@
 #pragma once
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 
+#include "contract/host/tavl.h"
+#include "contract/record.h"
 #include "framework/arith.h"
-#include "framework/host/tavl.h"
-#include "framework/record.h"
+#include "framework/frame_extent.h"
 
 struct PixelMapFrame {
     uint8_t* pixels;   // first row in memory (the bottom picture row)
@@ -25,7 +27,9 @@ struct PixelMapFrame {
 };
 
 enum class RowBytesRule {
-    kHeld16,       // the row bytes taken as a signed 16-bit value
+    // The row bytes as the frame gives them. Held in 16 bits they would wrap once a row reaches
+    // 32768 bytes (8192 four-byte pixels), stepping rows backwards or onto each other.
+    kFull,
     kMultipleOf4,  // the row bytes rounded toward zero to a multiple of 4
 };
 
@@ -40,14 +44,18 @@ inline PixelMapFrame MapFrame(TavlHand frame, RowBytesRule rule) {
     tavlGetBounds(frame, &bounds);
     const int32_t rowBytes = tavlGetRowbytes(frame);
     return {static_cast<uint8_t*>(tavlGetPixels(frame)),
-            rule == RowBytesRule::kHeld16 ? int32_t(hold16(int64_t(rowBytes))) : rowBytes / 4 * 4,
-            hold16(int64_t(bounds.bottom) - bounds.top)};
+            rule == RowBytesRule::kFull ? rowBytes : rowBytes / 4 * 4,
+            HeldHeight(bounds)};
 }
 
 inline int32_t FrameWidth16(TavlHand frame) {
     Rect bounds;
     tavlGetBounds(frame, &bounds);
-    return hold16(int64_t(bounds.right) - bounds.left);
+    return HeldWidth(bounds);
+}
+
+inline int32_t RowPixels(const PixelMapFrame& f) {
+    return int32_t(std::abs(int64_t(f.rowBytes)) / 4);
 }
 
 inline PixelMap MakePixelMap(const TransitionRecord& r, RowBytesRule rule) {
@@ -57,8 +65,10 @@ inline PixelMap MakePixelMap(const TransitionRecord& r, RowBytesRule rule) {
     m.b = MapFrame(r.sourceB, rule);
     m.destination = MapFrame(r.destination, rule);
     if (!m.a.pixels || !m.b.pixels || !m.destination.pixels) return m;
+    // Never more 4-byte pixels than a row holds (frames of 2-byte packed pixels).
     const int32_t width =
-        std::min({FrameWidth16(r.sourceA), FrameWidth16(r.sourceB), FrameWidth16(r.destination)});
+        std::min({FrameWidth16(r.sourceA), FrameWidth16(r.sourceB), FrameWidth16(r.destination),
+                  RowPixels(m.a), RowPixels(m.b), RowPixels(m.destination)});
     const int32_t height = std::min({m.a.height, m.b.height, m.destination.height});
     if (width > 0 && height > 0) {
         m.width = width;

@@ -1,8 +1,8 @@
 // The dialogs' live previews: a framed control's area, shrunk by one pixel on each side, drawn off
 // screen as cyan shapes on a yellow field and copied into place.
 #pragma once
+#include "contract/win32.h"
 #include "framework/dialog.h"
-#include "platform/windows.h"
 
 // Calls draw(dc, width, height) with a cyan one-pixel pen and cyan brush selected into an
 // off-screen surface already filled with yellow, then copies the surface into the control's area.

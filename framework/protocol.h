@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "framework/record.h"
+#include "contract/record.h"
 
 using RenderRoutine = int32_t (*)(RecordHandle record);  // execute: the frame; result of the call
 using SetupRoutine = int32_t (*)(RecordHandle record);   // setup: the dialog's end code

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "framework/record.h"
+#include "contract/record.h"
 
 namespace Ykt {
 class PluginRegistry {

@@ -1,11 +1,16 @@
 // The module's resource routines as the transition units call them: settings dialogs chosen for
-// the host's user-interface language, and localized texts. Implemented in module/resources.cpp
-// through the module object of module/module_state.h.
+// the host's user-interface language, and localized texts. Implemented by the module
+// (module/resources.cpp, module/entry.cpp), which owns the handle to the host's module object.
 #pragma once
 #include <cstdint>
 
-#include "framework/host/tlkcore.h"
-#include "platform/windows.h"
+#include "contract/host/hvn.h"
+#include "contract/host/tlkcore.h"
+#include "contract/win32.h"
+
+// The resource loaders' handle to the host's module object (lookup tables, dialogs, texts); empty
+// while the library is not attached.
+HVN::ObjectPtr<HVN::Module>& ResourceModule();
 
 // Offset of the dialog template for a language id: French 1, German 2, Japanese 3, Spanish 4,
 // Italian 5, Korean 6, any other 0.

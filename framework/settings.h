@@ -1,9 +1,10 @@
 // Settings blocks and host suites as a transition reaches them through its record.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 
-#include "framework/record.h"
+#include "contract/record.h"
 
 // The settings bytes, or null when the transition was never set up (defaults apply).
 inline uint8_t* SettingsBytes(const TransitionRecord& r) {
@@ -19,17 +20,19 @@ inline void SetSettingsI16(uint8_t* bytes, int offset, int16_t v) { std::memcpy(
 
 // Acquires a suite through the record's broker, keeping it in the unit's own static `cache`.
 // A failed acquisition leaves the cache null and is retried on the next call; no lock is taken
-// (a race only repeats the acquisition).
+// (concurrent first calls may each acquire it and store the same pointer). The cache is only
+// ever read and written as an atomic, relaxed: the suite itself is the host's and never changes.
 template <class Suite>
 const Suite* CachedSuite(const TransitionRecord& r, const char* name, int32_t version,
                          const Suite*& cache) {
-    if (cache) return cache;
+    std::atomic_ref<const Suite*> cached(cache);
+    if (const Suite* known = cached.load(std::memory_order_relaxed)) return known;
     if (!r.hostFuncs || !r.hostFuncs->utilityFuncs || !r.hostFuncs->utilityFuncs->getSuiteBroker)
         return nullptr;
     SuiteBroker* broker = r.hostFuncs->utilityFuncs->getSuiteBroker();
     if (!broker || !broker->acquireSuite) return nullptr;
     const void* suite = nullptr;
-    if (broker->acquireSuite(name, version, &suite) == 0 && suite)
-        cache = static_cast<const Suite*>(suite);
-    return cache;
+    if (broker->acquireSuite(name, version, &suite) != 0 || !suite) return nullptr;
+    cached.store(static_cast<const Suite*>(suite), std::memory_order_relaxed);
+    return static_cast<const Suite*>(suite);
 }

@@ -3,9 +3,9 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "contract/host/image_renderer.h"
+#include "contract/host/tavl.h"
 #include "framework/dissolve_formats.h"
-#include "framework/host/image_renderer.h"
-#include "framework/host/tavl.h"
 #include "framework/settings.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #pragma once
 #include <cstdint>
 
-#include "framework/host/suites.h"
-#include "framework/record.h"
+#include "contract/host/suites.h"
+#include "contract/record.h"
 
 enum class DipColour { kBlack, kWhite };
 

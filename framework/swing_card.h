@@ -4,8 +4,9 @@
 #pragma once
 #include <cstdint>
 
+#include "contract/record.h"
 #include "framework/arith.h"
-#include "framework/record.h"
+#include "framework/frame_extent.h"
 
 enum class SwingHinge { kTop, kRight, kBottom, kLeft };
 
@@ -36,8 +37,8 @@ inline SwingCard ComputeSwingCard(const TransitionRecord& r, int32_t numerator,
     const Rect f = (*r.destination)->bounds;
     SwingCard card{};
     card.hinge = SwingHingeOf(r.direction);
-    card.W = hold16(int64_t(f.right) - f.left);
-    card.H = hold16(int64_t(f.bottom) - f.top);
+    card.W = HeldWidth(f);
+    card.H = HeldHeight(f);
     const double p = ProgressD(r);
     // wP and hP are kept as unsigned 16-bit values and read as signed where a count is needed.
     const uint16_t wP = uint16_t(hold16(double(card.W) * p));

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <new>
 
-#include "framework/host/tavl.h"
-#include "platform/module_image.h"
+#include "contract/host/tavl.h"
+#include "contract/module_image.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // scales a frame into a rectangle of the port's window through the platform's drawing services.
 #include <new>
 
-#include "framework/host/tavl.h"
+#include "contract/host/tavl.h"
+#include "contract/win32.h"
 #include "host/accounting.h"
-#include "platform/windows.h"
 
 struct HostPort {
     HWND window;

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "framework/host/utility.h"
-#include "platform/windows.h"
+#include "contract/host/utility.h"
+#include "contract/win32.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "framework/host/tavl.h"
-#include "framework/shapes/mask_raster.h"
-#include "framework/shapes/shape_region.h"
+#include "contract/host/tavl.h"
+#include "contract/shapes/mask.h"
+#include "contract/shapes/region.h"
 #include "host/composite_rows.h"
 
 namespace {

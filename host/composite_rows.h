@@ -5,8 +5,8 @@
 #include <cstring>
 #include <vector>
 
-#include "framework/host/image_renderer.h"
-#include "framework/host/types.h"
+#include "contract/host/image_renderer.h"
+#include "contract/types.h"
 #include "host/pixel_formats.h"
 
 namespace composite_rows {

@@ -10,8 +10,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "framework/host/image_renderer.h"
-#include "framework/host/tavl.h"
+#include "contract/host/image_renderer.h"
+#include "contract/host/tavl.h"
 #include "host/copy_rows.h"
 #include "host/copy_scale.h"
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <cstdlib>
 
-#include "framework/host/image_renderer.h"
+#include "contract/host/image_renderer.h"
 #include "host/frame_store.h"
 
 // Scratch memory of one operation: not handed out, so neither counted nor failure-injected.

@@ -1,7 +1,7 @@
 // The host's placement of a settings dialog over its main window.
-#include "framework/host/utility.h"
-#include "framework/record.h"
-#include "platform/windows.h"
+#include "contract/host/utility.h"
+#include "contract/record.h"
+#include "contract/win32.h"
 
 // Centred across the host's main window, its top a third of the way down the free height (a
 // little higher than centred), kept on the screen; size and z-order unchanged. Without a main

@@ -7,8 +7,8 @@
 #include <mutex>
 #include <utility>
 
-#include "framework/host/suites.h"
-#include "framework/host/utility.h"
+#include "contract/host/suites.h"
+#include "contract/host/utility.h"
 #include "host/suite_broker.h"
 
 namespace {

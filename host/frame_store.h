@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "framework/host/types.h"
+#include "contract/types.h"
 #include "host/pixel_formats.h"
 
 // A frame as one block: the master pointer a TavlHand points to, then the header.

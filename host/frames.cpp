@@ -3,7 +3,7 @@
 #include <cstring>
 #include <new>
 
-#include "framework/host/tavl.h"
+#include "contract/host/tavl.h"
 #include "host/accounting.h"
 #include "host/frame_store.h"
 #include "host/host_api.h"

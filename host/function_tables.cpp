@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "framework/host/suites.h"
-#include "framework/host/tavl.h"
+#include "contract/c_runtime.h"
+#include "contract/host/suites.h"
+#include "contract/host/tavl.h"
 #include "host/accounting.h"
 #include "host/host_api.h"
 #include "host/suite_broker.h"
@@ -169,5 +170,5 @@ HostFuncs* HostFunctionTables() {
 }
 
 void HostSeedRandom(uint32_t seed) {
-    std::srand(seed);
+    crt::srand(seed);
 }

@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "framework/record.h"
+#include "contract/record.h"
 
 // A frame of those bounds in any pixel format the host knows (four-character code, see
 // host/pixel_formats.h), zero-filled, or null for an unknown format, inverted bounds or a size the
@@ -40,5 +40,6 @@ void HostFailAllocationAfter(int64_t n);
 
 // The user-interface language reported by HVN::GetLanguageID (a Windows-style language id).
 void HostSetLanguageID(uint16_t languageId);
-// Seeds the host's pseudo-random generator (the C library's rand).
+// Seeds the calling thread's C-runtime pseudo-random generator (contract/c_runtime.h), the one
+// Random Wipe draws from.
 void HostSeedRandom(uint32_t seed);

@@ -1,13 +1,13 @@
 // The foundation library: the module object over a library's resource table, the counted
 // allocator and the user-interface language.
-#include "framework/host/hvn.h"
+#include "contract/host/hvn.h"
 
 #include <atomic>
 #include <new>
 
+#include "contract/module_image.h"
 #include "host/accounting.h"
 #include "host/host_api.h"
-#include "platform/module_image.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ public:
         HostCountUp(HostCounter::kResource);
         return r->data;
     }
-    const void* FindResource(uint16_t id, HVN::ResourceType type) override {
+    const void* LocateResource(uint16_t id, HVN::ResourceType type) override {
         const ModuleResource* r = Find(id, type);
         return r ? r->data : nullptr;
     }
@@ -102,7 +102,7 @@ const void* Module::LoadResource(uint16_t, ResourceType, uint32_t* size) {
     if (size) *size = 0;
     return nullptr;
 }
-const void* Module::FindResource(uint16_t, ResourceType) {
+const void* Module::LocateResource(uint16_t, ResourceType) {
     return nullptr;
 }
 int32_t Module::LoadPersistentResource(uint16_t, ResourceType, const void** value) {

@@ -13,7 +13,7 @@
 #include <new>
 #include <vector>
 
-#include "framework/host/tavl.h"
+#include "contract/host/tavl.h"
 
 #ifdef HOST_HAVE_PNG
 #include <png.h>

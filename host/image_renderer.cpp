@@ -2,7 +2,7 @@
 // renderer_formats.h and cross-faded in any of them. Conversions go through rows of float RGBA
 // (the encoded, non-linear colour with straight alpha, never clamped); the exact fast rows of
 // renderer_kernels.h take over where the two layouts allow it.
-#include "framework/host/image_renderer.h"
+#include "contract/host/image_renderer.h"
 
 #include <algorithm>
 #include <cmath>

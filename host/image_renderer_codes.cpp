@@ -2,7 +2,7 @@
 // format -> the image renderer's format id (renderer_formats.h tells what an id means).
 #include <iterator>
 
-#include "framework/host/image_renderer.h"
+#include "contract/host/image_renderer.h"
 #include "host/renderer_formats.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "framework/host/image_renderer.h"
+#include "contract/host/image_renderer.h"
 #include "host/accounting.h"
 #include "host/renderer_formats.h"
 

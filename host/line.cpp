@@ -7,8 +7,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "framework/host/image_renderer.h"
-#include "framework/host/utility.h"
+#include "contract/host/image_renderer.h"
+#include "contract/host/utility.h"
 #include "host/pixel_formats.h"
 #include "host/warp.h"
 

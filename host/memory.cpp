@@ -1,5 +1,5 @@
 // The memory library.
-#include "framework/host/memory.h"
+#include "contract/host/memory.h"
 
 #include <cstring>
 

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "framework/host/image_renderer.h"
+#include "contract/host/image_renderer.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-#include "framework/host/types.h"
+#include "contract/types.h"
 
 namespace {
 

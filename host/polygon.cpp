@@ -12,8 +12,8 @@
 #include <new>
 #include <vector>
 
-#include "framework/host/tavl.h"
-#include "framework/shapes/vertex_list.h"
+#include "contract/host/tavl.h"
+#include "contract/shapes/vertex_list.h"
 #include "host/composite_rows.h"
 
 namespace {

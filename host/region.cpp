@@ -3,9 +3,9 @@
 #include <cstring>
 #include <vector>
 
-#include "framework/host/tavl.h"
-#include "framework/host/utility.h"
-#include "framework/shapes/shape_region.h"
+#include "contract/host/tavl.h"
+#include "contract/host/utility.h"
+#include "contract/shapes/region.h"
 #include "host/composite_rows.h"
 
 namespace {

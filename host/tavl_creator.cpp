@@ -1,6 +1,6 @@
 // "Orsoni Tavl Creator 2 Suite", version 3: frames in any pixel format with a pixel aspect ratio.
-#include "framework/host/suites.h"
-#include "framework/host/tavl.h"
+#include "contract/host/suites.h"
+#include "contract/host/tavl.h"
 #include "host/host_api.h"
 #include "host/suite_broker.h"
 

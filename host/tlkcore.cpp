@@ -1,12 +1,12 @@
 // The core library: UTF-16 text, the recursive mutex and the localizer.
-#include "framework/host/tlkcore.h"
+#include "contract/host/tlkcore.h"
 
 #include <cstring>
 #include <iterator>
 #include <mutex>
 #include <new>
 
-#include "framework/host/hvn.h"
+#include "contract/host/hvn.h"
 
 namespace tlkcore {
 

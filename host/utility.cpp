@@ -1,5 +1,5 @@
 // The utility library: 16.16 fixed point, rectangles and points, pixel widths, the product table.
-#include "framework/host/utility.h"
+#include "contract/host/utility.h"
 
 #include <algorithm>
 

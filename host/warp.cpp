@@ -12,7 +12,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "framework/host/image_renderer.h"
+#include "contract/host/image_renderer.h"
 #include "host/pixel_formats.h"
 
 namespace {

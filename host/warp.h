@@ -16,7 +16,7 @@
 #pragma once
 #include <cstdint>
 
-#include "framework/host/types.h"
+#include "contract/types.h"
 
 // A picture as the warp reads or writes it.
 struct WarpImage {

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <new>
 
-#include "framework/host/image_renderer.h"
+#include "contract/host/image_renderer.h"
 #include "host/warp.h"
 
 namespace {

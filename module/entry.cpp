@@ -1,10 +1,10 @@
 // The library's single export, QKMetaPlugin, its registry, and the library entry point.
 #include <cstring>
 
-#include "module/meta_plugin.h"
+#include "contract/meta_plugin.h"
+#include "contract/module_image.h"
 #include "module/module_state.h"
 #include "module/registration_order.h"
-#include "platform/module_image.h"
 
 extern const ModuleImage g_moduleImage;
 

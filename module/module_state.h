@@ -4,9 +4,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "framework/host/hvn.h"
-#include "framework/record.h"
+#include "contract/host/hvn.h"
+#include "contract/record.h"
 #include "framework/registry.h"
+#include "framework/resources.h"
 
 struct RegistryEntry {
     uint32_t kind;   // always 8
@@ -25,10 +26,9 @@ public:
     int32_t AddEntry(uint32_t index, TransitionEntry entry, uint16_t descriptorId) override;
 };
 
-// The registry's handle (descriptor loading) and the resource loaders' handle; both refer to the
-// same object while the library is attached.
+// The registry's handle (descriptor loading); it refers to the same object as the resource
+// loaders' handle, ResourceModule() of framework/resources.h, while the library is attached.
 HVN::ObjectPtr<HVN::Module>& RegistryModule();
-HVN::ObjectPtr<HVN::Module>& ResourceModule();
 
 // The library entry point (the platform calls it with kProcessAttach / kProcessDetach).
 int32_t ModuleEntryPoint(HINSTANCE instance, uint32_t reason);

@@ -1,7 +1,7 @@
 // The resource routines of the transition units: localized dialogs and texts.
 #include "framework/resources.h"
 
-#include "framework/host/hvn.h"
+#include "contract/host/hvn.h"
 #include "module/module_state.h"
 
 namespace {

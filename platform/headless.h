@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/windows.h"
+#include "contract/win32.h"
 
 // ---- screen and the host's main window ----
 void HeadlessSetScreenSize(int width, int height);  // default 1280 x 1024

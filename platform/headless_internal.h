@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "contract/win32.h"
 #include "platform/headless.h"
-#include "platform/windows.h"
 
 namespace headless {
 

@@ -192,7 +192,7 @@ void ClampPosition(HWND tb) {
     tb->position = std::clamp(tb->position, tb->rangeMin, std::max(tb->rangeMin, tb->rangeMax));
 }
 
-void ReplaceText(HWND w, std::u16string text) {
+void SetEditText(HWND w, std::u16string text) {
     w->text = std::move(text);
     if (w->kind == ControlKind::kEdit) {
         w->selStart = w->selEnd = 0;
@@ -207,7 +207,7 @@ void ReplaceText(HWND w, std::u16string text) {
 LRESULT ControlMessage(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_SETTEXT:
-            ReplaceText(w, std::u16string(reinterpret_cast<LPCWSTR>(lParam)
+            SetEditText(w, std::u16string(reinterpret_cast<LPCWSTR>(lParam)
                                               ? reinterpret_cast<LPCWSTR>(lParam)
                                               : u""));
             return TRUE;

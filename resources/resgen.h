@@ -27,6 +27,14 @@ struct RegisterGenerator {
     RegisterGenerator(const char* name, ResourceGenerator generator);
 };
 
+// Writes `text` to `path` unless the file already holds it (an unchanged output rebuilds
+// nothing); false, with a message on standard error, when it cannot be written.
+bool WriteIfChanged(const std::string& path, const std::string& text);
+
+// resgen --registration SOURCE_DIR OUTPUT_DIR: the descriptor-id constants and the registration
+// table from descriptors.tsv (generators/registration_table.cpp). Throws on a malformed table.
+int WriteRegistrationTable(const std::string& sourceDir, const std::string& outputDir);
+
 // Little-endian byte writers for the generators.
 inline void PutU8(std::vector<uint8_t>& b, uint32_t v) { b.push_back(uint8_t(v)); }
 inline void PutU16(std::vector<uint8_t>& b, uint32_t v) {

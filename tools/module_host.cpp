@@ -8,8 +8,8 @@
 #include <climits>
 #include <cstring>
 
+#include "contract/meta_plugin.h"
 #include "host/host_api.h"
-#include "module/meta_plugin.h"
 #include "tools/cli.h"
 #include "tools/render_job.h"
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/record.h"
+#include "contract/record.h"
 #include "tools/descriptor.h"
 
 struct TransitionInfo {

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <new>
 
-#include "framework/host/image_renderer.h"
-#include "framework/host/tavl.h"
+#include "contract/host/image_renderer.h"
+#include "contract/host/tavl.h"
 
 // The drawing callbacks come with the host's quad warps; a record without them still serves every
 // transition that does not draw quadrilaterals.

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/record.h"
+#include "contract/record.h"
 #include "host/host_api.h"
 #include "tools/cli.h"
 #include "tools/image_io.h"

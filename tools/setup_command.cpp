@@ -8,11 +8,11 @@
 #include <sstream>
 #include <string>
 
-#include "framework/host/hvn.h"
+#include "contract/host/hvn.h"
+#include "contract/module_image.h"
 #include "host/host_api.h"
 #include "platform/dialog_driver.h"
 #include "platform/headless.h"
-#include "platform/module_image.h"
 #include "tools/cli.h"
 #include "tools/module_host.h"
 #include "tools/render_job.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "framework/record.h"
+#include "contract/record.h"
 
 struct HostBlock {
     MemoryFuncs* funcs = nullptr;

@@ -1,8 +1,8 @@
 // The last step of every mask user: hand the mask's bits to the host and compose B inside the
 // shapes over A outside them; without bits the frame stays A.
 #pragma once
-#include "framework/host/tavl.h"
-#include "framework/record.h"
+#include "contract/host/tavl.h"
+#include "contract/record.h"
 #include "framework/shapes/mask_raster.h"
 #include "framework/shapes/shape_region.h"
 

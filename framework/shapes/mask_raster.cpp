@@ -124,8 +124,8 @@ void MaskFillEllipse(MaskRaster& mask, const Rect& rect, uint8_t ink) {
     for (int64_t y = top; y < bottom; ++y) {
         double half = a;
         if (b > 0) {
-            const double near = std::max(0.0, std::fabs(double(y) - cy) - 0.5) / b;
-            half = a * std::sqrt(std::max(0.0, 1.0 - near * near));
+            const double rowGap = std::max(0.0, std::fabs(double(y) - cy) - 0.5) / b;
+            half = a * std::sqrt(std::max(0.0, 1.0 - rowGap * rowGap));
         }
         int64_t left = int64_t(std::floor(cx - half + 0.5));
         int64_t right = int64_t(std::ceil(cx + half - 0.5));

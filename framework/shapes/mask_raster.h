@@ -1,23 +1,15 @@
-// One-bit masks of the destination frame, read by the host's tavlOneBitMaskComposite.
+// Drawing one-bit masks of the destination frame for the host's tavlOneBitMaskComposite.
 #pragma once
 #include <cstdint>
 #include <vector>
 
-#include "framework/host/types.h"
-#include "framework/record.h"
+#include "contract/record.h"
+#include "contract/shapes/mask.h"
+#include "contract/types.h"
 #include "framework/shapes/host_block.h"
 #include "framework/shapes/int_point.h"
 
-inline constexpr uint8_t maskInk = 1;
-
-// Bytes per mask row: every row padded to a whole number of 16-bit words, held as a signed
-// 16-bit value (the product with the height is taken from that value).
-inline int16_t MaskStride(int32_t width) {
-    return int16_t(uint16_t(((width - 1) >> 4) * 2 + 2));
-}
-
-// Rows top-down; within a row the leftmost pixel is the most significant bit of the first byte.
-// Pixel (x, y) is frame point (x, y) counted from the top-left corner of the frame's bounds.
+// A mask being drawn, laid out as contract/shapes/mask.h describes.
 struct MaskRaster {
     int32_t width = 0;          // W
     int32_t height = 0;         // H

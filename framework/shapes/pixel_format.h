@@ -2,8 +2,8 @@
 #pragma once
 #include <cstdint>
 
-#include "framework/host/suites.h"
-#include "framework/record.h"
+#include "contract/host/suites.h"
+#include "contract/record.h"
 #include "framework/settings.h"
 
 // Asks the "Orsoni Tavl Suite" (version 1) for the destination's four-character format, keeping

@@ -8,20 +8,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "contract/shapes/region.h"
 #include "framework/shapes/int_point.h"
 
 enum FillRule : int32_t {
     kAlternate = 1,  // even-odd
     kWinding = 2,    // non-zero
 };
-
-struct PixelSpan {
-    int32_t left;   // first pixel
-    int32_t right;  // one past the last pixel
-};
-inline bool operator==(const PixelSpan& a, const PixelSpan& b) {
-    return a.left == b.left && a.right == b.right;
-}
 
 namespace polygon_scan {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/windows.h"
+#include "contract/win32.h"
 #include "resgen.h"
 
 namespace {

@@ -10,10 +10,10 @@
 #include <string>
 #include <utility>
 
+#include "contract/shapes/vertex_list.h"
 #include "framework/arith.h"
 #include "framework/shapes/mask_raster.h"
 #include "framework/shapes/shape_region.h"
-#include "framework/shapes/vertex_list.h"
 
 // Allocation failure injection for this program: the n-th operator new from now on throws.
 namespace {

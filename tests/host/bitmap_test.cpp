@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "framework/host/tavl.h"
-#include "platform/module_image.h"
+#include "contract/host/tavl.h"
+#include "contract/module_image.h"
 #include "tests/support/patterns.h"
 
 extern const ModuleImage g_moduleImage;

@@ -4,8 +4,8 @@
 #include <random>
 #include <vector>
 
-#include "framework/host/tavl.h"
-#include "framework/host/utility.h"
+#include "contract/host/tavl.h"
+#include "contract/host/utility.h"
 #include "framework/shapes/mask_raster.h"
 #include "framework/shapes/shape_region.h"
 #include "tests/host/frame_fixture.h"

@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "framework/host/tavl.h"
+#include "contract/host/tavl.h"
 #include "host/copy_rows.h"
 #include "host/host_api.h"
 #include "tests/support/patterns.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/host/types.h"
+#include "contract/types.h"
 
 namespace frame_fixture {
 

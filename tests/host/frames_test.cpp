@@ -6,8 +6,8 @@
 #include <cstring>
 #include <vector>
 
-#include "framework/host/suites.h"
-#include "framework/host/tavl.h"
+#include "contract/host/suites.h"
+#include "contract/host/tavl.h"
 #include "host/host_api.h"
 #include "host/pixel_formats.h"
 #include "tests/support/patterns.h"

@@ -1,14 +1,14 @@
 // The foundation and core libraries: the module object over a resource table, language choice,
 // counted loads and allocations, the localizer, UTF-16 text and the recursive mutex.
-#include "framework/host/hvn.h"
+#include "contract/host/hvn.h"
 
 #include <gtest/gtest.h>
 
 #include <thread>
 
-#include "framework/host/tlkcore.h"
+#include "contract/host/tlkcore.h"
+#include "contract/module_image.h"
 #include "host/host_api.h"
-#include "platform/module_image.h"
 
 namespace {
 
@@ -43,20 +43,20 @@ TEST(Module, FindsResourcesByTypeAndIdInAnyLanguage) {
         module->ReleaseResource(bytes);
         EXPECT_EQ(HostLiveCounts().other, before.other);
         // Same id and type under another type is another resource; integer types are types.
-        EXPECT_EQ(module->FindResource(100, u"LOOKUP"), kTable);
-        EXPECT_EQ(module->FindResource(100, HVN::IntResourceType(5)), kDialog);
-        EXPECT_EQ(module->FindResource(100, HVN::IntResourceType(2)), nullptr);
-        EXPECT_EQ(module->FindResource(100, u"Kzr"), nullptr);
+        EXPECT_EQ(module->LocateResource(100, u"LOOKUP"), kTable);
+        EXPECT_EQ(module->LocateResource(100, HVN::IntResourceType(5)), kDialog);
+        EXPECT_EQ(module->LocateResource(100, HVN::IntResourceType(2)), nullptr);
+        EXPECT_EQ(module->LocateResource(100, u"Kzr"), nullptr);
         EXPECT_EQ(module->ResourceSize(100, u"LOOKUP"), 4u);
         EXPECT_EQ(module->LoadResource(7, u"Kzrl", &size), nullptr);
         EXPECT_EQ(size, 0u);
         // The user-interface language first, then US English.
-        EXPECT_EQ(module->FindResource(101, u"Kzrl"), kEnglish);
+        EXPECT_EQ(module->LocateResource(101, u"Kzrl"), kEnglish);
         HostSetLanguageID(0x040c);
         EXPECT_EQ(HVN::GetLanguageID(), 0x040c);
-        EXPECT_EQ(module->FindResource(101, u"Kzrl"), kFrench);
+        EXPECT_EQ(module->LocateResource(101, u"Kzrl"), kFrench);
         HostSetLanguageID(0x0411);
-        EXPECT_EQ(module->FindResource(101, u"Kzrl"), kEnglish);
+        EXPECT_EQ(module->LocateResource(101, u"Kzrl"), kEnglish);
         HostSetLanguageID(0x0409);
 
         const void* table = nullptr;

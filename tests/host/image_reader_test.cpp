@@ -9,9 +9,9 @@
 #include <cstring>
 #include <new>
 
-#include "framework/host/tavl.h"
-#include "framework/host/utility.h"
-#include "framework/record.h"
+#include "contract/host/tavl.h"
+#include "contract/host/utility.h"
+#include "contract/record.h"
 #include "host/host_api.h"
 #include "tests/support/patterns.h"
 #include "tests/support/picture_files.h"

@@ -1,7 +1,7 @@
 // The image renderer: code translation, conversions and round trips per layout family, the fast
 // rows against the generic path, cross-fades in every sample type, buffers and the pixel-format
 // suite.
-#include "framework/host/image_renderer.h"
+#include "contract/host/image_renderer.h"
 
 #include <gtest/gtest.h>
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/host/tavl.h"
-#include "framework/shapes/vertex_list.h"
+#include "contract/host/tavl.h"
+#include "contract/shapes/vertex_list.h"
 #include "tests/host/frame_fixture.h"
 
 namespace {

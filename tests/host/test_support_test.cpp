@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "framework/host/tavl.h"
+#include "contract/host/tavl.h"
 #include "tests/support/patterns.h"
 #include "tests/support/test_host.h"
 

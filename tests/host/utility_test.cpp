@@ -1,6 +1,6 @@
 // The utility and memory libraries: fixed point, rectangles and points, pixel widths, the
 // product table, block moves.
-#include "framework/host/utility.h"
+#include "contract/host/utility.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <numeric>
 #include <vector>
 
-#include "framework/host/memory.h"
+#include "contract/host/memory.h"
 
 namespace {
 

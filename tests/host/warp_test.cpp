@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "framework/host/image_renderer.h"
-#include "framework/host/tavl.h"
-#include "framework/host/utility.h"
+#include "contract/host/image_renderer.h"
+#include "contract/host/tavl.h"
+#include "contract/host/utility.h"
 #include "host/host_api.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <map>
 #include <set>
 
+#include "contract/module_image.h"
 #include "module/module_state.h"
-#include "platform/module_image.h"
 #include "resources/descriptors_table.h"
 #include "tests/module/descriptor_bytes.h"
 

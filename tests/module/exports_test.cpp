@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "module/meta_plugin.h"
+#include "contract/meta_plugin.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/record.h"
-#include "module/meta_plugin.h"
+#include "contract/meta_plugin.h"
+#include "contract/record.h"
 
 namespace {
 

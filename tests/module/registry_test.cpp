@@ -5,23 +5,25 @@
 #include <array>
 #include <climits>
 #include <new>
+#include <vector>
 
+#include "contract/meta_plugin.h"
+#include "contract/module_image.h"
+#include "generated/descriptor_ids.h"
 #include "host/host_api.h"
-#include "module/meta_plugin.h"
 #include "module/module_state.h"
 #include "module/registration_order.h"
-#include "platform/module_image.h"
 
 namespace {
 
 // Descriptor ids by registration position.
-constexpr std::array<uint16_t, 72> kOrder = {
-    16001, 16002, 16003, 16004, 16005, 16006, 16007, 16008, 16009, 16010, 16011, 16012,
-    16013, 16014, 16015, 16016, 16017, 16075, 16019, 16020, 16021, 16076, 16022, 16023,
-    16025, 16027, 16028, 16029, 16030, 16031, 16032, 16033, 16034, 16035, 16036, 16037,
-    16038, 16039, 16040, 16041, 16042, 16043, 16044, 16045, 16046, 16047, 16048, 16049,
-    16050, 16051, 16052, 16053, 16054, 16055, 16056, 16057, 16058, 16059, 16060, 16061,
-    16062, 16063, 16065, 16066, 16067, 16068, 16069, 16070, 16071, 16072, 16073, 16074};
+std::vector<uint16_t> TableIds() {
+    std::vector<uint16_t> ids;
+    for (const RegistrationRow& row : RegistrationTable()) ids.push_back(row.descriptorId);
+    return ids;
+}
+const std::vector<uint16_t> kOrder = TableIds();
+const uint32_t kUnits = uint32_t(kOrder.size());
 
 int32_t FakeEntry(int32_t, int32_t, RecordHandle) {
     return 0;
@@ -118,17 +120,16 @@ TEST_F(Registry, EmptyRegistryAnswersEveryIndexWithMinusThree) {
     EXPECT_EQ(module_->loads, 0);
 }
 
-// The linked units register in the fixed order; a second request appends with indexes going on.
-TEST_F(Registry, RegisterAppendsTheLinkedUnitsInTheFixedOrder) {
+// Every unit registers in the fixed order; a second request appends with indexes going on.
+TEST_F(Registry, RegisterAppendsEveryUnitInTheFixedOrder) {
     uint16_t hostValue = 0x1234;
     ASSERT_EQ(QKMetaPlugin(kMetaRegister, &hostValue), kMetaOk);
     const uint32_t linked = Count();
-    ASSERT_LE(linked, 72u);
+    ASSERT_EQ(linked, kUnits);
     ASSERT_EQ(QKMetaPlugin(kMetaRegister, &hostValue), kMetaOk);
     ASSERT_EQ(Count(), 2 * linked);
 
     const auto& list = RegistryList();
-    size_t position = 0;  // the registration position of the previous unit, plus one
     for (uint32_t i = 0; i < 2 * linked; ++i) {
         SCOPED_TRACE("entry " + std::to_string(i));
         EntryQuery q{i, 0, 0, nullptr};
@@ -138,9 +139,7 @@ TEST_F(Registry, RegisterAppendsTheLinkedUnitsInTheFixedOrder) {
         EXPECT_NE(q.entry, nullptr);
         const uint16_t id = list[i].descriptorId;
         if (i < linked) {
-            const auto* at = std::find(kOrder.begin() + long(position), kOrder.end(), id);
-            ASSERT_NE(at, kOrder.end()) << "descriptor " << id << " out of the fixed order";
-            position = size_t(at - kOrder.begin()) + 1;
+            EXPECT_EQ(id, kOrder[i]) << "out of the fixed order";
         } else {
             EXPECT_EQ(id, list[i - linked].descriptorId);
             EXPECT_EQ(q.entry, list[i - linked].entry);
@@ -151,26 +150,26 @@ TEST_F(Registry, RegisterAppendsTheLinkedUnitsInTheFixedOrder) {
     }
 }
 
-TEST_F(Registry, SeventyTwoUnitsTwiceCountOneHundredFortyFour) {
+TEST_F(Registry, EveryUnitTwiceCountsTwice) {
     AddFakes(kOrder.data(), kOrder.size());
-    EXPECT_EQ(Count(), 72u);
+    EXPECT_EQ(Count(), kUnits);
     AddFakes(kOrder.data(), kOrder.size());
-    EXPECT_EQ(Count(), 144u);
-    EntryQuery q{143, 0, 0, nullptr};
+    EXPECT_EQ(Count(), 2 * kUnits);
+    EntryQuery q{2 * kUnits - 1, 0, 0, nullptr};
     ASSERT_EQ(QKMetaPlugin(kMetaGetEntry, &q), kMetaOk);
-    EXPECT_EQ(q.entryIndex, 143u);
+    EXPECT_EQ(q.entryIndex, 2 * kUnits - 1);
 }
 
 TEST_F(Registry, GetEntryAtTheEndAndPastIt) {
     AddFakes(kOrder.data(), kOrder.size());
-    EntryQuery last{71, 0, 0, nullptr};
+    EntryQuery last{kUnits - 1, 0, 0, nullptr};
     ASSERT_EQ(QKMetaPlugin(kMetaGetEntry, &last), kMetaOk);
     EXPECT_EQ(last.kind, 8u);
-    EXPECT_EQ(last.entryIndex, 71u);
+    EXPECT_EQ(last.entryIndex, kUnits - 1);
     EXPECT_EQ(last.entry, &FakeEntry);
-    EXPECT_EQ(RegistryList()[71].descriptorId, 16074);  // Zoom Trails
+    EXPECT_EQ(RegistryList()[kUnits - 1].descriptorId, descriptor_id::kZoomTrails);
 
-    for (uint32_t index : {72u, 1000u, UINT32_MAX}) {
+    for (uint32_t index : {kUnits, 1000u, UINT32_MAX}) {
         EntryQuery past{index, 11, 22, OtherFakeEntry};
         EXPECT_EQ(QKMetaPlugin(kMetaGetEntry, &past), kMetaBadParam) << index;
         EXPECT_EQ(past.kind, 11u);
@@ -183,7 +182,7 @@ TEST_F(Registry, GetEntryAtTheEndAndPastIt) {
 // descriptor; each loaded resource is released (checked in TearDown).
 TEST_F(Registry, GetDescriptorOnEveryPath) {
     AddFakes(kOrder.data(), kOrder.size());
-    for (uint32_t i = 0; i < 72; ++i) {
+    for (uint32_t i = 0; i < kUnits; ++i) {
         SCOPED_TRACE("descriptor " + std::to_string(kOrder[i]));
         uint32_t resourceSize = 0;
         const auto* resource = static_cast<const uint8_t*>(
@@ -220,7 +219,7 @@ TEST_F(Registry, GetDescriptorOnEveryPath) {
     }
     EXPECT_EQ(module_->loads, module_->releases);
 
-    DescriptorQuery past{72, nullptr, 9};
+    DescriptorQuery past{kUnits, nullptr, 9};
     EXPECT_EQ(QKMetaPlugin(kMetaGetDescriptor, &past), kMetaBadParam);
     EXPECT_EQ(past.size, 9);
 }

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/host/hvn.h"
+#include "contract/host/hvn.h"
 #include "host/host_api.h"
 #include "platform/headless.h"
 

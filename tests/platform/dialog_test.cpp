@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "contract/module_image.h"
+#include "contract/win32.h"
 #include "platform/dialog_driver.h"
 #include "platform/dialog_template.h"
 #include "platform/headless.h"
-#include "platform/module_image.h"
-#include "platform/windows.h"
 
 extern const ModuleImage g_moduleImage;
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/module_image.h"
+#include "contract/module_image.h"
 
 extern const ModuleImage g_moduleImage;
 

@@ -10,8 +10,8 @@
 #include <functional>
 #include <string>
 
-#include "framework/host/tavl.h"
-#include "framework/record.h"
+#include "contract/host/tavl.h"
+#include "contract/record.h"
 #include "framework/registry.h"
 #include "host/host_api.h"
 #include "tests/support/pixel_frames.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "framework/host/types.h"
+#include "contract/types.h"
 #include "host/host_api.h"
 
 // Coordinates are picture coordinates counted from the frame's top-left pixel (y down), whatever

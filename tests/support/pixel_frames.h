@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <string>
 
-#include "framework/host/tavl.h"
-#include "framework/record.h"
+#include "contract/host/tavl.h"
+#include "contract/record.h"
 #include "framework/registry.h"
 #include "tests/support/patterns.h"
 #include "tests/support/test_host.h"

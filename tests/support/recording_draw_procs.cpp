@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "framework/host/tavl.h"
+#include "contract/host/tavl.h"
 #include "host/host_api.h"
 #include "host/warp.h"
 #include "tests/support/patterns.h"

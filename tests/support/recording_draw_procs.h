@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/record.h"
+#include "contract/record.h"
 #include "framework/registry.h"
 #include "host/host_api.h"
 #include "tests/support/pixel_frames.h"

@@ -3,22 +3,15 @@
 #include <cstring>
 #include <string>
 
+#include "contract/meta_plugin.h"
 #include "module/module_state.h"
 #include "tests/support/patterns.h"
-
-extern "C" int32_t QKMetaPlugin(int32_t selector, void* param);
 
 // A weak reference, not a definition: it binds to the host's HostDrawProcs when the warps are
 // linked into the host library and stays null before that.
 DrawProcs* HostDrawProcs() __attribute__((weak));
 
 namespace {
-
-struct DescriptorQuery {  // selector 5, as the module lays it out
-    uint32_t index;
-    void* buffer;
-    int32_t size;
-};
 
 void EnsureRegistered() {
     uint32_t count = 0;
@@ -107,16 +100,25 @@ TransitionEntry EntryForDescriptor(uint16_t id) {
     return nullptr;
 }
 
-TransitionEntry EntryForKey(const char* key) {
+std::vector<RegisteredTransition> RegisteredTransitions() {
     EnsureRegistered();
-    const auto& list = RegistryList();
-    for (uint32_t i = 0; i < list.size(); ++i) {
+    uint32_t count = 0;
+    QKMetaPlugin(3, &count);
+    std::vector<RegisteredTransition> all;
+    for (uint32_t i = 0; i < count; ++i) {
+        EntryQuery entry{i, 0, 0, nullptr};
         DescriptorQuery q{i, nullptr, 0};
-        if (QKMetaPlugin(5, &q) != 0 || q.size <= 0) continue;
+        if (QKMetaPlugin(4, &entry) != 0 || QKMetaPlugin(5, &q) != 0 || q.size <= 0) continue;
         std::vector<uint8_t> bytes(size_t(q.size));
         q.buffer = bytes.data();
         if (QKMetaPlugin(5, &q) != 0) continue;
-        if (DescriptorKey(bytes) == key) return list[i].entry;
+        all.push_back({DescriptorKey(bytes), entry.entry});
     }
+    return all;
+}
+
+TransitionEntry EntryForKey(const char* key) {
+    for (const RegisteredTransition& t : RegisteredTransitions())
+        if (t.key == key) return t.entry;
     return nullptr;
 }

@@ -2,9 +2,10 @@
 // through the module's own export.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
-#include "framework/record.h"
+#include "contract/record.h"
 #include "host/host_api.h"
 
 // Frames A and B patterned with tags 'A' and 'B' (see patterns.h), a zero destination, all in
@@ -36,6 +37,14 @@ private:
 // through QKMetaPlugin the first time (again whenever the registry was cleared).
 TransitionEntry EntryForKey(const char* key);
 TransitionEntry EntryForDescriptor(uint16_t id);
+
+// Every registered transition in registry order, as a host sees it through QKMetaPlugin: the
+// entry (request 4) and the key its descriptor (request 5) names.
+struct RegisteredTransition {
+    std::string key;
+    TransitionEntry entry;
+};
+std::vector<RegisteredTransition> RegisteredTransitions();
 
 // The drawing callbacks: the host's table once the warps are linked in, else a zeroed table.
 DrawProcs* TestDrawProcs();

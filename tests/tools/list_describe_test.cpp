@@ -3,7 +3,7 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
-#include "module/meta_plugin.h"
+#include "contract/meta_plugin.h"
 #include "tests/tools/command_runner.h"
 
 namespace {

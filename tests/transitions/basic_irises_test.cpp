@@ -3,7 +3,7 @@
 
 #include <set>
 
-#include "framework/host/utility.h"
+#include "contract/host/utility.h"
 #include "tests/support/bounded_call.h"
 
 void RegisterIrisSquare(Ykt::PluginRegistry* registry, uint32_t index);

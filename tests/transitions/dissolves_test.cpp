@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/host/image_renderer.h"
-#include "framework/host/tavl.h"
+#include "contract/host/image_renderer.h"
+#include "contract/host/tavl.h"
 #include "framework/registry.h"
 #include "host/host_api.h"
 #include "tests/support/patterns.h"

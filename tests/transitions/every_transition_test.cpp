@@ -7,37 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "module/module_state.h"
+#include "module/registration_order.h"
 #include "tests/support/patterns.h"
 #include "tests/support/test_host.h"
 
 namespace {
-
-struct Named {
-    std::string key;
-    TransitionEntry entry;
-};
-
-// The registered transitions by descriptor key, in registry order.
-std::vector<Named> Registered() {
-    EntryForKey("Wipe");  // registers the module once
-    std::vector<Named> all;
-    for (const char* key :
-         {"AdditiveDissolve", "BandSlide", "BandWipe", "BarnDoors", "CenterMerge", "CenterPeel",
-          "CenterSplit", "ChannelMap", "CheckerBoard", "CheckerWipe", "ClockWipe", "CrossDissolve",
-          "CrossStretch", "CrossZoom", "CubeSpin", "Curtain", "DipToBlack", "DipToWhite",
-          "Displace", "DitherDissolve", "Doors", "FilmDissolve", "FlipOver", "FoldUp",
-          "GradientWipe", "Inset", "IrisCross", "IrisDiamond", "IrisPoints", "IrisRound",
-          "IrisShapes", "IrisSquare", "IrisStar", "LuminanceMap", "MultiSpin",
-          "NonAdditiveDissolve", "PagePeel", "PageTurn", "PaintSplatter", "PeelBack", "Pinwheel",
-          "Push", "RadialWipe", "RandomBlocks", "RandomInvert", "RandomWipe", "RollAway",
-          "SlashSlide", "Slide", "SlidingBands", "SlidingBoxes", "Spin", "SpinAway", "SpiralBoxes",
-          "Split", "Stretch", "StretchIn", "StretchOver", "Swap", "SwingIn", "SwingOut", "Swirl",
-          "Texturize", "ThreeD", "TumbleAway", "VenetianBlinds", "WedgeWipe", "Wipe",
-          "ZigZagBlocks", "Zoom", "ZoomBoxes", "ZoomTrails"})
-        if (TransitionEntry e = EntryForKey(key)) all.push_back({key, e});
-    return all;
-}
 
 // Transitions whose ends are not plain A and B by their own definition: maps and effects mix
 // both images throughout, and a few reveal a pixel or edge line from the first frame on.
@@ -51,7 +25,15 @@ const std::set<std::string> kEndsDiffer = {
     "CenterPeel", "PeelBack",  // their flaps' first lines touch the frame's corners at the end
 };
 
-TEST(EveryTransition, AllSeventyTwoAreRegistered) { EXPECT_EQ(Registered().size(), 72u); }
+// The sweeps cover what the registry holds: one entry for each row of the registration table.
+TEST(EveryTransition, EveryRowOfTheTableIsRegistered) {
+    const std::vector<RegisteredTransition> registered = RegisteredTransitions();
+    ASSERT_EQ(registered.size(), RegistrationTable().size());
+    for (size_t i = 0; i < registered.size(); ++i) {
+        EXPECT_EQ(registered[i].key, RegistrationTable()[i].key) << "position " << i;
+        EXPECT_NE(registered[i].entry, nullptr) << registered[i].key;
+    }
+}
 
 // The first pixel that did not come from `tag` at its own place, or "".
 std::string FirstStray(TavlHand frame, char tag, int32_t w, int32_t h) {
@@ -64,7 +46,7 @@ std::string FirstStray(TavlHand frame, char tag, int32_t w, int32_t h) {
 }
 
 TEST(EveryTransition, FirstFrameIsAAndLastIsB) {
-    for (const Named& t : Registered()) {
+    for (const RegisteredTransition& t : RegisteredTransitions()) {
         if (kEndsDiffer.count(t.key)) continue;
         for (uint8_t direction : {1, 2, 4, 8, 16, 32, 64, 128}) {
             TestRecord r(48, 32);
@@ -86,7 +68,7 @@ TEST(EveryTransition, SweepLeaksNothingAndAnswersZero) {
     struct Frame {
         int32_t w, h, left, top;
     };
-    for (const Named& t : Registered()) {
+    for (const RegisteredTransition& t : RegisteredTransitions()) {
         for (Frame f : {Frame{31, 17, 0, 0}, Frame{1, 1, 0, 0}, Frame{40, 26, 7, -5}}) {
             for (uint16_t flags : {0x0000, 0x0400, 0x0800}) {
                 TestRecord r(f.w, f.h, FourCC("bgra"), f.left, f.top);

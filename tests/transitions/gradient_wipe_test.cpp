@@ -4,8 +4,8 @@
 #include <cstring>
 #include <vector>
 
+#include "contract/host/tavl.h"
 #include "framework/dialog.h"
-#include "framework/host/tavl.h"
 #include "host/file_registration.h"
 #include "tests/support/picture_files.h"
 #include "tests/transitions/grid_test_util.h"

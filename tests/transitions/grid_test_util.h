@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "framework/host/tavl.h"
+#include "contract/host/tavl.h"
 #include "platform/dialog_driver.h"
 #include "platform/headless.h"
 #include "tests/support/patterns.h"

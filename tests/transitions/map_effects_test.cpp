@@ -2,7 +2,7 @@
 // that do not change with progress.
 #include <gtest/gtest.h>
 
-#include "framework/host/utility.h"
+#include "contract/host/utility.h"
 #include "platform/headless.h"
 #include "tests/support/pixel_frames.h"
 #include "tests/support/setup_script.h"

@@ -1,7 +1,7 @@
 // Paint Splatter: the splatter image chosen by the progress decides, pixel by pixel, A or B.
 #include <vector>
 
-#include "framework/host/tavl.h"
+#include "contract/host/tavl.h"
 #include "framework/resources.h"
 #include "tests/transitions/grid_test_util.h"
 

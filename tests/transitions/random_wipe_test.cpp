@@ -1,5 +1,7 @@
 // Random Wipe: a blockwise front frayed by random cells of B, solid B behind it.
 #include <algorithm>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/transitions/grid_test_util.h"
@@ -85,6 +87,28 @@ TEST(RandomWipe, TheSeedMakesFramesRepeatable) {
     HostSeedRandom(11);
     Render(t, 37, 100, 5);
     EXPECT_EQ(Tags(t, 64, 48), first);
+}
+
+// The generator's state is the calling thread's: the same seed gives the same frame on any
+// thread, whatever other threads seed or draw in between.
+TEST(RandomWipe, TheSeedIsTheCallingThreadsOwn) {
+    TestRecord t(64, 48);
+    HostSeedRandom(5);
+    Render(t, 37, 100, 5);
+    const auto first = Tags(t, 64, 48);
+    std::vector<std::string> elsewhere;
+    HostSeedRandom(5);
+    std::thread([&] {
+        TestRecord u(64, 48);
+        HostSeedRandom(5);
+        Render(u, 37, 100, 5);
+        elsewhere = Tags(u, 64, 48);
+        HostSeedRandom(99);
+        Render(u, 60, 100, 5);
+    }).join();
+    Render(t, 37, 100, 5);
+    EXPECT_EQ(Tags(t, 64, 48), first) << "after another thread seeded and drew";
+    EXPECT_EQ(elsewhere, first) << "on another thread";
 }
 
 TEST(RandomWipe, FramesAwayFromTheOriginAndTinyFrames) {

@@ -155,6 +155,56 @@ TEST(FlipOver, DialogPicksAColourThroughTheSwatch) {
     EXPECT_EQ(colour, 0x8000FFu);
 }
 
+// The host holds the block at the descriptor's 6 bytes: the colour's blue byte lies past it.
+// Whatever a block lacks keeps its default (grey 0x80); nothing past the block is read.
+TEST(FlipOver, ShortBlocksReadOnlyTheirOwnBytes) {
+    struct Case {
+        std::vector<uint8_t> block;
+        uint32_t midpoint;  // 0xAARRGGBB
+    };
+    const Case cases[] = {
+        {{3, 0, 0, 0, 0x10, 0x20, 0x30, 0}, 0xFF102030u},  // the whole structure
+        {{3, 0, 0, 0, 0x10, 0x20, 0x30}, 0xFF102030u},     // all three colour bytes
+        {{3, 0, 0, 0, 0x10, 0x20}, 0xFF102080u},           // the declared 6: blue the default's
+        {{1, 0, 0, 0}, 0xFF808080u},                       // bands alone: the default grey
+        {{1, 0}, 0xFF808080u},
+    };
+    for (const Case& c : cases) {
+        TestRecord t(30, 20);
+        t.SetSettings(c.block);
+        Render(t, "FlipOver", 5, 10);
+        EXPECT_EQ(ReadPixelBgra(t.dest, 7, 9), c.midpoint) << c.block.size() << " bytes";
+        Render(t, "FlipOver", 2, 10);  // bands drawn from the block's count
+    }
+}
+
+// OK with the declared 6-byte block writes the bands and the colour bytes that fit, and leaves
+// the block at its size; with no block it makes one of the whole structure.
+TEST(FlipOver, DialogOkWritesOnlyWhatTheBlockHolds) {
+    const std::string script = "type 10 4\npress 160,50\npick 255,16,128\nclick 1\n";
+    {
+        TestRecord t(60, 40);
+        t.SetSettings({2, 0, 0xAA, 0xBB, 0x10, 0x20});
+        // The host rounds its blocks up to 16 bytes: the two after the block are ours to watch.
+        uint8_t* const block = reinterpret_cast<uint8_t*>(*t.rec.settings);
+        block[6] = 0x5A, block[7] = 0xA5;
+        EXPECT_EQ(RunSetupScript(t, EntryForKey("FlipOver"), script), 0);
+        ASSERT_EQ(reinterpret_cast<uint8_t*>(*t.rec.settings), block);
+        EXPECT_EQ(HostFunctionTables()->memoryFuncs->getHandleSize(t.rec.settings), 6);
+        const std::vector<uint8_t> bytes(block, block + 8);
+        EXPECT_EQ(bytes, (std::vector<uint8_t>{4, 0, 0xAA, 0xBB, 255, 16, 0x5A, 0xA5}));
+    }
+    {
+        TestRecord t(60, 40);
+        EXPECT_EQ(RunSetupScript(t, EntryForKey("FlipOver"), script), 0);
+        ASSERT_NE(t.rec.settings, nullptr);
+        EXPECT_EQ(HostFunctionTables()->memoryFuncs->getHandleSize(t.rec.settings), 8);
+        uint32_t colour;
+        std::memcpy(&colour, *t.rec.settings + 4, 4);
+        EXPECT_EQ(colour, 0x8010FFu);
+    }
+}
+
 TEST(ZoomsAndFlips, DialogsCheckTheirRanges) {
     {
         TestRecord t(60, 40);

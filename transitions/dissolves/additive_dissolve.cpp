@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "contract/host/tavl.h"
 #include "framework/arith.h"
-#include "framework/host/tavl.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"
 

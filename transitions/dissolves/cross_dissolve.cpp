@@ -1,8 +1,8 @@
 // Cross Dissolve: the image renderer fades A into B in the destination's own pixel format.
+#include "contract/host/image_renderer.h"
+#include "contract/host/tavl.h"
 #include "framework/arith.h"
 #include "framework/dissolve_formats.h"
-#include "framework/host/image_renderer.h"
-#include "framework/host/tavl.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"
 

@@ -1,9 +1,9 @@
 // Film Dissolve: the cross-fade done in linear-light float, one row at a time, so that its
 // scratch memory is three rows whatever the frame height.
+#include "contract/host/image_renderer.h"
+#include "contract/host/tavl.h"
 #include "framework/arith.h"
 #include "framework/dissolve_formats.h"
-#include "framework/host/image_renderer.h"
-#include "framework/host/tavl.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"
 

@@ -1,7 +1,7 @@
 // Non-Additive Dissolve: every output pixel is A's or B's. A pixel of A stays while its gray
 // value beats B's gray value scaled by the progress, so B takes over the darker parts of A first.
+#include "contract/host/memory.h"
 #include "framework/arith.h"
-#include "framework/host/memory.h"
 #include "framework/lookup.h"
 #include "framework/pixel_map.h"
 #include "framework/protocol.h"

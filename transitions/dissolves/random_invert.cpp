@@ -2,11 +2,12 @@
 // and blocks of the inverted image give way to B in the same order during the second half.
 #include <algorithm>
 
+#include "contract/host/tavl.h"
+#include "contract/host/utility.h"
 #include "framework/arith.h"
 #include "framework/block_grid.h"
 #include "framework/dialog.h"
-#include "framework/host/tavl.h"
-#include "framework/host/utility.h"
+#include "framework/frame_extent.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"
 #include "framework/settings.h"
@@ -66,8 +67,7 @@ int32_t Render(RecordHandle record) {
     TransitionRecord& r = **record;
     const RandomInvertSettings s = ReadSettings(r);
     const TavlHand inverted = s.invertSource != 0 ? r.sourceB : r.sourceA;
-    Rect bounds;
-    tavlGetBounds(r.destination, &bounds);
+    const Rect bounds = DestinationBounds(r);
     if (r.part == 0) return tavlCopy(r.sourceA, r.destination, &bounds, &bounds, 0), 0;
     if (r.part == r.total) return tavlCopy(r.sourceB, r.destination, &bounds, &bounds, 0), 0;
 
@@ -78,14 +78,16 @@ int32_t Render(RecordHandle record) {
         tavlCopy(r.sourceA, r.destination, &bounds, &bounds, 0);
         num = r.part;
     } else {
-        InvertedCopy(inverted, r.destination, bounds);
+        // The whole frame, in picture coordinates whatever the bounds' origin.
+        InvertedCopy(inverted, r.destination,
+                     {0, 0, bounds.right - bounds.left, bounds.bottom - bounds.top});
         num = r.part - half;
     }
     const int32_t cells = int32_t(s.wide) * s.high;
     const int16_t target = half > 0 ? hold16(double(num) / double(half) * cells) : int16_t(0);
 
-    const int16_t width = hold16(int64_t(bounds.right) - bounds.left);
-    const int16_t height = hold16(int64_t(bounds.bottom) - bounds.top);
+    const int16_t width = HeldWidth(bounds);
+    const int16_t height = HeldHeight(bounds);
     WalkBlockRegister(s.wide, s.high, target, [&](int32_t column, int32_t row) {
         Rect block = GridCell(width, height, s.wide, s.high, column, row);
         Rect overlap;
@@ -104,13 +106,22 @@ int32_t Render(RecordHandle record) {
 
 constexpr uint16_t kDialogTemplate = 3200;
 constexpr int kInvertSourceRadio = 12, kInvertDestinationRadio = 13;
-constexpr DialogField kFields[] = {{10, 0, 4, 128, 20, 3}, {11, 2, 4, 128, 15, 3}};
+constexpr DialogField kFields[] = {
+    {.controlId = 10, .offset = 0, .lo = 4, .hi = 128, .defaultValue = 20, .textLimit = 3},
+    {.controlId = 11, .offset = 2, .lo = 4, .hi = 128, .defaultValue = 15, .textLimit = 3},
+};
 constexpr DialogText kTexts[] = {
-    {kInvertSourceRadio, "$$$/Quillon/Transitions/RandomInvert/InvertSource=Invert Source"},
-    {kInvertDestinationRadio,
-     "$$$/Quillon/Transitions/RandomInvert/InvertDestination=Invert Destination"},
-    {14, "$$$/Quillon/Transitions/RandomInvert/WideLabel=Wide:"},
-    {15, "$$$/Quillon/Transitions/RandomInvert/HighLabel=High:"}};
+    {
+        .controlId = kInvertSourceRadio,
+        .key = "$$$/Quillon/Transitions/RandomInvert/InvertSource=Invert Source",
+    },
+    {
+        .controlId = kInvertDestinationRadio,
+        .key = "$$$/Quillon/Transitions/RandomInvert/InvertDestination=Invert Destination",
+    },
+    {.controlId = 14, .key = "$$$/Quillon/Transitions/RandomInvert/WideLabel=Wide:"},
+    {.controlId = 15, .key = "$$$/Quillon/Transitions/RandomInvert/HighLabel=High:"},
+};
 
 void ShowInvertSource(HWND dialog, const uint8_t* settings) {
     const bool invertB = settings && SettingsI16(settings, 4) != 0;
@@ -122,10 +133,19 @@ void StoreInvertSource(HWND dialog, uint8_t* block) {
 }
 
 constexpr DialogSpec kDialog = {
-    "$$$/Quillon/Transitions/RandomInvert/Title=Random Invert Settings", kTexts, 4,
-    "$$$/Quillon/Transitions/RandomInvert/Cancel=Cancel", "$$$/Quillon/Transitions/RandomInvert/OK=OK",
-    kFields, 2, int32_t(sizeof(RandomInvertSettings)), DialogPlacement::kHost, RefusalFocus::kStay,
-    ShowInvertSource, StoreInvertSource};
+    .titleKey = "$$$/Quillon/Transitions/RandomInvert/Title=Random Invert Settings",
+    .texts = kTexts,
+    .textCount = 4,
+    .cancelKey = "$$$/Quillon/Transitions/RandomInvert/Cancel=Cancel",
+    .okKey = "$$$/Quillon/Transitions/RandomInvert/OK=OK",
+    .fields = kFields,
+    .fieldCount = 2,
+    .settingsSize = int32_t(sizeof(RandomInvertSettings)),
+    .placement = DialogPlacement::kHost,
+    .refusal = RefusalFocus::kStay,
+    .initExtra = ShowInvertSource,
+    .storeExtra = StoreInvertSource,
+};
 RecordHandle g_dialogRecord = nullptr;
 
 INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -1,13 +1,14 @@
 // Iris Cross: B inside a plus-shaped cross that widens from the start point; A in the corners.
 #include <cstdlib>
 
+#include "contract/host/suites.h"
+#include "contract/host/tavl.h"
+#include "contract/shapes/vertex_list.h"
 #include "framework/arith.h"
-#include "framework/host/suites.h"
-#include "framework/host/tavl.h"
+#include "framework/frame_extent.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"
 #include "framework/shapes/pixel_format.h"
-#include "framework/shapes/vertex_list.h"
 
 namespace {
 
@@ -17,10 +18,9 @@ const TavlSuite* gTavlSuite = nullptr;
 
 int32_t Render(RecordHandle record) {
     const TransitionRecord& r = **record;
-    Rect f;
-    tavlGetBounds(r.destination, &f);
-    const int32_t W = hold16(int64_t(f.right) - f.left);
-    const int32_t H = hold16(int64_t(f.bottom) - f.top);
+    const Rect f = DestinationBounds(r);
+    const int32_t W = HeldWidth(f);
+    const int32_t H = HeldHeight(f);
     const double t = ProgressD(r);
     const int32_t dx = hold16(int64_t(r.startX) - r.centerX);
     const int32_t dy = hold16(int64_t(r.centerY) - r.startY);  // upward

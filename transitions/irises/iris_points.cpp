@@ -1,8 +1,9 @@
 // Iris Points: four triangles of B close in from the four frame edges toward the start point.
 #include <cstdlib>
 
+#include "contract/host/tavl.h"
 #include "framework/arith.h"
-#include "framework/host/tavl.h"
+#include "framework/frame_extent.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"
 #include "framework/shapes/host_block.h"
@@ -20,11 +21,10 @@ int32_t Render(RecordHandle record) {
     HostBlock buffer = AllocateHostBlock(r, kVertexScratchBytes);
     if (buffer.IsNull()) return tavlStraightCopy(r.sourceA, r.destination), 0;
 
-    Rect f;
-    tavlGetBounds(r.destination, &f);
+    const Rect f = DestinationBounds(r);
     const SizeFlagSteps st = StepsFromSizeFlags(r.sizeFlags);
     const double t = ProgressD(r);
-    const int16_t W = hold16(int64_t(f.right) - f.left), H = hold16(int64_t(f.bottom) - f.top);
+    const int16_t W = HeldWidth(f), H = HeldHeight(f);
     const int16_t dx = hold16(int64_t(r.startX) - r.centerX);
     const int16_t dy = hold16(int64_t(r.startY) - r.centerY);
     const int16_t cx = hold16(int64_t(W / 2) + dx);  // measured from 0, not from the frame's corner

@@ -3,14 +3,15 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "contract/host/suites.h"
+#include "contract/host/tavl.h"
+#include "contract/host/utility.h"
+#include "contract/shapes/vertex_list.h"
 #include "framework/arith.h"
-#include "framework/host/suites.h"
-#include "framework/host/tavl.h"
-#include "framework/host/utility.h"
+#include "framework/frame_extent.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"
 #include "framework/shapes/pixel_format.h"
-#include "framework/shapes/vertex_list.h"
 
 namespace {
 
@@ -30,8 +31,7 @@ int32_t Render(RecordHandle record) {
         tavlStraightCopy(r.sourceB, r.destination);
         return 0;
     }
-    Rect f;
-    tavlGetBounds(r.destination, &f);
+    const Rect f = DestinationBounds(r);
     const double t = ProgressD(r);
     // Here stepA scales the horizontal extent and stepB the vertical one.
     const SizeFlagSteps steps = StepsFromSizeFlags(r.sizeFlags);

@@ -2,10 +2,11 @@
 // centre of its cell. The dialog previews the pattern at half progress.
 #include <algorithm>
 
+#include "contract/host/tavl.h"
 #include "framework/arith.h"
 #include "framework/dialog.h"
+#include "framework/frame_extent.h"
 #include "framework/preview.h"
-#include "framework/host/tavl.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"
 #include "framework/settings.h"
@@ -90,8 +91,7 @@ int32_t Render(RecordHandle record) {
     TransitionRecord& r = **record;
     if (r.part == r.total) return tavlStraightCopy(r.sourceB, r.destination), 0;
     if (r.part == 0) return tavlStraightCopy(r.sourceA, r.destination), 0;
-    Rect f;
-    tavlGetBounds(r.destination, &f);
+    const Rect f = DestinationBounds(r);
     MaskRaster mask = MakeMaskRaster(f);
     MaskSurface surface{mask};
     DrawShapes(surface, mask.width + 1, mask.height + 1, r.part, r.total,
@@ -105,13 +105,17 @@ constexpr uint16_t kDialogTemplate = 2800;
 constexpr int kWideSlider = 10, kHighSlider = 11, kFirstShape = 12, kLastShape = 14;
 constexpr int kPreview = 100;
 constexpr DialogText kTexts[] = {
-    {15, "$$$/Quillon/Transitions/IrisShapes/WideLabel=Wide"},
-    {16, "$$$/Quillon/Transitions/IrisShapes/HighLabel=High"},
-    {17, "$$$/Quillon/Transitions/IrisShapes/NumberOfShapesLabel=Number of shapes:"},
-    {12, "$$$/Quillon/Transitions/IrisShapes/Rectangle=Rectangle"},
-    {13, "$$$/Quillon/Transitions/IrisShapes/Oval=Oval"},
-    {14, "$$$/Quillon/Transitions/IrisShapes/Diamond=Diamond"},
-    {18, "$$$/Quillon/Transitions/IrisShapes/ShapeTypeLabel=Shape Type:"}};
+    {.controlId = 15, .key = "$$$/Quillon/Transitions/IrisShapes/WideLabel=Wide"},
+    {.controlId = 16, .key = "$$$/Quillon/Transitions/IrisShapes/HighLabel=High"},
+    {
+        .controlId = 17,
+        .key = "$$$/Quillon/Transitions/IrisShapes/NumberOfShapesLabel=Number of shapes:",
+    },
+    {.controlId = 12, .key = "$$$/Quillon/Transitions/IrisShapes/Rectangle=Rectangle"},
+    {.controlId = 13, .key = "$$$/Quillon/Transitions/IrisShapes/Oval=Oval"},
+    {.controlId = 14, .key = "$$$/Quillon/Transitions/IrisShapes/Diamond=Diamond"},
+    {.controlId = 18, .key = "$$$/Quillon/Transitions/IrisShapes/ShapeTypeLabel=Shape Type:"},
+};
 
 void ShowControls(HWND dialog, const uint8_t* settings) {
     const IrisShapesSettings s = ReadSettings(settings);
@@ -161,10 +165,19 @@ void DrawPreview(HWND dialog) {
 }
 
 constexpr DialogSpec kDialog = {
-    "$$$/Quillon/Transitions/IrisShapes/Title=Iris Shapes Settings", kTexts, 7,
-    "$$$/Quillon/Transitions/IrisShapes/Cancel=Cancel", "$$$/Quillon/Transitions/IrisShapes/OK=OK",
-    nullptr, 0, int32_t(sizeof(IrisShapesSettings)), DialogPlacement::kHost, RefusalFocus::kStay,
-    ShowControls, StoreControls};
+    .titleKey = "$$$/Quillon/Transitions/IrisShapes/Title=Iris Shapes Settings",
+    .texts = kTexts,
+    .textCount = 7,
+    .cancelKey = "$$$/Quillon/Transitions/IrisShapes/Cancel=Cancel",
+    .okKey = "$$$/Quillon/Transitions/IrisShapes/OK=OK",
+    .fields = nullptr,
+    .fieldCount = 0,
+    .settingsSize = int32_t(sizeof(IrisShapesSettings)),
+    .placement = DialogPlacement::kHost,
+    .refusal = RefusalFocus::kStay,
+    .initExtra = ShowControls,
+    .storeExtra = StoreControls,
+};
 RecordHandle g_dialogRecord = nullptr;
 
 INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -1,12 +1,13 @@
 // Iris Box: a rectangle of B grows from the start point to the whole frame, shifted at the end
 // by the end point's offset from the centre.
+#include "contract/host/suites.h"
+#include "contract/host/tavl.h"
+#include "contract/shapes/vertex_list.h"
 #include "framework/arith.h"
-#include "framework/host/suites.h"
-#include "framework/host/tavl.h"
+#include "framework/frame_extent.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"
 #include "framework/shapes/pixel_format.h"
-#include "framework/shapes/vertex_list.h"
 
 namespace {
 
@@ -21,10 +22,9 @@ int32_t Toward(int64_t start, int64_t target, double t) {
 
 int32_t Render(RecordHandle record) {
     const TransitionRecord& r = **record;
-    Rect f;
-    tavlGetBounds(r.destination, &f);
-    const int32_t W = hold16(int64_t(f.right) - f.left);
-    const int32_t H = hold16(int64_t(f.bottom) - f.top);
+    const Rect f = DestinationBounds(r);
+    const int32_t W = HeldWidth(f);
+    const int32_t H = HeldHeight(f);
     const double t = ProgressD(r);
     // Record points are taken relative to the frame's top-left corner, so the renderer's frame is
     // (0, 0)-(W, H) whatever the origin of the bounds; a record y value v becomes H - v.

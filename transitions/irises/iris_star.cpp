@@ -2,9 +2,10 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "contract/host/tavl.h"
+#include "contract/host/utility.h"
 #include "framework/angle_arc.h"
-#include "framework/host/tavl.h"
-#include "framework/host/utility.h"
+#include "framework/frame_extent.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"
 #include "framework/shapes/host_block.h"
@@ -27,13 +28,12 @@ int32_t Render(RecordHandle record) {
     HostBlock buffer = AllocateHostBlock(r, kVertexScratchBytes);
     if (!sine || !cosine || buffer.IsNull()) return tavlStraightCopy(r.sourceA, r.destination), 0;
 
-    Rect f;
-    tavlGetBounds(r.destination, &f);
+    const Rect f = DestinationBounds(r);
     const SizeFlagSteps st = StepsFromSizeFlags(r.sizeFlags);
     const double t = ProgressD(r);
     const uint32_t par = tavlGetPixelAspectRatio(r.destination);
-    const int32_t sw = uint16_t(QkPixelWidthScale(par, hold16(int64_t(f.right) - f.left)));
-    const int32_t h = hold16(int64_t(f.bottom) - f.top);
+    const int32_t sw = uint16_t(QkPixelWidthScale(par, HeldWidth(f)));
+    const int32_t h = HeldHeight(f);
     const int16_t dx = hold16(int64_t(int16_t(r.startX)) - int16_t(r.centerX));
     const int16_t dy = hold16(int64_t(int16_t(r.startY)) - int16_t(r.centerY));
     const int16_t cx = hold16((int64_t(f.left) + f.right) / 2 + dx);

@@ -66,18 +66,30 @@ constexpr const char* kSourceKeys[kSourceCount] = {
 constexpr const char* kMapKey = "$$$/Quillon/Transitions/ChannelMap/Map=Map";
 constexpr const char* kInvertKey = "$$$/Quillon/Transitions/ChannelMap/Invert=Invert";
 constexpr DialogText kTexts[] = {
-    {1000, "$$$/Quillon/Transitions/ChannelMap/ToDesinationAlpha=To Destination Alpha"},
-    {1001, "$$$/Quillon/Transitions/ChannelMap/ToDesinationRed=To Destination Red"},
-    {1002, "$$$/Quillon/Transitions/ChannelMap/ToDesinationGreen=To Destination Green"},
-    {1003, "$$$/Quillon/Transitions/ChannelMap/ToDesinationBlue=To Destination Blue"},
-    {1004, kMapKey},
-    {1005, kMapKey},
-    {1006, kMapKey},
-    {1007, kMapKey},
-    {104, kInvertKey},
-    {105, kInvertKey},
-    {106, kInvertKey},
-    {107, kInvertKey},
+    {
+        .controlId = 1000,
+        .key = "$$$/Quillon/Transitions/ChannelMap/ToDesinationAlpha=To Destination Alpha",
+    },
+    {
+        .controlId = 1001,
+        .key = "$$$/Quillon/Transitions/ChannelMap/ToDesinationRed=To Destination Red",
+    },
+    {
+        .controlId = 1002,
+        .key = "$$$/Quillon/Transitions/ChannelMap/ToDesinationGreen=To Destination Green",
+    },
+    {
+        .controlId = 1003,
+        .key = "$$$/Quillon/Transitions/ChannelMap/ToDesinationBlue=To Destination Blue",
+    },
+    {.controlId = 1004, .key = kMapKey},
+    {.controlId = 1005, .key = kMapKey},
+    {.controlId = 1006, .key = kMapKey},
+    {.controlId = 1007, .key = kMapKey},
+    {.controlId = 104, .key = kInvertKey},
+    {.controlId = 105, .key = kInvertKey},
+    {.controlId = 106, .key = kInvertKey},
+    {.controlId = 107, .key = kInvertKey},
 };
 
 // Empties the list, fills it with the localized sources in code order and makes its open list
@@ -120,18 +132,18 @@ void StoreControls(HWND dialog, uint8_t* block) {
 }
 
 const DialogSpec kDialog = {
-    "$$$/Quillon/Transitions/ChannelMap/Title=Channel Map Settings",
-    kTexts,
-    int(std::size(kTexts)),
-    "$$$/Quillon/Transitions/ChannelMap/Cancel=Cancel",
-    "$$$/Quillon/Transitions/ChannelMap/OK=OK",
-    nullptr,
-    0,
-    kSettingsBytes,
-    DialogPlacement::kHost,
-    RefusalFocus::kStay,
-    InitControls,
-    StoreControls,
+    .titleKey = "$$$/Quillon/Transitions/ChannelMap/Title=Channel Map Settings",
+    .texts = kTexts,
+    .textCount = int(std::size(kTexts)),
+    .cancelKey = "$$$/Quillon/Transitions/ChannelMap/Cancel=Cancel",
+    .okKey = "$$$/Quillon/Transitions/ChannelMap/OK=OK",
+    .fields = nullptr,
+    .fieldCount = 0,
+    .settingsSize = kSettingsBytes,
+    .placement = DialogPlacement::kHost,
+    .refusal = RefusalFocus::kStay,
+    .initExtra = InitControls,
+    .storeExtra = StoreControls,
 };
 
 INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -173,7 +185,7 @@ int32_t Render(RecordHandle record) {
     const TransitionRecord& r = **record;
     const ChannelMapSettings s = ReadSettings(r);
     const auto* gray = static_cast<const uint8_t*>(LoadLookupTable(g_tables, kGrayTableId));
-    const PixelMap map = MakePixelMap(r, RowBytesRule::kHeld16);
+    const PixelMap map = MakePixelMap(r, RowBytesRule::kFull);
     ForEachPixel(map, [&](uint8_t* out, const uint8_t* a, const uint8_t* b, int32_t, int32_t) {
         for (int k = 0; k < 4; ++k) {
             uint8_t& channel = out[3 - k];

@@ -1,12 +1,14 @@
 // Displace: every output pixel is B sampled (bilinearly) at a position shifted by A's red and green
 // channels; optionally A's blue channel darkens or lightens the result.
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 
+#include "contract/host/utility.h"
 #include "framework/arith.h"
 #include "framework/dialog.h"
-#include "framework/host/utility.h"
+#include "framework/frame_extent.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"
 #include "framework/settings.h"
@@ -33,24 +35,37 @@ constexpr int kScaleEdit = 1001, kBlueCheck = 1002, kRepeatRadio = 1003, kWrapRa
 Handle g_openHandle = nullptr;
 
 constexpr DialogText kTexts[] = {
-    {1007, "$$$/Quillon/Transitions/Displace/Scale=Scale:"},
-    {kBlueCheck, "$$$/Quillon/Transitions/Displace/BlueModifiesLuminance=Blue modifies luminance"},
-    {1006, "$$$/Quillon/Transitions/Displace/AtImageEdges=At image edges:"},
-    {kRepeatRadio, "$$$/Quillon/Transitions/Displace/RepeatPixels=Repeat pixels"},
-    {kWrapRadio, "$$$/Quillon/Transitions/Displace/WrapAround=Wrap around"},
+    {.controlId = 1007, .key = "$$$/Quillon/Transitions/Displace/Scale=Scale:"},
+    {
+        .controlId = kBlueCheck,
+        .key = "$$$/Quillon/Transitions/Displace/BlueModifiesLuminance=Blue modifies luminance",
+    },
+    {.controlId = 1006, .key = "$$$/Quillon/Transitions/Displace/AtImageEdges=At image edges:"},
+    {
+        .controlId = kRepeatRadio,
+        .key = "$$$/Quillon/Transitions/Displace/RepeatPixels=Repeat pixels",
+    },
+    {.controlId = kWrapRadio, .key = "$$$/Quillon/Transitions/Displace/WrapAround=Wrap around"},
 };
 const DialogSpec kDialog = {
-    "$$$/Quillon/Transitions/Displace/Title=Displace Settings",
-    kTexts,
-    int(std::size(kTexts)),
-    "$$$/Quillon/Transitions/Displace/Cancel=Cancel",
-    "$$$/Quillon/Transitions/Displace/OK=OK",
-    nullptr,
-    0,
-    2,
+    .titleKey = "$$$/Quillon/Transitions/Displace/Title=Displace Settings",
+    .texts = kTexts,
+    .textCount = int(std::size(kTexts)),
+    .cancelKey = "$$$/Quillon/Transitions/Displace/Cancel=Cancel",
+    .okKey = "$$$/Quillon/Transitions/Displace/OK=OK",
+    .fields = nullptr,
+    .fieldCount = 0,
+    .settingsSize = 2,
 };
 // Shown and read unsigned; the text limit fits 128.
-constexpr DialogField kScaleField = {kScaleEdit, 0, kMinScale, kMaxScale, kDefaultScale, 3};
+constexpr DialogField kScaleField = {
+    .controlId = kScaleEdit,
+    .offset = 0,
+    .lo = kMinScale,
+    .hi = kMaxScale,
+    .defaultValue = kDefaultScale,
+    .textLimit = 3,
+};
 
 RecordHandle DialogRecord(HWND dialog) {
     Handle state = WorkingState(dialog);
@@ -160,7 +175,7 @@ int32_t Setup(RecordHandle record) {
 // A frame read through its header: rows bottom-up, picture row y at top - y * rowBytes.
 struct PictureRows {
     uint8_t* top;
-    int32_t rowBytes;  // the header's low 16 bits, signed
+    int32_t rowBytes;  // the header's full row bytes (16 bits would wrap from 32768 on)
     int32_t width, height;
 
     uint8_t* At(int32_t x, int32_t y) const {
@@ -171,9 +186,10 @@ struct PictureRows {
 PictureRows ReadHeader(TavlHand frame) {
     const TavlHeader& h = **frame;
     PictureRows rows;
-    rows.rowBytes = hold16(int64_t(h.rowBytes));
-    rows.width = hold16(int64_t(h.bounds.right) - h.bounds.left);
-    rows.height = hold16(int64_t(h.bounds.bottom) - h.bounds.top);
+    rows.rowBytes = h.rowBytes;
+    // Never more 4-byte pixels than a row holds (frames of 2-byte packed pixels).
+    rows.width = std::min(int32_t(HeldWidth(h.bounds)), int32_t(std::abs(int64_t(h.rowBytes)) / 4));
+    rows.height = HeldHeight(h.bounds);
     rows.top = static_cast<uint8_t*>(h.pixels) + intptr_t(rows.height - 1) * rows.rowBytes;
     return rows;
 }

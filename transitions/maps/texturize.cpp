@@ -1,6 +1,6 @@
 // Texturize: A laid over B as a texture, darkening where A is dark and lightening where it is
 // bright; an A byte of 128 leaves B unchanged.
-#include "framework/host/utility.h"
+#include "contract/host/utility.h"
 #include "framework/pixel_map.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"
@@ -20,7 +20,7 @@ inline uint8_t Texture(const uint8_t* t, uint8_t a, uint8_t b) {
 int32_t Render(RecordHandle record) {
     const uint8_t* t = GetMultiplyTablePtr();
     if (!t) return 0;
-    const PixelMap map = MakePixelMap(**record, RowBytesRule::kHeld16);
+    const PixelMap map = MakePixelMap(**record, RowBytesRule::kFull);
     ForEachPixel(map, [&](uint8_t* out, const uint8_t* a, const uint8_t* b, int32_t, int32_t) {
         for (int c = 0; c < 3; ++c) out[c] = Texture(t, a[c], b[c]);
         out[3] = b[3];

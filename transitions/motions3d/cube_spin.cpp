@@ -1,6 +1,6 @@
 // Cube Spin: B and A on two faces of a cube turning about a vertical (or horizontal) axis.
+#include "contract/host/tavl.h"
 #include "framework/arith.h"
-#include "framework/host/tavl.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"
 
@@ -37,6 +37,9 @@ int32_t RenderCubeSpin(RecordHandle record) {
     const double p = ProgressD(r);
     const int32_t wP = trunc32(W * p), hP = trunc32(H * p);
     const int64_t covered = int64_t(hP) * wP, uncovered = int64_t(H - hP) * (W - wP);
+    // The faces leave the far column or row (and at the ends the first one) undrawn: A laid down
+    // first shows there, so no pixel keeps what the destination held before.
+    tavlStraightCopy(r.sourceA, r.destination);
     if (r.direction != kVerticalSpin) {  // B's face enters from the left edge
         if (wP != 0) {
             const int32_t c = (W - wP) / 2;

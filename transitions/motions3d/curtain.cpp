@@ -1,6 +1,7 @@
 // Curtain: image A cut into four quarters drawn back toward the sides like a stage curtain.
+#include "contract/host/tavl.h"
 #include "framework/arith.h"
-#include "framework/host/tavl.h"
+#include "framework/frame_extent.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"
 
@@ -10,8 +11,7 @@ constexpr uint16_t kCurtainDescriptor = 16016;
 
 int32_t RenderCurtain(RecordHandle record) {
     const TransitionRecord& r = **record;
-    Rect frame;
-    tavlGetBounds(r.destination, &frame);
+    const Rect frame = DestinationBounds(r);
     const int32_t W = frame.right - frame.left, H = frame.bottom - frame.top;
     const double p = ProgressD(r);
     tavlCopy(r.sourceB, r.destination, &frame, &frame, 0);

@@ -1,7 +1,7 @@
 // Doors: image B in two halves hinged on opposite edges, closing over image A like a pair of doors.
+#include "contract/host/image_renderer.h"
+#include "contract/host/tavl.h"
 #include "framework/arith.h"
-#include "framework/host/image_renderer.h"
-#include "framework/host/tavl.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"
 

@@ -1,11 +1,13 @@
 // Flip Over: the frame is cut into bands that turn over like cards, A's bands turning edge-on over
 // a fill colour in the first half and B's turning from edge-on to flat in the second.
+#include <algorithm>
 #include <cstring>
 
+#include "contract/host/tavl.h"
+#include "contract/host/utility.h"
 #include "framework/arith.h"
 #include "framework/dialog.h"
-#include "framework/host/tavl.h"
-#include "framework/host/utility.h"
+#include "framework/frame_extent.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"
 #include "framework/settings.h"
@@ -22,10 +24,29 @@ struct FlipOverSettings {
 };
 static_assert(sizeof(FlipOverSettings) == 8);
 
-FlipOverSettings ReadSettings(const uint8_t* bytes) {
+// The host keeps the block at the size the descriptor declares, 6 bytes: the colour's blue byte
+// (offset 6) and the byte after it lie past such a block. Every read and write is bounded by the
+// block the host really holds: its handle's size, or the declared 6 bytes when the host cannot
+// tell.
+constexpr int32_t kDeclaredBytes = 6;
+
+int32_t HeldBytes(const TransitionRecord& r) {
+    if (!r.settings || !*r.settings) return 0;
+    const MemoryFuncs* memory = r.hostFuncs ? r.hostFuncs->memoryFuncs : nullptr;
+    const int32_t size =
+        memory && memory->getHandleSize ? memory->getHandleSize(r.settings) : kDeclaredBytes;
+    return std::clamp(size, 0, int32_t(sizeof(FlipOverSettings)));
+}
+
+// The block's bytes over the defaults: the bytes a short block lacks keep their defaults, so the
+// declared 6 bytes of the default settings read back as the default grey.
+FlipOverSettings ReadSettings(const uint8_t* bytes, int32_t held) {
     FlipOverSettings s;
-    if (bytes) std::memcpy(&s, bytes, sizeof s);
+    if (bytes) std::memcpy(&s, bytes, size_t(held));
     return s;
+}
+FlipOverSettings ReadSettings(const TransitionRecord& r) {
+    return ReadSettings(SettingsBytes(r), HeldBytes(r));
 }
 
 // The host fills with 0xAARRGGBB; the settings hold 0x00BBGGRR.
@@ -35,9 +56,9 @@ uint32_t HostColour(uint32_t colorRef) {
 
 int32_t Render(RecordHandle record) {
     TransitionRecord& r = **record;
-    const FlipOverSettings s = ReadSettings(SettingsBytes(r));
+    const FlipOverSettings s = ReadSettings(r);
     const Rect f = (*r.destination)->bounds;
-    const int16_t W = hold16(int64_t(f.right) - f.left), H = hold16(int64_t(f.bottom) - f.top);
+    const int16_t W = HeldWidth(f), H = HeldHeight(f);
     const int64_t part = r.part, half = r.total / 2;
     if (part == 0) return tavlCopy(r.sourceA, r.destination, &f, &f, 0), 0;
     if (part == r.total) return tavlCopy(r.sourceB, r.destination, &f, &f, 0), 0;
@@ -107,10 +128,21 @@ int32_t Render(RecordHandle record) {
 
 // ---- settings dialog (template 2500): the band count and a colour swatch ----
 constexpr int kBandsField = 10, kSwatch = 11;
-constexpr DialogField kFields[] = {{kBandsField, 0, 1, 8, 1, 2, /*isSigned=*/true}};
+constexpr DialogField kFields[] = {
+    {
+        .controlId = kBandsField,
+        .offset = 0,
+        .lo = 1,
+        .hi = 8,
+        .defaultValue = 1,
+        .textLimit = 2,
+        .isSigned = true,
+    },
+};
 constexpr DialogText kTexts[] = {
-    {1000, "$$$/Quillon/Transitions/FlipOver/BandsLabel=Bands:"},
-    {1001, "$$$/Quillon/Transitions/FlipOver/FillColorLabel=Fill Color:"}};
+    {.controlId = 1000, .key = "$$$/Quillon/Transitions/FlipOver/BandsLabel=Bands:"},
+    {.controlId = 1001, .key = "$$$/Quillon/Transitions/FlipOver/FillColorLabel=Fill Color:"},
+};
 RecordHandle g_dialogRecord = nullptr;
 
 // The working copy of the settings, kept on the dialog as its "DREFHI" property.
@@ -123,20 +155,36 @@ void StartWorkingCopy(HWND dialog, const uint8_t* settings) {
     TransitionRecord* r = RecordOf(g_dialogRecord);
     if (!r) return;
     if (Handle h = AttachWorkingState(dialog, *r, int32_t(sizeof(FlipOverSettings)))) {
-        const FlipOverSettings s = ReadSettings(settings);
+        const FlipOverSettings s = ReadSettings(settings, settings ? HeldBytes(*r) : 0);
         std::memcpy(*h, &s, sizeof s);
     }
 }
 
+// OK writes only the colour bytes that fit the block: there is no host call to grow a handle,
+// and a host that keeps the declared 6 bytes would drop a replacement's last two anyway, so a
+// 6-byte block gets the colour's red and green and its blue stays the default when read back.
 void StoreColour(HWND dialog, uint8_t* block) {
-    if (const FlipOverSettings* w = Working(dialog)) std::memcpy(block + 4, &w->fillColor, 4);
+    const FlipOverSettings* w = Working(dialog);
+    const TransitionRecord* r = RecordOf(g_dialogRecord);
+    if (!w || !r) return;
+    const int32_t fits = std::clamp(HeldBytes(*r) - 4, 0, 4);
+    std::memcpy(block + 4, &w->fillColor, size_t(fits));
 }
 
 constexpr DialogSpec kDialog = {
-    "$$$/Quillon/Transitions/FlipOver/Title=Flip Over Settings", kTexts, 2,
-    "$$$/Quillon/Transitions/FlipOver/Cancel=Cancel", "$$$/Quillon/Transitions/FlipOver/OK=OK",
-    kFields, 1, int32_t(sizeof(FlipOverSettings)), DialogPlacement::kHost,
-    RefusalFocus::kFieldSelect, StartWorkingCopy, StoreColour};
+    .titleKey = "$$$/Quillon/Transitions/FlipOver/Title=Flip Over Settings",
+    .texts = kTexts,
+    .textCount = 2,
+    .cancelKey = "$$$/Quillon/Transitions/FlipOver/Cancel=Cancel",
+    .okKey = "$$$/Quillon/Transitions/FlipOver/OK=OK",
+    .fields = kFields,
+    .fieldCount = 1,
+    .settingsSize = int32_t(sizeof(FlipOverSettings)),
+    .placement = DialogPlacement::kHost,
+    .refusal = RefusalFocus::kFieldSelect,
+    .initExtra = StartWorkingCopy,
+    .storeExtra = StoreColour,
+};
 
 void PaintSwatch(HWND dialog) {
     PAINTSTRUCT paint;

@@ -1,6 +1,7 @@
 // Fold Up: image A folded like a sheet of paper five times in a row, revealing image B.
+#include "contract/host/tavl.h"
 #include "framework/arith.h"
-#include "framework/host/tavl.h"
+#include "framework/frame_extent.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"
 
@@ -14,8 +15,7 @@ void Piece(const TransitionRecord& r, const Rect& source, const IntQuad& quad) {
 
 int32_t RenderFoldUp(RecordHandle record) {
     const TransitionRecord& r = **record;
-    Rect f;
-    tavlGetBounds(r.destination, &f);
+    const Rect f = DestinationBounds(r);
     const int32_t W = f.right - f.left, H = f.bottom - f.top;
     const int32_t W2 = W / 2, H2 = H / 2, W4 = W / 4, H4 = H / 4;
     const int32_t W34 = (3 * W) / 4, H34 = (3 * H) / 4;

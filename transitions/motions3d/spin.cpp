@@ -1,6 +1,6 @@
 // Spin: image B squeezed into a band about the centre line that widens to the full frame.
+#include "contract/host/tavl.h"
 #include "framework/arith.h"
-#include "framework/host/tavl.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"
 

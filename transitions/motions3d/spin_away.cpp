@@ -1,7 +1,8 @@
 // Spin Away: image B on a card turning about the centre line toward the viewer, covering A.
+#include "contract/host/image_renderer.h"
+#include "contract/host/tavl.h"
 #include "framework/arith.h"
-#include "framework/host/image_renderer.h"
-#include "framework/host/tavl.h"
+#include "framework/frame_extent.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"
 
@@ -32,8 +33,8 @@ int32_t RenderSpinAway(RecordHandle record) {
     const Rect frame = (*r.destination)->bounds;
     tavlCopy(r.sourceA, r.destination, &frame, &frame, 0);
     const double p = ProgressD(r);
-    const int16_t W = hold16(int64_t(frame.right) - frame.left);
-    const int16_t H = hold16(int64_t(frame.bottom) - frame.top);
+    const int16_t W = HeldWidth(frame);
+    const int16_t H = HeldHeight(frame);
     if (p <= 0 || W <= 0 || H <= 0) return 0;
     const WarpQuad from{{{0, 0}, {double(W), 0}, {double(W), double(H)}, {0, double(H)}}};
     const WarpQuad to = SpinAwayQuad(r.direction, W, H, p);

@@ -1,6 +1,6 @@
 // Swing In: image B hinged on an edge swings in over image A, its free edge turned away.
+#include "contract/host/tavl.h"
 #include "framework/arith.h"
-#include "framework/host/tavl.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"
 #include "framework/swing_card.h"

@@ -1,7 +1,7 @@
 // Swing Out: image B hinged on an edge swings out over image A, its free edge turned toward the
 // viewer and reaching beyond the frame.
+#include "contract/host/tavl.h"
 #include "framework/arith.h"
-#include "framework/host/tavl.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"
 #include "framework/swing_card.h"

@@ -1,9 +1,9 @@
 // Tumble Away: image A shrinks toward the end point while tumbling twice, revealing image B.
+#include "contract/host/tavl.h"
 #include "framework/arith.h"
-#include "framework/zoom_rect.h"
-#include "framework/host/tavl.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"
+#include "framework/zoom_rect.h"
 
 namespace {
 

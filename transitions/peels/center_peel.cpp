@@ -2,8 +2,8 @@
 // back outward as a shaded flap.
 #include <cstdint>
 
+#include "contract/host/tavl.h"
 #include "framework/arith.h"
-#include "framework/host/tavl.h"
 #include "framework/peel_curl.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"

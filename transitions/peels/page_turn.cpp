@@ -5,8 +5,8 @@
 #include <cstring>
 #include <utility>
 
+#include "contract/host/tavl.h"
 #include "framework/arith.h"
-#include "framework/host/tavl.h"
 #include "framework/peel_curl.h"
 #include "framework/pixel_bytes.h"
 #include "framework/protocol.h"

@@ -3,8 +3,8 @@
 // the quarters already finished show B.
 #include <cstdint>
 
+#include "contract/host/tavl.h"
 #include "framework/arith.h"
-#include "framework/host/tavl.h"
 #include "framework/peel_curl.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"

@@ -4,8 +4,9 @@
 #include <cstdint>
 #include <cstring>
 
+#include "contract/host/tavl.h"
 #include "framework/arith.h"
-#include "framework/host/tavl.h"
+#include "framework/frame_extent.h"
 #include "framework/pixel_bytes.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"
@@ -53,9 +54,8 @@ bool SameLayout(TavlHand a, TavlHand destination, int32_t W, int32_t H, int32_t 
 int32_t RenderRollAway(RecordHandle record) {
     const TransitionRecord& r = **record;
     const double p = ProgressD(r);
-    Rect D;
-    tavlGetBounds(r.destination, &D);
-    const int16_t W = hold16(int64_t(D.right) - D.left), H = hold16(int64_t(D.bottom) - D.top);
+    const Rect D = DestinationBounds(r);
+    const int16_t W = HeldWidth(D), H = HeldHeight(D);
     const int16_t a = hold16(W * p), b = hold16(H * p);
 
     tavlCopy(r.sourceA, r.destination, &D, &D, 0);

@@ -1,7 +1,8 @@
 // Band Slide: alternate bands of B slide in from opposite sides, as rows, columns or diagonal
 // stripes (the stripes through a mask and a shifted copy).
+#include "contract/host/tavl.h"
 #include "framework/arith.h"
-#include "framework/host/tavl.h"
+#include "framework/frame_extent.h"
 #include "framework/masked_shift_copy.h"
 #include "framework/number_dialog.h"
 #include "framework/protocol.h"
@@ -16,11 +17,17 @@ constexpr uint16_t kDescriptorId = 16002;
 
 // ---- settings: the number of bands, 2 bytes (stored unsigned, used as signed 16-bit) ----
 constexpr NumberDialogSpec kDialog = {
-    1900, 7, 2, 1000, 4, RefusalFocus::kField,
-    "$$$/Quillon/Transitions/BandSlide/Title=Band Slide Settings",
-    "$$$/Quillon/Transitions/BandSlide/NumBands=Number of bands:",
-    "$$$/Quillon/Transitions/BandSlide/OK=OK",
-    "$$$/Quillon/Transitions/BandSlide/Cancel=Cancel"};
+    .templateId = 1900,
+    .defaultValue = 7,
+    .low = 2,
+    .high = 1000,
+    .fieldLength = 4,
+    .refusal = RefusalFocus::kField,
+    .titleKey = "$$$/Quillon/Transitions/BandSlide/Title=Band Slide Settings",
+    .labelKey = "$$$/Quillon/Transitions/BandSlide/NumBands=Number of bands:",
+    .okKey = "$$$/Quillon/Transitions/BandSlide/OK=OK",
+    .cancelKey = "$$$/Quillon/Transitions/BandSlide/Cancel=Cancel",
+};
 
 int16_t NumberOfBands(const TransitionRecord& r) {
     const uint8_t* bytes = SettingsBytes(r);
@@ -103,9 +110,8 @@ int32_t Render(RecordHandle record) {
     const int32_t N = NumberOfBands(r);
     const SizeFlagSteps st = StepsFromSizeFlags(r.sizeFlags);
     const double t = ProgressD(r);
-    Rect f;
-    tavlGetBounds(r.destination, &f);
-    const int16_t W = hold16(int64_t(f.right) - f.left), H = hold16(int64_t(f.bottom) - f.top);
+    const Rect f = DestinationBounds(r);
+    const int16_t W = HeldWidth(f), H = HeldHeight(f);
     const int16_t wP = hold16(W * t), hP = hold16(H * t);
     const int16_t D = hold16(int64_t(W / st.stepB) / 2 + (H / st.stepA) / 2);
     const int16_t Dp = hold16(D * t);

@@ -1,7 +1,8 @@
 // Center Split: the four quarters of A slide out to the corners, uncovering B.
+#include "contract/host/tavl.h"
+#include "contract/host/utility.h"
 #include "framework/arith.h"
-#include "framework/host/tavl.h"
-#include "framework/host/utility.h"
+#include "framework/frame_extent.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"
 
@@ -15,8 +16,7 @@ void Copy(TavlHand source, TavlHand destination, const Rect& from, const Rect& t
 
 int32_t Render(RecordHandle record) {
     const TransitionRecord& r = **record;
-    Rect f;
-    tavlGetBounds(r.destination, &f);
+    const Rect f = DestinationBounds(r);
     const int32_t L = f.left, T = f.top, R = f.right, Bm = f.bottom;
     const double t = ProgressD(r);
     const int32_t cxm = int32_t((int64_t(L) + R) / 2), cym = int32_t((int64_t(T) + Bm) / 2);

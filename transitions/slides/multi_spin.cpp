@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "contract/host/tavl.h"
+#include "contract/host/utility.h"
 #include "framework/cell_quads.h"
 #include "framework/field_dialog.h"
-#include "framework/host/tavl.h"
-#include "framework/host/utility.h"
+#include "framework/frame_extent.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"
 #include "framework/settings.h"
@@ -21,8 +22,7 @@ constexpr int16_t kDefaultHorizontal = 4, kDefaultVertical = 3;
 
 int32_t Render(RecordHandle record) {
     TransitionRecord& r = **record;
-    Rect f;
-    tavlGetBounds(r.destination, &f);
+    const Rect f = DestinationBounds(r);
     if (r.part == 0) return tavlCopy(r.sourceA, r.destination, &f, &f, 0), 0;
     if (r.part == r.total) return tavlCopy(r.sourceB, r.destination, &f, &f, 0), 0;
     tavlCopy(r.sourceA, r.destination, &f, &f, 0);
@@ -66,15 +66,40 @@ int32_t Render(RecordHandle record) {
 }
 
 // ---- settings dialog (template 2900) ----
-constexpr DialogField kFields[] = {{10, 0, 1, 32, kDefaultHorizontal, 2},
-                                   {11, 2, 1, 32, kDefaultVertical, 2}};
+constexpr DialogField kFields[] = {
+    {
+        .controlId = 10,
+        .offset = 0,
+        .lo = 1,
+        .hi = 32,
+        .defaultValue = kDefaultHorizontal,
+        .textLimit = 2,
+    },
+    {
+        .controlId = 11,
+        .offset = 2,
+        .lo = 1,
+        .hi = 32,
+        .defaultValue = kDefaultVertical,
+        .textLimit = 2,
+    },
+};
 constexpr DialogText kTexts[] = {
-    {1000, "$$$/Quillon/Transitions/MultiSpin/HorizontalLabel=Horizontal:"},
-    {1001, "$$$/Quillon/Transitions/MultiSpin/VerticalLabel=Vertical:"}};
+    {.controlId = 1000, .key = "$$$/Quillon/Transitions/MultiSpin/HorizontalLabel=Horizontal:"},
+    {.controlId = 1001, .key = "$$$/Quillon/Transitions/MultiSpin/VerticalLabel=Vertical:"},
+};
 constexpr DialogSpec kDialog = {
-    "$$$/Quillon/Transitions/MultiSpin/Title=Multi-Spin Settings", kTexts, 2,
-    "$$$/Quillon/Transitions/MultiSpin/Cancel=Cancel", "$$$/Quillon/Transitions/MultiSpin/OK=OK",
-    kFields, 2, 4, DialogPlacement::kHost, RefusalFocus::kField};
+    .titleKey = "$$$/Quillon/Transitions/MultiSpin/Title=Multi-Spin Settings",
+    .texts = kTexts,
+    .textCount = 2,
+    .cancelKey = "$$$/Quillon/Transitions/MultiSpin/Cancel=Cancel",
+    .okKey = "$$$/Quillon/Transitions/MultiSpin/OK=OK",
+    .fields = kFields,
+    .fieldCount = 2,
+    .settingsSize = 4,
+    .placement = DialogPlacement::kHost,
+    .refusal = RefusalFocus::kField,
+};
 using Dialog = FieldDialog<kDialog, 2900>;
 
 int32_t Entry(int32_t, int32_t selector, RecordHandle record) {

@@ -1,6 +1,6 @@
 // Push: B enters across one edge and pushes A out across the opposite one.
+#include "contract/host/tavl.h"
 #include "framework/arith.h"
-#include "framework/host/tavl.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"
 

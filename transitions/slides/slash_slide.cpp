@@ -2,9 +2,10 @@
 // each delayed by a value from a fixed table, so they arrive one after another.
 #include <algorithm>
 
+#include "contract/host/tavl.h"
+#include "contract/host/utility.h"
 #include "framework/arith.h"
-#include "framework/host/tavl.h"
-#include "framework/host/utility.h"
+#include "framework/frame_extent.h"
 #include "framework/masked_shift_copy.h"
 #include "framework/number_dialog.h"
 #include "framework/protocol.h"
@@ -19,11 +20,17 @@ namespace {
 constexpr uint16_t kDescriptorId = 16049;
 
 constexpr NumberDialogSpec kDialog = {
-    3300, 32, 2, 50, 2, RefusalFocus::kField,
-    "$$$/Quillon/Transitions/SlashSlide/Title=Slash Slide Settings",
-    "$$$/Quillon/Transitions/SlashSlide/NumberOfSlices=Number of slices:",
-    "$$$/Quillon/Transitions/SlashSlide/OK=OK",
-    "$$$/Quillon/Transitions/SlashSlide/Cancel=Cancel"};
+    .templateId = 3300,
+    .defaultValue = 32,
+    .low = 2,
+    .high = 50,
+    .fieldLength = 2,
+    .refusal = RefusalFocus::kField,
+    .titleKey = "$$$/Quillon/Transitions/SlashSlide/Title=Slash Slide Settings",
+    .labelKey = "$$$/Quillon/Transitions/SlashSlide/NumberOfSlices=Number of slices:",
+    .okKey = "$$$/Quillon/Transitions/SlashSlide/OK=OK",
+    .cancelKey = "$$$/Quillon/Transitions/SlashSlide/Cancel=Cancel",
+};
 
 int16_t NumberOfSlices(const TransitionRecord& r) {
     const uint8_t* bytes = SettingsBytes(r);
@@ -134,7 +141,7 @@ int32_t Render(RecordHandle record) {
     TransitionRecord& r = **record;
     const int32_t N = NumberOfSlices(r);
     Geometry g;
-    tavlGetBounds(r.destination, &g.f);
+    g.f = DestinationBounds(r);
     g.W = g.f.right - g.f.left;
     g.H = g.f.bottom - g.f.top;
     g.st = StepsFromSizeFlags(r.sizeFlags);

@@ -1,6 +1,6 @@
 // Slide: B slides in over a still A from one of eight edges or corners.
+#include "contract/host/tavl.h"
 #include "framework/arith.h"
-#include "framework/host/tavl.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"
 

@@ -1,6 +1,7 @@
 // Sliding Bands: sixteen thinning bars of B slide across the frame, followed by a solid block of B.
+#include "contract/host/tavl.h"
 #include "framework/arith.h"
-#include "framework/host/tavl.h"
+#include "framework/frame_extent.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"
 #include "framework/shapes/shape_region.h"
@@ -19,9 +20,8 @@ void AddMoved(ShapeRegion* region, Rect r, int32_t dx, int32_t dy) {
 int32_t Render(RecordHandle record) {
     TransitionRecord& r = **record;
     const double t = ProgressD(r);
-    Rect f;
-    tavlGetBounds(r.destination, &f);
-    const int16_t W = hold16(int64_t(f.right) - f.left), H = hold16(int64_t(f.bottom) - f.top);
+    const Rect f = DestinationBounds(r);
+    const int16_t W = HeldWidth(f), H = HeldHeight(f);
     const int16_t wD = hold16(W * 2 * t), hD = hold16(H * 2 * t);
     const bool vertical = r.direction == 5;
 

@@ -2,8 +2,9 @@
 // its place, the last arriving at the end.
 #include <algorithm>
 
+#include "contract/host/tavl.h"
 #include "framework/arith.h"
-#include "framework/host/tavl.h"
+#include "framework/frame_extent.h"
 #include "framework/number_dialog.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"
@@ -14,11 +15,17 @@ namespace {
 constexpr uint16_t kDescriptorId = 16052;
 
 constexpr NumberDialogSpec kDialog = {
-    3400, 8, 3, 32, 2, RefusalFocus::kField,
-    "$$$/Quillon/Transitions/SlidingBoxes/Title=Sliding Boxes Settings",
-    "$$$/Quillon/Transitions/SlidingBoxes/NumberOfBands=Number of bands:",
-    "$$$/Quillon/Transitions/SlidingBoxes/OK=OK",
-    "$$$/Quillon/Transitions/SlidingBoxes/Cancel=Cancel"};
+    .templateId = 3400,
+    .defaultValue = 8,
+    .low = 3,
+    .high = 32,
+    .fieldLength = 2,
+    .refusal = RefusalFocus::kField,
+    .titleKey = "$$$/Quillon/Transitions/SlidingBoxes/Title=Sliding Boxes Settings",
+    .labelKey = "$$$/Quillon/Transitions/SlidingBoxes/NumberOfBands=Number of bands:",
+    .okKey = "$$$/Quillon/Transitions/SlidingBoxes/OK=OK",
+    .cancelKey = "$$$/Quillon/Transitions/SlidingBoxes/Cancel=Cancel",
+};
 
 int16_t NumberOfBands(const TransitionRecord& r) {
     const uint8_t* bytes = SettingsBytes(r);
@@ -30,9 +37,8 @@ int32_t Render(RecordHandle record) {
     const int32_t N = NumberOfBands(r);
     const int32_t M = 2 * N - 1;
     const double t = ProgressD(r);
-    Rect f;
-    tavlGetBounds(r.destination, &f);
-    const int16_t W = hold16(int64_t(f.right) - f.left), H = hold16(int64_t(f.bottom) - f.top);
+    const Rect f = DestinationBounds(r);
+    const int16_t W = HeldWidth(f), H = HeldHeight(f);
 
     tavlCopy(r.sourceA, r.destination, &f, &f, 0);
     if (N <= 0) return 0;

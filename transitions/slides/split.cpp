@@ -1,6 +1,6 @@
 // Split: the two halves of A slide apart along the middle, uncovering B.
+#include "contract/host/tavl.h"
 #include "framework/arith.h"
-#include "framework/host/tavl.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"
 

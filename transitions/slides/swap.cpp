@@ -1,8 +1,8 @@
 // Swap: A and B move apart, then back together with B in front.
 #include <algorithm>
 
+#include "contract/host/tavl.h"
 #include "framework/arith.h"
-#include "framework/host/tavl.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"
 

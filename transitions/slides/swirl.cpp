@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "contract/host/tavl.h"
 #include "framework/cell_quads.h"
 #include "framework/field_dialog.h"
-#include "framework/host/tavl.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"
 #include "framework/settings.h"
@@ -88,16 +88,36 @@ int32_t Render(RecordHandle record) {
 }
 
 // ---- settings dialog (template 3700), placed on the screen by the dialog itself ----
-constexpr DialogField kFields[] = {{10, 0, 1, 32, 4, 2},
-                                   {11, 2, 1, 32, 3, 2},
-                                   {12, 4, -500, 500, 100, 4, /*isSigned=*/true}};
-constexpr DialogText kTexts[] = {{1000, "$$$/Quillon/Transitions/Swirl/HorizontalLabel=Horizontal:"},
-                                 {1001, "$$$/Quillon/Transitions/Swirl/VerticalLabel=Vertical:"},
-                                 {1002, "$$$/Quillon/Transitions/Swirl/Rate=Rate(%):"}};
+constexpr DialogField kFields[] = {
+    {.controlId = 10, .offset = 0, .lo = 1, .hi = 32, .defaultValue = 4, .textLimit = 2},
+    {.controlId = 11, .offset = 2, .lo = 1, .hi = 32, .defaultValue = 3, .textLimit = 2},
+    {
+        .controlId = 12,
+        .offset = 4,
+        .lo = -500,
+        .hi = 500,
+        .defaultValue = 100,
+        .textLimit = 4,
+        .isSigned = true,
+    },
+};
+constexpr DialogText kTexts[] = {
+    {.controlId = 1000, .key = "$$$/Quillon/Transitions/Swirl/HorizontalLabel=Horizontal:"},
+    {.controlId = 1001, .key = "$$$/Quillon/Transitions/Swirl/VerticalLabel=Vertical:"},
+    {.controlId = 1002, .key = "$$$/Quillon/Transitions/Swirl/Rate=Rate(%):"},
+};
 constexpr DialogSpec kDialog = {
-    "$$$/Quillon/Transitions/Swirl/Title=Swirl Setttings", kTexts, 3,
-    "$$$/Quillon/Transitions/Swirl/Cancel=Cancel", "$$$/Quillon/Transitions/Swirl/OK=OK",
-    kFields, 3, int32_t(sizeof(SwirlSettings)), DialogPlacement::kScreen, RefusalFocus::kField};
+    .titleKey = "$$$/Quillon/Transitions/Swirl/Title=Swirl Setttings",
+    .texts = kTexts,
+    .textCount = 3,
+    .cancelKey = "$$$/Quillon/Transitions/Swirl/Cancel=Cancel",
+    .okKey = "$$$/Quillon/Transitions/Swirl/OK=OK",
+    .fields = kFields,
+    .fieldCount = 3,
+    .settingsSize = int32_t(sizeof(SwirlSettings)),
+    .placement = DialogPlacement::kScreen,
+    .refusal = RefusalFocus::kField,
+};
 using Dialog = FieldDialog<kDialog, 3700>;
 
 int32_t Entry(int32_t, int32_t selector, RecordHandle record) {

@@ -1,6 +1,6 @@
 // Cross Stretch: image A squeezed into a shrinking rectangle while B stretches in beside it.
+#include "contract/host/tavl.h"
 #include "framework/arith.h"
-#include "framework/host/tavl.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"
 

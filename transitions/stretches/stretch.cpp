@@ -1,6 +1,7 @@
 // Stretch: the whole of image B scaled into a rectangle that grows from an edge or corner over A.
+#include "contract/host/tavl.h"
 #include "framework/arith.h"
-#include "framework/host/tavl.h"
+#include "framework/frame_extent.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"
 
@@ -35,8 +36,8 @@ int32_t RenderStretch(RecordHandle record) {
     const TransitionRecord& r = **record;
     const Rect frame = (*r.destination)->bounds;
     const double t = ProgressD(r);
-    const int16_t w = hold16(double(hold16(int64_t(frame.right) - frame.left)) * t);
-    const int16_t h = hold16(double(hold16(int64_t(frame.bottom) - frame.top)) * t);
+    const int16_t w = hold16(double(HeldWidth(frame)) * t);
+    const int16_t h = hold16(double(HeldHeight(frame)) * t);
     const Rect target = StretchTarget(frame, r.direction, w, h);
     tavlCopy(r.sourceA, r.destination, &frame, &frame, 0);
     tavlCopy(r.sourceB, r.destination, &frame, &target, 0x4000);

@@ -2,8 +2,9 @@
 // alternate bands stretched twice as far, while A fades out over them during the first half.
 #include <algorithm>
 
+#include "contract/host/tavl.h"
 #include "framework/arith.h"
-#include "framework/host/tavl.h"
+#include "framework/frame_extent.h"
 #include "framework/number_dialog.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"
@@ -15,11 +16,17 @@ constexpr uint16_t kDescriptorId = 16058;
 
 // ---- settings: the number of bands, 2 bytes (stored unsigned, used as signed 16-bit) ----
 constexpr NumberDialogSpec kDialog = {
-    3600, 1, 1, 1000, 4, RefusalFocus::kField,
-    "$$$/Quillon/Transitions/StretchIn/Title=Stretch In Settings",
-    "$$$/Quillon/Transitions/StretchIn/BandsLabel=Bands:",
-    "$$$/Quillon/Transitions/StretchIn/OK=OK",
-    "$$$/Quillon/Transitions/StretchIn/Cancel=Cancel"};
+    .templateId = 3600,
+    .defaultValue = 1,
+    .low = 1,
+    .high = 1000,
+    .fieldLength = 4,
+    .refusal = RefusalFocus::kField,
+    .titleKey = "$$$/Quillon/Transitions/StretchIn/Title=Stretch In Settings",
+    .labelKey = "$$$/Quillon/Transitions/StretchIn/BandsLabel=Bands:",
+    .okKey = "$$$/Quillon/Transitions/StretchIn/OK=OK",
+    .cancelKey = "$$$/Quillon/Transitions/StretchIn/Cancel=Cancel",
+};
 
 }  // namespace
 
@@ -38,16 +45,22 @@ int32_t Render(RecordHandle record) {
     const uint8_t* bytes = SettingsBytes(r);
     const int32_t N = bytes ? SettingsI16(bytes, 0) : kDialog.defaultValue;
     const Rect f = (*r.destination)->bounds;
-    const int16_t W = hold16(int64_t(f.right) - f.left), H = hold16(int64_t(f.bottom) - f.top);
+    const int16_t W = HeldWidth(f), H = HeldHeight(f);
     const double t = ProgressD(r);
     const int64_t rem = int64_t(r.total) - r.part;
     // Extra stretch of odd (3) and even (6) bands, falling to 0 at the end.
     const int16_t w3 = hold16(3 * int64_t(W) * rem / r.total), w6 = hold16(6 * int64_t(W) * rem / r.total);
     const int16_t h3 = hold16(3 * int64_t(H) * rem / r.total), h6 = hold16(6 * int64_t(H) * rem / r.total);
-    const int16_t wt = hold16(W * t), ht = hold16(H * t);
+    // At least B's edge column (row): while less than one would be in view, the bands still
+    // cover the frame with it rather than leaving the destination as it was.
+    const int16_t wt = std::max<int16_t>(hold16(W * t), 1);
+    const int16_t ht = std::max<int16_t>(hold16(H * t), 1);
     const int32_t alpha = StretchInAlpha(r.part, r.total);
 
-    // The bands, measured from 0, cover the frame: the destination is not filled with A first.
+    // The bands, measured from 0, cover a frame whose bounds start at 0: the destination is not
+    // filled with A first. Elsewhere the rows or columns no band reaches show B in place under
+    // A's fade, rather than what the destination held before.
+    if (f.left != 0 || f.top != 0) tavlStraightCopy(r.sourceB, r.destination);
     for (int32_t k = 0; k < N; ++k) {
         const int16_t x0 = hold16(int64_t(k) * W / N), x1 = hold16(int64_t(k + 1) * W / N);
         const int16_t y0 = hold16(int64_t(k) * H / N), y1 = hold16(int64_t(k + 1) * H / N);

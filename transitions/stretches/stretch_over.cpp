@@ -1,7 +1,7 @@
 // Stretch Over: image B opens out of a line through the middle of the frame, over A.
+#include "contract/host/tavl.h"
+#include "contract/host/utility.h"
 #include "framework/arith.h"
-#include "framework/host/tavl.h"
-#include "framework/host/utility.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"
 

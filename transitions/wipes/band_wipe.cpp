@@ -1,8 +1,9 @@
 // Band Wipe: the frame is cut into N bands (rows, columns or diagonal stripes) and B grows into
 // every band at once, from alternating ends.
+#include "contract/host/tavl.h"
 #include "framework/arith.h"
+#include "framework/frame_extent.h"
 #include "framework/number_dialog.h"
-#include "framework/host/tavl.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"
 #include "framework/settings.h"
@@ -23,11 +24,17 @@ int16_t NumberOfBands(const TransitionRecord& r) {
 
 // ---- dialog (template 2000): edit 10 with label 1000 ----
 constexpr NumberDialogSpec kDialog = {
-    2000, kDefaultBands, kMinBands, kMaxBands, 2, RefusalFocus::kField,
-    "$$$/Quillon/Transitions/BandWipe/Title=Band Wipe Settings",
-    "$$$/Quillon/Transitions/BandWipe/NumBands=Number of bands:",
-    "$$$/Quillon/Transitions/BandWipe/OK=OK",
-    "$$$/Quillon/Transitions/BandWipe/Cancel=Cancel"};
+    .templateId = 2000,
+    .defaultValue = kDefaultBands,
+    .low = kMinBands,
+    .high = kMaxBands,
+    .fieldLength = 2,
+    .refusal = RefusalFocus::kField,
+    .titleKey = "$$$/Quillon/Transitions/BandWipe/Title=Band Wipe Settings",
+    .labelKey = "$$$/Quillon/Transitions/BandWipe/NumBands=Number of bands:",
+    .okKey = "$$$/Quillon/Transitions/BandWipe/OK=OK",
+    .cancelKey = "$$$/Quillon/Transitions/BandWipe/Cancel=Cancel",
+};
 
 // ---- geometry ----
 struct BandGeometry {
@@ -41,9 +48,9 @@ struct BandGeometry {
 
 BandGeometry MakeGeometry(const TransitionRecord& r) {
     BandGeometry g;
-    tavlGetBounds(r.destination, &g.frame);
-    g.W = hold16(int64_t(g.frame.right) - g.frame.left);
-    g.H = hold16(int64_t(g.frame.bottom) - g.frame.top);
+    g.frame = DestinationBounds(r);
+    g.W = HeldWidth(g.frame);
+    g.H = HeldHeight(g.frame);
     g.steps = StepsFromSizeFlags(r.sizeFlags);
     const double p = ProgressD(r);
     g.wP = hold16(g.W * p);

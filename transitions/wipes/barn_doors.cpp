@@ -1,8 +1,9 @@
 // Barn Doors: B opens from the centre line outwards between two doors of A.
 #include <algorithm>
 
+#include "contract/host/tavl.h"
 #include "framework/arith.h"
-#include "framework/host/tavl.h"
+#include "framework/frame_extent.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"
 
@@ -18,8 +19,7 @@ void CopyIfNotEmpty(TavlHand source, TavlHand destination, const Rect& rc) {
 
 int32_t Render(RecordHandle record) {
     const TransitionRecord& r = **record;
-    Rect f;
-    tavlGetBounds(r.destination, &f);
+    const Rect f = DestinationBounds(r);
     const double p = ProgressD(r);
     // Only bit 0x01 is looked at: set, the split runs across the frame (rows); clear, columns.
     const bool rows = (r.direction & kTop) != 0;

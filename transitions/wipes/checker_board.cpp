@@ -2,10 +2,11 @@
 // cells of one colour row by row, then those of the other.
 #include <algorithm>
 
+#include "contract/host/tavl.h"
 #include "framework/arith.h"
 #include "framework/block_grid.h"
+#include "framework/frame_extent.h"
 #include "framework/grid_dialog.h"
-#include "framework/host/tavl.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"
 #include "framework/shapes/shape_region.h"
@@ -15,12 +16,18 @@ namespace {
 constexpr uint16_t kDescriptorId = 16009;
 
 constexpr GridDialogSpec kDialog = {
-    2200, {8, 6}, 2, 32, 2,
-    "$$$/Quillon/Transitions/CheckerBoard/Title=Checkerboard Settings",
-    "$$$/Quillon/Transitions/CheckerBoard/HorizontalSlicesLabel=Horizontal slices:",
-    "$$$/Quillon/Transitions/CheckerBoard/VerticalSlicesLabel=Vertical slices:",
-    "$$$/Quillon/Transitions/CheckerBoard/OK=OK",
-    "$$$/Quillon/Transitions/CheckerBoard/Cancel=Cancel"};
+    .templateId = 2200,
+    .defaults = {.across = 8, .down = 6},
+    .low = 2,
+    .high = 32,
+    .fieldLength = 2,
+    .titleKey = "$$$/Quillon/Transitions/CheckerBoard/Title=Checkerboard Settings",
+    .acrossLabelKey =
+        "$$$/Quillon/Transitions/CheckerBoard/HorizontalSlicesLabel=Horizontal slices:",
+    .downLabelKey = "$$$/Quillon/Transitions/CheckerBoard/VerticalSlicesLabel=Vertical slices:",
+    .okKey = "$$$/Quillon/Transitions/CheckerBoard/OK=OK",
+    .cancelKey = "$$$/Quillon/Transitions/CheckerBoard/Cancel=Cancel",
+};
 
 int32_t Render(RecordHandle record) {
     TransitionRecord& r = **record;
@@ -32,10 +39,9 @@ int32_t Render(RecordHandle record) {
     const int32_t cells = rows * columns;
     const int32_t evenColumns = columns & ~1, evenRows = rows & ~1;
 
-    Rect bounds;
-    tavlGetBounds(r.destination, &bounds);
-    const int16_t W = hold16(int64_t(bounds.right) - bounds.left);
-    const int16_t H = hold16(int64_t(bounds.bottom) - bounds.top);
+    const Rect bounds = DestinationBounds(r);
+    const int16_t W = HeldWidth(bounds);
+    const int16_t H = HeldHeight(bounds);
 
     // Pixel (0, 0) shows B from the first frame.
     RegionPtr revealed = NewRectRegion(0, 0, 1, 1);

@@ -2,10 +2,11 @@
 // the first half and into the others in the second, each cell wiped by a band or a corner triangle.
 #include <algorithm>
 
+#include "contract/host/tavl.h"
 #include "framework/arith.h"
 #include "framework/block_grid.h"
+#include "framework/frame_extent.h"
 #include "framework/grid_dialog.h"
-#include "framework/host/tavl.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"
 #include "framework/shapes/mask_composite.h"
@@ -16,12 +17,18 @@ namespace {
 constexpr uint16_t kDescriptorId = 16010;
 
 constexpr GridDialogSpec kDialog = {
-    2300, {4, 3}, 2, 32, 2,
-    "$$$/Quillon/Transitions/CheckerWipe/Title=Checker Wipe Settings",
-    "$$$/Quillon/Transitions/CheckerWipe/HorizontalSlicesLabel=Horizontal slices:",
-    "$$$/Quillon/Transitions/CheckerWipe/VerticalSlicesLabel=Vertical slices:",
-    "$$$/Quillon/Transitions/CheckerWipe/OK=OK",
-    "$$$/Quillon/Transitions/CheckerWipe/Cancel=Cancel"};
+    .templateId = 2300,
+    .defaults = {.across = 4, .down = 3},
+    .low = 2,
+    .high = 32,
+    .fieldLength = 2,
+    .titleKey = "$$$/Quillon/Transitions/CheckerWipe/Title=Checker Wipe Settings",
+    .acrossLabelKey =
+        "$$$/Quillon/Transitions/CheckerWipe/HorizontalSlicesLabel=Horizontal slices:",
+    .downLabelKey = "$$$/Quillon/Transitions/CheckerWipe/VerticalSlicesLabel=Vertical slices:",
+    .okKey = "$$$/Quillon/Transitions/CheckerWipe/OK=OK",
+    .cancelKey = "$$$/Quillon/Transitions/CheckerWipe/Cancel=Cancel",
+};
 
 // Draws a triangle with its outline into the mask, keeping only the pixels of the cell.
 void FillTriangleInCell(MaskRaster& mask, const Rect& cell, IntPoint a, IntPoint b, IntPoint c) {
@@ -72,8 +79,7 @@ int32_t Render(RecordHandle record) {
     const int32_t phase = r.part < half ? 0 : 1;
     const double q = phase == 0 ? double(r.part) / half : double(r.part - half) / half;
 
-    Rect bounds;
-    tavlGetBounds(r.destination, &bounds);
+    const Rect bounds = DestinationBounds(r);
     const int32_t W = bounds.right - bounds.left, H = bounds.bottom - bounds.top;
     MaskRaster mask = MakeMaskRaster(bounds);
     for (int32_t j = 0; j < rows; ++j) {

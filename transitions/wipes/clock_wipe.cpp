@@ -1,6 +1,6 @@
 // Clock Wipe: a sector about the frame centre sweeps once around to reveal B.
+#include "contract/host/tavl.h"
 #include "framework/angle_arc.h"
-#include "framework/host/tavl.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"
 

@@ -4,14 +4,15 @@
 #include <cmath>
 #include <cstring>
 
+#include "contract/host/image_renderer.h"
+#include "contract/host/memory.h"
+#include "contract/host/suites.h"
+#include "contract/host/tavl.h"
+#include "contract/host/utility.h"
 #include "framework/arith.h"
 #include "framework/dialog.h"
+#include "framework/frame_extent.h"
 #include "framework/gradient_mask.h"
-#include "framework/host/image_renderer.h"
-#include "framework/host/memory.h"
-#include "framework/host/suites.h"
-#include "framework/host/tavl.h"
-#include "framework/host/utility.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"
 #include "framework/resources.h"
@@ -270,10 +271,9 @@ int32_t Render(RecordHandle record) {
     if (r.part > r.total) r.part = r.total;
     const SoftnessWindow window = MakeWindow(r, settings.softness);
 
-    Rect f;
-    tavlGetBounds(r.destination, &f);
-    const int32_t W = hold16(int64_t(f.right) - f.left);
-    const int32_t H = hold16(int64_t(f.bottom) - f.top);
+    const Rect f = DestinationBounds(r);
+    const int32_t W = HeldWidth(f);
+    const int32_t H = HeldHeight(f);
     const bool field = (r.sizeFlags & (kFieldLower | kFieldUpper)) != 0;
     const int32_t maskHeight = field ? 2 * H : H;
 

@@ -1,6 +1,7 @@
 // Inset: a rectangle of B grows from one corner over A.
+#include "contract/host/tavl.h"
 #include "framework/arith.h"
-#include "framework/host/tavl.h"
+#include "framework/frame_extent.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"
 
@@ -10,10 +11,9 @@ namespace {
 
 int32_t Render(RecordHandle record) {
     const TransitionRecord& r = **record;
-    Rect f;
-    tavlGetBounds(r.destination, &f);
-    const int32_t W = hold16(int64_t(f.right) - f.left);
-    const int32_t H = hold16(int64_t(f.bottom) - f.top);
+    const Rect f = DestinationBounds(r);
+    const int32_t W = HeldWidth(f);
+    const int32_t H = HeldHeight(f);
     const double p = ProgressD(r);
     tavlStraightCopy(r.sourceA, r.destination);
     const int32_t w = hold16(W * p), h = hold16(H * p);

@@ -4,8 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "contract/host/tavl.h"
 #include "framework/arith.h"
-#include "framework/host/tavl.h"
+#include "framework/frame_extent.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"
 #include "framework/resources.h"
@@ -27,10 +28,9 @@ uint32_t LowBytesSum(uint32_t v) {
 
 int32_t Render(RecordHandle record) {
     const TransitionRecord& r = **record;
-    Rect f;
-    tavlGetBounds(r.destination, &f);
-    const int32_t W = hold16(int64_t(f.right) - f.left);
-    const int32_t H = hold16(int64_t(f.bottom) - f.top);
+    const Rect f = DestinationBounds(r);
+    const int32_t W = HeldWidth(f);
+    const int32_t H = HeldHeight(f);
     if (r.part == 0) return tavlCopy(r.sourceA, r.destination, &f, &f, 0), 0;
     if (r.part == r.total) return tavlCopy(r.sourceB, r.destination, &f, &f, 0), 0;
 
@@ -44,11 +44,12 @@ int32_t Render(RecordHandle record) {
     tavlDispose(image);
 
     // Each frame is stepped by its own row bytes (rounded down to whole pixels) over the area
-    // all three share: the same stride for all three would run past a smaller A or B.
+    // all three share: the same stride for all three would run past a smaller A or B. The full
+    // row bytes: held in 16 bits they would wrap from 32768 on.
     auto pixels = [&](TavlHand frame, int32_t* stride, int32_t* width, int32_t* height) {
         Rect b;
         tavlGetBounds(frame, &b);
-        *stride = hold16(int64_t(tavlGetRowbytes(frame))) / 4 * 4;
+        *stride = tavlGetRowbytes(frame) / 4 * 4;
         *width = b.right - b.left, *height = b.bottom - b.top;
         return static_cast<uint8_t*>(tavlGetPixels(frame));
     };

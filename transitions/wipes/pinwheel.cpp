@@ -1,7 +1,8 @@
 // Pinwheel: several sectors about the frame centre, one per wedge, sweep at once to reveal B.
+#include "contract/host/tavl.h"
 #include "framework/angle_arc.h"
 #include "framework/field_dialog.h"
-#include "framework/host/tavl.h"
+#include "framework/frame_extent.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"
 #include "framework/settings.h"
@@ -24,12 +25,12 @@ int16_t ReadWedges(const TransitionRecord& r) {
 
 int32_t Render(RecordHandle record) {
     TransitionRecord& r = **record;
-    Rect bounds;
-    tavlGetBounds(r.destination, &bounds);
-    AngleArc arc;
+    const Rect bounds = DestinationBounds(r);
+    SectorArc arc;
     HostBlock buffer = AllocateHostBlock(r, kVertexScratchBytes);
-    const bool ready = MakeAngleArc(g_tables, kSineTable, kCosineTable, bounds, r.sizeFlags, arc) &&
-                       !buffer.IsNull();
+    const bool ready =
+        MakeSectorArc(g_tables, kSineTable, kCosineTable, bounds, r.sizeFlags, arc) &&
+        !buffer.IsNull();
     if (r.part == r.total) return tavlStraightCopy(r.sourceB, r.destination), 0;
     if (r.part == 0 || !ready) return tavlStraightCopy(r.sourceA, r.destination), 0;
 
@@ -59,13 +60,30 @@ int32_t Render(RecordHandle record) {
 // ---- settings dialog (template 3000) ----
 
 constexpr uint16_t kDialogTemplate = 3000;
-constexpr DialogField kFields[] = {{10, 0, 1, 32, kDefaultWedges, 2}};
+constexpr DialogField kFields[] = {
+    {
+        .controlId = 10,
+        .offset = 0,
+        .lo = 1,
+        .hi = 32,
+        .defaultValue = kDefaultWedges,
+        .textLimit = 2,
+    },
+};
 constexpr DialogText kTexts[] = {
-    {1000, "$$$/Quillon/Transitions/Pinwheel/NumberOfWedges=Number of wedges:"}};
-constexpr DialogSpec kDialog = {"$$$/Quillon/Transitions/Pinwheel/Title=Pinwheel Settings",
-                                kTexts, 1, "$$$/Quillon/Transitions/Pinwheel/Cancel=Cancel",
-                                "$$$/Quillon/Transitions/Pinwheel/OK=OK", kFields, 1, 2,
-                                DialogPlacement::kScreen};
+    {.controlId = 1000, .key = "$$$/Quillon/Transitions/Pinwheel/NumberOfWedges=Number of wedges:"},
+};
+constexpr DialogSpec kDialog = {
+    .titleKey = "$$$/Quillon/Transitions/Pinwheel/Title=Pinwheel Settings",
+    .texts = kTexts,
+    .textCount = 1,
+    .cancelKey = "$$$/Quillon/Transitions/Pinwheel/Cancel=Cancel",
+    .okKey = "$$$/Quillon/Transitions/Pinwheel/OK=OK",
+    .fields = kFields,
+    .fieldCount = 1,
+    .settingsSize = 2,
+    .placement = DialogPlacement::kScreen,
+};
 using Dialog = FieldDialog<kDialog, kDialogTemplate>;
 
 int32_t Entry(int32_t, int32_t selector, RecordHandle record) {

@@ -1,8 +1,9 @@
 // Radial Wipe: a line turning about a frame corner sweeps clockwise across the frame; B fills the
 // side it has passed.
+#include "contract/host/tavl.h"
+#include "contract/host/utility.h"
 #include "framework/arith.h"
-#include "framework/host/tavl.h"
-#include "framework/host/utility.h"
+#include "framework/frame_extent.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"
 #include "framework/shapes/shape_region.h"
@@ -40,10 +41,9 @@ int32_t Outline(uint8_t direction, const Rect& f, int16_t W, int16_t H, int16_t 
 
 int32_t Render(RecordHandle record) {
     TransitionRecord& r = **record;
-    Rect bounds;
-    tavlGetBounds(r.destination, &bounds);
-    const int16_t W = hold16(int64_t(bounds.right) - bounds.left);
-    const int16_t H = hold16(int64_t(bounds.bottom) - bounds.top);
+    const Rect bounds = DestinationBounds(r);
+    const int16_t W = HeldWidth(bounds);
+    const int16_t H = HeldHeight(bounds);
     const int16_t d = hold16(ProgressD(r) * (int32_t(W) + H));
 
     IntPoint outline[5];

@@ -1,9 +1,10 @@
 // Random Blocks: cells of a grid switch from A to B one at a time in the order of a feedback
 // shift register, so every cell shows up once and in no visible pattern.
+#include "contract/host/tavl.h"
 #include "framework/arith.h"
 #include "framework/block_grid.h"
+#include "framework/frame_extent.h"
 #include "framework/grid_dialog.h"
-#include "framework/host/tavl.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"
 #include "framework/shapes/shape_region.h"
@@ -12,12 +13,17 @@ namespace {
 
 constexpr uint16_t kDescriptorId = 16045;
 constexpr GridDialogSpec kDialog = {
-    3100, {20, 15}, 4, 128, 3,
-    "$$$/Quillon/Transitions/RandomBlocks/Title=Random Blocks Settings",
-    "$$$/Quillon/Transitions/RandomBlocks/WideLabel=Wide:",
-    "$$$/Quillon/Transitions/RandomBlocks/HighLabel=High:",
-    "$$$/Quillon/Transitions/RandomBlocks/OK=OK",
-    "$$$/Quillon/Transitions/RandomBlocks/Cancel=Cancel"};
+    .templateId = 3100,
+    .defaults = {.across = 20, .down = 15},
+    .low = 4,
+    .high = 128,
+    .fieldLength = 3,
+    .titleKey = "$$$/Quillon/Transitions/RandomBlocks/Title=Random Blocks Settings",
+    .acrossLabelKey = "$$$/Quillon/Transitions/RandomBlocks/WideLabel=Wide:",
+    .downLabelKey = "$$$/Quillon/Transitions/RandomBlocks/HighLabel=High:",
+    .okKey = "$$$/Quillon/Transitions/RandomBlocks/OK=OK",
+    .cancelKey = "$$$/Quillon/Transitions/RandomBlocks/Cancel=Cancel",
+};
 // Above this many cells the cells are copied one by one instead of collected in a region.
 constexpr int32_t kRegionCellLimit = 200;
 
@@ -29,10 +35,9 @@ int32_t Render(RecordHandle record) {
     const GridSettings grid = ReadGridSettings(r, kDialog.defaults);
     const int32_t columns = grid.across, rows = grid.down;
     const int32_t cells = rows * columns;
-    Rect bounds;
-    tavlGetBounds(r.destination, &bounds);
-    const int16_t width = hold16(int64_t(bounds.right) - bounds.left);
-    const int16_t height = hold16(int64_t(bounds.bottom) - bounds.top);
+    const Rect bounds = DestinationBounds(r);
+    const int16_t width = HeldWidth(bounds);
+    const int16_t height = HeldHeight(bounds);
     const int16_t n = hold16(double(cells) * ProgressD(r));
 
     if (cells > kRegionCellLimit) {  // direct mode

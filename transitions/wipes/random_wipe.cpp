@@ -3,8 +3,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "contract/c_runtime.h"
+#include "contract/host/tavl.h"
 #include "framework/arith.h"
-#include "framework/host/tavl.h"
+#include "framework/frame_extent.h"
 #include "framework/lookup.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"
@@ -38,10 +40,9 @@ int32_t Render(RecordHandle record) {
     tavlStraightCopy(r.sourceA, r.destination);
     if (!rowOrder || !columnOrder) return 0;  // a module without its tables shows A
 
-    Rect f;
-    tavlGetBounds(r.destination, &f);
-    const int32_t W = hold16(int64_t(f.right) - f.left);
-    const int32_t H = hold16(int64_t(f.bottom) - f.top);
+    const Rect f = DestinationBounds(r);
+    const int32_t W = HeldWidth(f);
+    const int32_t H = HeldHeight(f);
     const double p = ProgressD(r);
     const bool down = r.direction == 5;  // every other value moves the front to the right
 
@@ -56,7 +57,7 @@ int32_t Render(RecordHandle record) {
         const int32_t block = c - t;
         const int32_t e0 = hold16(int64_t(block) * L / M);
         const int32_t e1 = hold16(int64_t(block + 1) * L / M);
-        const int32_t s = std::rand() % Q;  // drawn for every block, inside the frame or not
+        const int32_t s = crt::rand() % Q;  // drawn for every block, inside the frame or not
         for (int32_t j = s; j < s + 8 * t + grown; ++j) {
             const int32_t v = TableEntry(order, j % Q);
             const int32_t k0 = hold16(int64_t(v) * K / Q);

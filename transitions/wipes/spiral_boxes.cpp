@@ -1,8 +1,9 @@
 // Spiral Boxes: cells switch from A to B along a clockwise spiral from the top-left corner inwards.
+#include "contract/host/tavl.h"
 #include "framework/arith.h"
 #include "framework/block_grid.h"
+#include "framework/frame_extent.h"
 #include "framework/grid_dialog.h"
-#include "framework/host/tavl.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"
 #include "framework/shapes/host_block.h"
@@ -12,22 +13,26 @@ namespace {
 constexpr uint16_t kDescriptorId = 16055;
 
 constexpr GridDialogSpec kDialog = {
-    3500, {16, 8}, 2, 32, 2,
-    "$$$/Quillon/Transitions/SpiralBoxes/Title=Spiral Boxes Settings",
-    "$$$/Quillon/Transitions/SpiralBoxes/HorizontalLabel=Horizontal:",
-    "$$$/Quillon/Transitions/SpiralBoxes/VerticalLabel=Vertical:",
-    "$$$/Quillon/Transitions/SpiralBoxes/OK=OK",
-    "$$$/Quillon/Transitions/SpiralBoxes/Cancel=Cancel"};
+    .templateId = 3500,
+    .defaults = {.across = 16, .down = 8},
+    .low = 2,
+    .high = 32,
+    .fieldLength = 2,
+    .titleKey = "$$$/Quillon/Transitions/SpiralBoxes/Title=Spiral Boxes Settings",
+    .acrossLabelKey = "$$$/Quillon/Transitions/SpiralBoxes/HorizontalLabel=Horizontal:",
+    .downLabelKey = "$$$/Quillon/Transitions/SpiralBoxes/VerticalLabel=Vertical:",
+    .okKey = "$$$/Quillon/Transitions/SpiralBoxes/OK=OK",
+    .cancelKey = "$$$/Quillon/Transitions/SpiralBoxes/Cancel=Cancel",
+};
 
 int32_t Render(RecordHandle record) {
     TransitionRecord& r = **record;
     const GridSettings grid = ReadGridSettings(r, kDialog.defaults);
     const int32_t columns = grid.across, rows = grid.down;
     const int32_t cells = columns * rows;
-    Rect bounds;
-    tavlGetBounds(r.destination, &bounds);
-    const int16_t width = hold16(int64_t(bounds.right) - bounds.left);
-    const int16_t height = hold16(int64_t(bounds.bottom) - bounds.top);
+    const Rect bounds = DestinationBounds(r);
+    const int16_t width = HeldWidth(bounds);
+    const int16_t height = HeldHeight(bounds);
 
     tavlStraightCopy(r.sourceA, r.destination);
     if (columns <= 0 || rows <= 0) return 0;  // a grid without cells stays A

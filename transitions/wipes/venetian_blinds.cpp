@@ -1,7 +1,8 @@
 // Venetian Blinds: N slats, B growing across every slat from the same side.
+#include "contract/host/tavl.h"
 #include "framework/arith.h"
+#include "framework/frame_extent.h"
 #include "framework/number_dialog.h"
-#include "framework/host/tavl.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"
 #include "framework/settings.h"
@@ -19,13 +20,19 @@ int16_t NumberOfBands(const TransitionRecord& r) {
 
 // ---- dialog (template 3800): edit 10 with label 1000 ----
 constexpr NumberDialogSpec kDialog = {
-    3800, kDefaultBands, kMinBands, kMaxBands, 2, RefusalFocus::kField,
-    "$$$/Quillon/Transitions/VenetianBlinds/Title=Venetian Blinds Settings",
-    "$$$/Quillon/Transitions/VenetianBlinds/NumberOfBands=Number of bands:",
-    "$$$/Quillon/Transitions/VenetianBlinds/OK=OK",
-    "$$$/Quillon/Transitions/VenetianBlinds/Cancel=Cancel"};
+    .templateId = 3800,
+    .defaultValue = kDefaultBands,
+    .low = kMinBands,
+    .high = kMaxBands,
+    .fieldLength = 2,
+    .refusal = RefusalFocus::kField,
+    .titleKey = "$$$/Quillon/Transitions/VenetianBlinds/Title=Venetian Blinds Settings",
+    .labelKey = "$$$/Quillon/Transitions/VenetianBlinds/NumberOfBands=Number of bands:",
+    .okKey = "$$$/Quillon/Transitions/VenetianBlinds/OK=OK",
+    .cancelKey = "$$$/Quillon/Transitions/VenetianBlinds/Cancel=Cancel",
+};
 
-void CopyRect(TavlHand source, TavlHand destination, const Rect& rect) {
+void CopyBandRect(TavlHand source, TavlHand destination, const Rect& rect) {
     tavlStraightCopyRect(source, rect.left, rect.top, destination, rect.left, rect.top, rect.right,
                          rect.bottom);
 }
@@ -34,13 +41,15 @@ int32_t Render(RecordHandle record) {
     const TransitionRecord& r = **record;
     const int16_t N = NumberOfBands(r);
     if (N <= 0) return 0;
-    Rect f;
-    tavlGetBounds(r.destination, &f);
-    const int32_t W = hold16(int64_t(f.right) - f.left);
-    const int32_t H = hold16(int64_t(f.bottom) - f.top);
+    const Rect f = DestinationBounds(r);
+    const int32_t W = HeldWidth(f);
+    const int32_t H = HeldHeight(f);
     const double p = ProgressD(r);
     const bool rows = (r.direction & kTop) != 0;
-    // The slats tile the frame: every one copies its A part, then its B part (even when empty).
+    // The slats, measured from 0, tile a frame whose bounds start at 0: every one copies its A
+    // part, then its B part (even when empty). Elsewhere the columns or rows no slat reaches show
+    // A, laid down first, rather than what the destination held before.
+    if (f.left != 0 || f.top != 0) tavlStraightCopy(r.sourceA, r.destination);
     for (int32_t i = 0; i < N; ++i) {
         Rect a, b;
         if (rows) {
@@ -54,8 +63,8 @@ int32_t Render(RecordHandle record) {
             b = {x0, f.top, x0 + g, f.bottom};
             a = {x0 + g, f.top, x1, f.bottom};
         }
-        CopyRect(r.sourceA, r.destination, a);
-        CopyRect(r.sourceB, r.destination, b);
+        CopyBandRect(r.sourceA, r.destination, a);
+        CopyBandRect(r.sourceB, r.destination, b);
     }
     return 0;
 }

@@ -1,6 +1,6 @@
 // Wedge Wipe: a sector about the frame centre opens symmetrically about one direction.
+#include "contract/host/tavl.h"
 #include "framework/angle_arc.h"
-#include "framework/host/tavl.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"
 

@@ -1,9 +1,10 @@
 // Wipe: a band of B grows from one edge, or a triangle of B from one corner, over A.
+#include "contract/host/tavl.h"
+#include "contract/shapes/vertex_list.h"
 #include "framework/arith.h"
-#include "framework/host/tavl.h"
+#include "framework/frame_extent.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"
-#include "framework/shapes/vertex_list.h"
 
 namespace {
 
@@ -11,10 +12,9 @@ namespace {
 
 int32_t Render(RecordHandle record) {
     const TransitionRecord& r = **record;
-    Rect f;
-    tavlGetBounds(r.destination, &f);
-    const int32_t W = hold16(int64_t(f.right) - f.left);
-    const int32_t H = hold16(int64_t(f.bottom) - f.top);
+    const Rect f = DestinationBounds(r);
+    const int32_t W = HeldWidth(f);
+    const int32_t H = HeldHeight(f);
     const double p = ProgressD(r);
     const SizeFlagSteps steps =
         StepsFromSizeFlags(r.sizeFlags);  // stepB horizontal, stepA vertical

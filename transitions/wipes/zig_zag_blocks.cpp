@@ -1,8 +1,9 @@
 // Zig-Zag Blocks: cells switch from A to B row by row, alternating direction.
+#include "contract/host/tavl.h"
 #include "framework/arith.h"
 #include "framework/block_grid.h"
+#include "framework/frame_extent.h"
 #include "framework/grid_dialog.h"
-#include "framework/host/tavl.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"
 
@@ -11,21 +12,25 @@ namespace {
 constexpr uint16_t kDescriptorId = 16071;
 
 constexpr GridDialogSpec kDialog = {
-    3900, {16, 8}, 2, 32, 2,
-    "$$$/Quillon/Transitions/ZigZagBlocks/Title=Zag-Zag Blocks Settings",
-    "$$$/Quillon/Transitions/ZigZagBlocks/HorizontalLabel=Horizontal:",
-    "$$$/Quillon/Transitions/ZigZagBlocks/VerticalLabel=Vertical:",
-    "$$$/Quillon/Transitions/ZigZagBlocks/OK=OK",
-    "$$$/Quillon/Transitions/ZigZagBlocks/Cancel=Cancel"};
+    .templateId = 3900,
+    .defaults = {.across = 16, .down = 8},
+    .low = 2,
+    .high = 32,
+    .fieldLength = 2,
+    .titleKey = "$$$/Quillon/Transitions/ZigZagBlocks/Title=Zag-Zag Blocks Settings",
+    .acrossLabelKey = "$$$/Quillon/Transitions/ZigZagBlocks/HorizontalLabel=Horizontal:",
+    .downLabelKey = "$$$/Quillon/Transitions/ZigZagBlocks/VerticalLabel=Vertical:",
+    .okKey = "$$$/Quillon/Transitions/ZigZagBlocks/OK=OK",
+    .cancelKey = "$$$/Quillon/Transitions/ZigZagBlocks/Cancel=Cancel",
+};
 
 int32_t Render(RecordHandle record) {
     TransitionRecord& r = **record;
     const GridSettings grid = ReadGridSettings(r, kDialog.defaults);
     const int32_t columns = grid.across, rows = grid.down;
-    Rect bounds;
-    tavlGetBounds(r.destination, &bounds);
-    const int16_t width = hold16(int64_t(bounds.right) - bounds.left);
-    const int16_t height = hold16(int64_t(bounds.bottom) - bounds.top);
+    const Rect bounds = DestinationBounds(r);
+    const int16_t width = HeldWidth(bounds);
+    const int16_t height = HeldHeight(bounds);
 
     tavlStraightCopy(r.sourceA, r.destination);
     if (columns <= 0 || rows <= 0) return 0;  // a grid without cells stays A

@@ -1,6 +1,7 @@
 // Cross Zoom: image A magnified toward the start point, then B shrinking back from the end point.
+#include "contract/host/tavl.h"
 #include "framework/arith.h"
-#include "framework/host/tavl.h"
+#include "framework/frame_extent.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"
 
@@ -50,8 +51,7 @@ int32_t RenderCrossZoom(RecordHandle record) {
     const TavlHand image = first ? r.sourceA : r.sourceB;
     const int32_t fx = first ? r.startX : r.endX, fy = first ? r.startY : r.endY;
     const int32_t t = first ? r.part : r.total - r.part;
-    Rect frame;
-    tavlGetBounds(r.destination, &frame);
+    const Rect frame = DestinationBounds(r);
     const FixedQuad f = QuadOfRect(frame);
     const FixedQuad q = QuadOfRect(FocusBox(fx, fy, frame));
     FixedQuad o;

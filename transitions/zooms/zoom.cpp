@@ -1,6 +1,6 @@
 // Zoom: image B grows out of the start point until it covers the frame, over image A.
+#include "contract/host/tavl.h"
 #include "framework/arith.h"
-#include "framework/host/tavl.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"
 #include "framework/shapes/shape_region.h"

@@ -2,10 +2,10 @@
 // each until B covers A. The dialog previews the grid.
 #include <algorithm>
 
+#include "contract/host/tavl.h"
 #include "framework/arith.h"
 #include "framework/dialog.h"
 #include "framework/preview.h"
-#include "framework/host/tavl.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"
 #include "framework/settings.h"
@@ -63,9 +63,13 @@ int32_t Render(RecordHandle record) {
 // ---- settings dialog (template 4000): two trackbars and a preview of the grid ----
 constexpr int kWideSlider = 10, kHighSlider = 11, kPreview = 100;
 constexpr DialogText kTexts[] = {
-    {1000, "$$$/Quillon/Transitions/ZoomBoxes/WideLabel=Wide"},
-    {1001, "$$$/Quillon/Transitions/ZoomBoxes/HighLabel=High"},
-    {1002, "$$$/Quillon/Transitions/ZoomBoxes/NumberOfShapesLabel=Number of shapes:"}};
+    {.controlId = 1000, .key = "$$$/Quillon/Transitions/ZoomBoxes/WideLabel=Wide"},
+    {.controlId = 1001, .key = "$$$/Quillon/Transitions/ZoomBoxes/HighLabel=High"},
+    {
+        .controlId = 1002,
+        .key = "$$$/Quillon/Transitions/ZoomBoxes/NumberOfShapesLabel=Number of shapes:",
+    },
+};
 
 void ShowSliders(HWND dialog, const uint8_t* settings) {
     const ZoomBoxesSettings s = ReadSettings(settings);
@@ -102,10 +106,19 @@ void DrawPreview(HWND dialog) {
 }
 
 constexpr DialogSpec kDialog = {
-    "$$$/Quillon/Transitions/ZoomBoxes/Title=Zoom Boxes Settings", kTexts, 3,
-    "$$$/Quillon/Transitions/ZoomBoxes/Cancel=Cancel", "$$$/Quillon/Transitions/ZoomBoxes/OK=OK",
-    nullptr, 0, int32_t(sizeof(ZoomBoxesSettings)), DialogPlacement::kHost, RefusalFocus::kStay,
-    ShowSliders, StoreSliders};
+    .titleKey = "$$$/Quillon/Transitions/ZoomBoxes/Title=Zoom Boxes Settings",
+    .texts = kTexts,
+    .textCount = 3,
+    .cancelKey = "$$$/Quillon/Transitions/ZoomBoxes/Cancel=Cancel",
+    .okKey = "$$$/Quillon/Transitions/ZoomBoxes/OK=OK",
+    .fields = nullptr,
+    .fieldCount = 0,
+    .settingsSize = int32_t(sizeof(ZoomBoxesSettings)),
+    .placement = DialogPlacement::kHost,
+    .refusal = RefusalFocus::kStay,
+    .initExtra = ShowSliders,
+    .storeExtra = StoreSliders,
+};
 RecordHandle g_dialogRecord = nullptr;
 
 INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {

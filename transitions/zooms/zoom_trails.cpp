@@ -1,7 +1,7 @@
 // Zoom Trails: A shrinks toward the start point as a trail of copies of decreasing size; in the
 // second half the trail lies over B and vanishes from its large end.
+#include "contract/host/tavl.h"
 #include "framework/field_dialog.h"
-#include "framework/host/tavl.h"
 #include "framework/protocol.h"
 #include "framework/registry.h"
 #include "framework/settings.h"
@@ -49,13 +49,33 @@ int32_t Render(RecordHandle record) {
 }
 
 // ---- settings dialog (template 4100), placed on the screen by the dialog itself ----
-constexpr DialogField kFields[] = {{10, 0, 1, 50, kDefaultTrails, 2}};
+constexpr DialogField kFields[] = {
+    {
+        .controlId = 10,
+        .offset = 0,
+        .lo = 1,
+        .hi = 50,
+        .defaultValue = kDefaultTrails,
+        .textLimit = 2,
+    },
+};
 constexpr DialogText kTexts[] = {
-    {1000, "$$$/Quillon/Transitions/ZoomTrails/NumberOfTrailsLabel=Number of trails:"}};
+    {
+        .controlId = 1000,
+        .key = "$$$/Quillon/Transitions/ZoomTrails/NumberOfTrailsLabel=Number of trails:",
+    },
+};
 constexpr DialogSpec kDialog = {
-    "$$$/Quillon/Transitions/ZoomTrails/Title=Zoom Trails Settings", kTexts, 1,
-    "$$$/Quillon/Transitions/ZoomTrails/Cancel=Cancel", "$$$/Quillon/Transitions/ZoomTrails/OK=OK",
-    kFields, 1, 2, DialogPlacement::kScreen};
+    .titleKey = "$$$/Quillon/Transitions/ZoomTrails/Title=Zoom Trails Settings",
+    .texts = kTexts,
+    .textCount = 1,
+    .cancelKey = "$$$/Quillon/Transitions/ZoomTrails/Cancel=Cancel",
+    .okKey = "$$$/Quillon/Transitions/ZoomTrails/OK=OK",
+    .fields = kFields,
+    .fieldCount = 1,
+    .settingsSize = 2,
+    .placement = DialogPlacement::kScreen,
+};
 using Dialog = FieldDialog<kDialog, 4100>;
 
 int32_t Entry(int32_t, int32_t selector, RecordHandle record) {

@@ -3,7 +3,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "framework/host/types.h"
+#include "contract/types.h"
 
 namespace HVN {
 
@@ -58,9 +58,9 @@ class Module {
 public:
     static int32_t Create(HINSTANCE nativeModule, ObjectPtr<Module>* out);
 
-    virtual ~Module();                                                              // 1
+    virtual ~Module();                                                                 // 1
     virtual const void* LoadResource(uint16_t id, ResourceType type, uint32_t* size);  // 2: or null
-    virtual const void* FindResource(uint16_t id, ResourceType type);               // 3: or null
+    virtual const void* LocateResource(uint16_t id, ResourceType type);                // 3: or null
     // 4: data that stays loaded for the life of the library; *value receives the bytes or null.
     virtual int32_t LoadPersistentResource(uint16_t id, ResourceType type, const void** value);
     virtual uint32_t ResourceSize(uint16_t id, ResourceType type);  // 5

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "framework/host/types.h"
+#include "contract/types.h"
 
 namespace MF {
 // Four-character frame pixel format -> the host's internal format id.

@@ -52,6 +52,6 @@ struct WarpQuad {
 // Platform window handle, as the host and the dialog services hand it around.
 struct HWND__;
 using HWND = HWND__*;
-// Native module handle (the library instance), see platform/module_image.h.
+// Native module handle (the library instance), see contract/module_image.h.
 struct HINSTANCE__;
 using HINSTANCE = HINSTANCE__*;

@@ -1,13 +1,13 @@
 // The subset of the Windows dialog and drawing services the settings dialogs use, declared here
 // from what the dialog procedures need. Names, values and argument orders are the platform's, so a
 // procedure written against this header also builds against the real services; on this system the
-// headless implementation in platform/ answers them.
+// headless implementation in platform/ answers them. Included through contract/win32.h.
 //
 // Text is UTF-16 (char16_t), as the platform's wide-character calls take it.
 #pragma once
 #include <cstdint>
 
-#include "framework/host/types.h"
+#include "contract/types.h"
 
 #define CALLBACK
 #define WINAPI

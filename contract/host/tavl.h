@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "framework/host/types.h"
+#include "contract/types.h"
 
 struct ShapeRegion;
 struct VertexList;

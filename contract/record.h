@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "framework/host/types.h"
+#include "contract/types.h"
 
 struct ShapeRegion;
 

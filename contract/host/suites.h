@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "framework/host/types.h"
+#include "contract/types.h"
 
 inline constexpr const char* kTavlSuiteName = "Orsoni Tavl Suite";
 inline constexpr const char* kPixelFormatSuiteName = "Orsoni Pixel Format Suite";

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "framework/record.h"
+#include "contract/record.h"
 
 // Requests (the selector argument).
 inline constexpr int32_t kMetaRegister = 1;       // param: const uint16_t*, a host value

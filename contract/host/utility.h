@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "framework/host/types.h"
+#include "contract/types.h"
 
 struct HostFuncs;
 struct ShapeRegion;

@@ -1,0 +1,5 @@
+// The one header for the platform's Win32 subset (windows, dialogs, controls, 2-D drawing):
+// everything that calls or answers those services includes this, never a platform header.
+// On this system it is the headless declarations that platform/ implements.
+#pragma once
+#include "contract/win32_headless.h"
