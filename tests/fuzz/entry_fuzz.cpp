@@ -11,29 +11,23 @@
 #include <tuple>
 
 #include "tests/fuzz/fuzz_support.h"
+#include "tests/support/test_host.h"
 
 namespace {
 
 // Rows wide enough that their byte count passes 16 bits in every format.
 constexpr std::pair<int32_t, int32_t> kWideRows[] = {{9000, 2}, {8192, 2}, {8189, 2}, {4096, 2}};
 
-// Known faults of transitions whose fixes have not landed yet: the inputs that reach them are
-// left out, each with its reason, until the fix makes the line removable.
-struct Pending {
-    const char* key;
-    bool wideRows;        // rows of 32768 bytes and more: the row step is held in 16 bits
-    bool storedSettings;  // settings the dialog cannot produce make work unbounded by the frame
-};
-constexpr Pending kPending[] = {
-    {"ChannelMap", true, false},  {"Displace", true, false},    {"PaintSplatter", true, false},
-    {"Texturize", true, false},   {"SlashSlide", false, true},  {"ZigZagBlocks", false, true},
-    {"CheckerWipe", false, true}, {"SpiralBoxes", false, true}, {"ZoomTrails", false, true},
-};
+// Known faults of transitions whose fixes have not landed yet, left out until the fix makes the
+// line removable: stored settings the dialog cannot produce make their work unbounded by the
+// frame, so these run with their defaults only.
+constexpr const char* kSettingsPending[] = {"SlashSlide", "ZigZagBlocks", "CheckerWipe",
+                                            "SpiralBoxes", "ZoomTrails"};
 
-const Pending* PendingOf(const std::string& key) {
-    for (const Pending& p : kPending)
-        if (key == p.key) return &p;
-    return nullptr;
+bool SettingsPending(const std::string& key) {
+    for (const char* pending : kSettingsPending)
+        if (key == pending) return true;
+    return false;
 }
 
 int32_t Point(FuzzedDataProvider& in, int32_t origin, int32_t extent) {
@@ -47,8 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzedDataProvider in(data, size);
     const fuzz::Transition& t = all[in.ConsumeIntegralInRange<size_t>(0, all.size() - 1)];
     int32_t width, height;
-    const Pending* pending = PendingOf(t.key);
-    if (in.ConsumeIntegralInRange<int>(0, 15) == 0 && !(pending && pending->wideRows)) {
+    if (in.ConsumeIntegralInRange<int>(0, 15) == 0) {
         std::tie(width, height) =
             kWideRows[in.ConsumeIntegralInRange<size_t>(0, std::size(kWideRows) - 1)];
     } else {
@@ -58,8 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint32_t format = t.formats[in.ConsumeIntegralInRange<size_t>(0, t.formats.size() - 1)];
     const int32_t left = in.ConsumeIntegralInRange<int32_t>(-64, 64);
     const int32_t top = in.ConsumeIntegralInRange<int32_t>(-64, 64);
-    fuzz::Record r(width, height, format, left, top);
-    if (!r.Usable()) return 0;  // a frame the host refuses
+    TestRecord r(width, height, format, left, top, false);
+    if (!r.a || !r.b || !r.dest) return 0;                     // a frame the host refuses
+    fuzz::FillTexture(r.a, 'A'), fuzz::FillTexture(r.b, 'B');  // a frame the host refuses
     // Progress inside the contract, 0 <= part <= total; mostly small totals, sometimes huge.
     r.rec.total = in.ConsumeBool() ? in.ConsumeIntegralInRange<int32_t>(1, 1000)
                                    : in.ConsumeIntegralInRange<int32_t>(1, INT32_MAX);
@@ -72,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     r.rec.sizeFlags = in.ConsumeIntegral<uint16_t>();
     r.rec.qualityFlags = in.ConsumeIntegral<uint8_t>();
     // None: the transition's defaults.
-    if (t.parameterBytes > 0 && in.ConsumeBool() && !(pending && pending->storedSettings)) {
+    if (t.parameterBytes > 0 && in.ConsumeBool() && !SettingsPending(t.key)) {
         std::vector<uint8_t> settings = in.ConsumeBytes<uint8_t>(t.parameterBytes);
         settings.resize(t.parameterBytes, 0);
         r.SetSettings(settings);

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "module/meta_plugin.h"
+#include "contract/meta_plugin.h"
 #include "tests/support/listed_formats.h"
 #include "tests/support/test_host.h"
 #include "tools/descriptor.h"
@@ -38,7 +38,9 @@ std::vector<Transition> Load() {
     return all;
 }
 
-void Fill(TavlHand frame, uint8_t seed) {
+}  // namespace
+
+void FillTexture(TavlHand frame, uint8_t seed) {
     const int32_t rowBytes = (*frame)->rowBytes;
     const int32_t height = (*frame)->bounds.bottom - (*frame)->bounds.top;
     auto* bytes = static_cast<uint8_t*>((*frame)->pixels);
@@ -46,41 +48,6 @@ void Fill(TavlHand frame, uint8_t seed) {
         uint8_t* row = bytes + int64_t(y) * rowBytes;
         for (int32_t i = 0; i < rowBytes; ++i) row[i] = uint8_t(16 + (i * 7 + y * 13 + seed) % 220);
     }
-}
-
-}  // namespace
-
-Record::Record(int32_t width, int32_t height, uint32_t format, int32_t left, int32_t top) {
-    const Rect bounds{left, top, left + width, top + height};
-    a = HostNewFrame(bounds, format);
-    b = HostNewFrame(bounds, format);
-    dest = HostNewFrame(bounds, format);
-    if (!Usable()) return;
-    Fill(a, 'A'), Fill(b, 'B');
-    rec.sourceA = a, rec.sourceB = b, rec.destination = dest;
-    rec.part = 50, rec.total = 100;
-    rec.startX = rec.endX = rec.centerX = left + width / 2;
-    rec.startY = rec.endY = rec.centerY = top + height / 2;
-    rec.drawProcs = TestDrawProcs();
-    rec.hostFuncs = HostFunctionTables();
-    rec.pixelFormat = format;
-}
-
-Record::~Record() {
-    if (rec.settings) HostFunctionTables()->memoryFuncs->disposeHandle(rec.settings);
-    for (TavlHand frame : {a, b, dest})
-        if (frame) HostFunctionTables()->offscreenFuncs->disposeOffscreen(frame);
-}
-
-void Record::SetSettings(const std::vector<uint8_t>& bytes) {
-    MemoryFuncs* memory = HostFunctionTables()->memoryFuncs;
-    if (rec.settings) memory->disposeHandle(rec.settings);
-    rec.settings = memory->newHandle(int32_t(bytes.size()));
-    if (rec.settings && !bytes.empty()) std::memcpy(*rec.settings, bytes.data(), bytes.size());
-}
-
-int32_t Record::Run(TransitionEntry entry, int32_t selector) {
-    return entry(0, selector, &pointer_);
 }
 
 const std::vector<Transition>& Registered() {

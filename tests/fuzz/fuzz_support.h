@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/record.h"
+#include "contract/record.h"
 #include "host/host_api.h"
 
 namespace fuzz {
@@ -22,24 +22,8 @@ struct Transition {
 // Every entry of the registry, in registry order (registered once through QKMetaPlugin).
 const std::vector<Transition>& Registered();
 
-// A record as a host fills it (see tests/support/test_host.h), with frames A and B filled by a
-// cheap byte texture rather than positions: the fuzz targets want many calls a second.
-struct Record {
-    Record(int32_t width, int32_t height, uint32_t format, int32_t left, int32_t top);
-    ~Record();
-    Record(const Record&) = delete;
-    Record& operator=(const Record&) = delete;
-
-    bool Usable() const { return a && b && dest; }
-    void SetSettings(const std::vector<uint8_t>& bytes);
-    int32_t Run(TransitionEntry entry, int32_t selector = kExecute);
-
-    TransitionRecord rec{};
-    TavlHand a = nullptr, b = nullptr, dest = nullptr;
-
-private:
-    TransitionRecord* pointer_ = &rec;
-};
+// Fills a frame with a cheap byte texture (the fuzz targets want many calls a second).
+void FillTexture(TavlHand frame, uint8_t seed);
 
 [[noreturn]] inline void Finding(const std::string& what) {
     std::fprintf(stderr, "FINDING: %s\n", what.c_str());

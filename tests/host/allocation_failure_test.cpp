@@ -14,24 +14,13 @@
 #include "module/module_state.h"
 #include "platform/dialog_driver.h"
 #include "platform/headless.h"
+#include "tests/support/replaced_operator_new.h"
 #include "tests/support/test_host.h"
 
 // This program's operator new asks the host's test hook whether the allocation is the one to
 // fail; the hook counts only the calls made from the host library's own code.
-[[gnu::noinline]] void* operator new(size_t size) {
-    if (HostOperatorNewFails(__builtin_return_address(0))) throw std::bad_alloc();
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void* operator new(size_t size, const std::nothrow_t&) noexcept {
-    if (HostOperatorNewFails(__builtin_return_address(0))) return nullptr;
-    return std::malloc(size ? size : 1);
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, size_t) noexcept {
-    std::free(p);
+bool OnOperatorNew(size_t, const void* caller) {
+    return !HostOperatorNewFails(caller);
 }
 
 namespace {

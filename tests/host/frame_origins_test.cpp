@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "framework/host/tavl.h"
+#include "contract/host/tavl.h"
 #include "host/host_api.h"
 #include "tests/support/patterns.h"
 

@@ -15,6 +15,7 @@
 #include "host/host_api.h"
 #include "tests/support/patterns.h"
 #include "tests/support/picture_files.h"
+#include "tests/support/replaced_operator_new.h"
 
 // This program's operator new notes the largest request while a decode is watched, to show
 // that a picture's declared size is checked before its memory is asked for.
@@ -22,16 +23,9 @@ namespace {
 std::atomic<bool> g_watching{false};
 std::atomic<size_t> g_largest{0};
 }  // namespace
-[[gnu::noinline]] void* operator new(size_t size) {
+bool OnOperatorNew(size_t size, const void*) {
     if (g_watching.load() && size > g_largest.load()) g_largest.store(size);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, size_t) noexcept {
-    std::free(p);
+    return true;
 }
 
 namespace {

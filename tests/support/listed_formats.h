@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "framework/record.h"
+#include "contract/record.h"
 #include "host/host_api.h"
 
 inline std::vector<uint32_t> ListedFormats(TransitionEntry entry) {

@@ -4,7 +4,6 @@
 // Run under ThreadSanitizer by scripts/test-tsan.sh.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <barrier>
 #include <cstring>
 #include <string>
@@ -17,10 +16,6 @@
 
 namespace {
 
-// Left out until it can be reproduced from any thread: it draws from the process-wide C
-// library generator, whose sequence threads share.
-const char* const kNotReproducibleAcrossThreads[] = {"RandomWipe"};
-
 struct Job {
     uint16_t id;
     TransitionEntry entry;
@@ -30,13 +25,8 @@ struct Job {
 
 std::vector<Job> Jobs() {
     EntryForKey("Wipe");  // registers the module (the lazy loads are the renders' own)
-    std::vector<uint16_t> excluded;
-    for (const char* key : kNotReproducibleAcrossThreads)
-        for (const RegistryEntry& e : RegistryList())
-            if (EntryForKey(key) == e.entry) excluded.push_back(e.descriptorId);
     std::vector<Job> jobs;
     for (const RegistryEntry& e : RegistryList()) {
-        if (std::find(excluded.begin(), excluded.end(), e.descriptorId) != excluded.end()) continue;
         // Every format it lists (the other formats reach the host's suites), two progress points.
         std::vector<uint32_t> formats = ListedFormats(e.entry);
         if (formats.empty()) formats.push_back(FourCC("bgra"));
@@ -51,10 +41,12 @@ struct Output {
     std::vector<uint8_t> bytes;
 };
 
-// 40 x 24 with the given progress; the destination rows as bytes.
+// 40 x 24 with the given progress, the calling thread's generator seeded as a host seeds it
+// before a call; the destination rows as bytes.
 Output Render(const Job& job) {
     TestRecord r(40, 24, job.format);
     r.rec.part = job.part;
+    HostSeedRandom(job.part);
     Output out;
     out.result = r.Run(job.entry);
     const TavlHeader& h = **r.dest;
