@@ -67,6 +67,27 @@ void BM_FullFramePerspectiveWarp(benchmark::State& state) {
 }
 BENCHMARK(BM_FullFramePerspectiveWarp)->Unit(benchmark::kMillisecond);
 
+// An affine warp that covers every pixel of the frame: the source turned by 10 degrees and
+// magnified 1.2 times about the centre (the fast path's long exact runs at level 0).
+void BM_FullFrameAffineWarp(benchmark::State& state) {
+    DrawTestHost host(kW, kH);
+    const double c = std::cos(0.1745) / 1.2, s = std::sin(0.1745) / 1.2;
+    FixedQuad from;
+    const double corners[4][2] = {{0, 0}, {kW, 0}, {kW, kH}, {0, kH}};
+    for (int i = 0; i < 4; ++i) {
+        const double dx = corners[i][0] - kW / 2.0, dy = corners[i][1] - kH / 2.0;
+        from.corner[i].x = int32_t((kW / 2.0 + c * dx - s * dy) * 65536);
+        from.corner[i].y = int32_t((kH / 2.0 + s * dx + c * dy) * 65536);
+    }
+    const FixedQuad to{{{0, 0}, {kW << 16, 0}, {kW << 16, kH << 16}, {0, kH << 16}}};
+    for (auto _ : state) {
+        HostDrawProcs()->mapQuadToQuad(host.b, host.destination, &from, &to);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t(kW) * kH);
+}
+BENCHMARK(BM_FullFrameAffineWarp)->Unit(benchmark::kMillisecond);
+
 // A whole frame shrunk to a quarter of its size in perspective (the trilinear path).
 void BM_MinifiedPerspectiveWarp(benchmark::State& state) {
     DrawTestHost host(kW, kH);

@@ -1,9 +1,12 @@
 # The list of transitions, kept once in resources/descriptors.tsv: resgen writes the descriptor-id
-# constants (generated/descriptor_ids.h, included as "generated/descriptor_ids.h") and the
-# registration table in the fixed order (generated/registration_table.cpp, part of the module).
-set(GENERATED_REGISTRATION ${CMAKE_BINARY_DIR}/generated/registration_table.cpp)
+# constants (generated/descriptor_ids.h), the declarations of the units (generated/
+# transition_units.h) and the registration table in the fixed order (generated/
+# registration_table.cpp, part of the module). The headers are listed as sources so that they are
+# written before any unit is compiled.
+set(GENERATED_REGISTRATION ${CMAKE_BINARY_DIR}/generated/registration_table.cpp
+  ${CMAKE_BINARY_DIR}/generated/descriptor_ids.h ${CMAKE_BINARY_DIR}/generated/transition_units.h)
 add_custom_command(
-  OUTPUT ${GENERATED_REGISTRATION} ${CMAKE_BINARY_DIR}/generated/descriptor_ids.h
+  OUTPUT ${GENERATED_REGISTRATION}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated
   COMMAND resgen --registration ${CMAKE_SOURCE_DIR}/resources ${CMAKE_BINARY_DIR}/generated
   DEPENDS resgen ${CMAKE_SOURCE_DIR}/resources/descriptors.tsv

@@ -37,11 +37,6 @@ inline int32_t RoundUp(int32_t v, int32_t step) {
     return (v + step - 1) / step * step;
 }
 
-// The image renderer's id for a four-character code.
-inline uint32_t RendererId(uint32_t code) {
-    return VF::BEToIRPixelFormat(MF::SDKToBEPixelFormat(code));
-}
-
 struct FrameView {
     Rect bounds{};
     int32_t width = 0, height = 0;
@@ -91,8 +86,8 @@ struct SourceRows {
         if (SameFormat()) return source.Row(y) + int64_t(x0) * bytesPerPixel;
         scratch.resize(size_t(x1 - x0) * size_t(bytesPerPixel));
         const uint8_t* from = source.Row(y) + int64_t(x0) * source.info.bytesPerPixel;
-        if (IR_Convert(from, source.rowBytes, RendererId(source.format), scratch.data(),
-                       int32_t(scratch.size()), RendererId(wanted), x1 - x0, 1, 4) != 0)
+        if (IR_Convert(from, source.rowBytes, RendererIdOf(source.format), scratch.data(),
+                       int32_t(scratch.size()), RendererIdOf(wanted), x1 - x0, 1, 4) != 0)
             return nullptr;
         return scratch.data();
     }
@@ -140,7 +135,7 @@ struct PackedPick {
 template <class Pick>
 int32_t PackedComposite(const PackedView& dst, int32_t width, int32_t height, Pick pick) {
     const int32_t gp = dst.layout.groupPixels, gb = dst.layout.groupBytes;
-    const uint32_t packedId = RendererId(dst.frame.format), workId = RendererId(FourCC("BGra"));
+    const uint32_t packedId = RendererIdOf(dst.frame.format), workId = RendererIdOf(FourCC("BGra"));
     std::vector<PackedPick> picks(static_cast<size_t>(gp));
     std::vector<float> work(static_cast<size_t>(gp) * 4), from(static_cast<size_t>(gp) * 4);
     const uint8_t* converted = nullptr;  // the source group now held in `from`

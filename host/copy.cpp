@@ -100,7 +100,7 @@ struct DestRows {
     bool Init(const FrameView& v) {
         view = v;
         packed = !IsFourChannel(*v.format);
-        id = RendererId(v.format->code);
+        id = RendererIdOf(v.format->code);
         editId = packed ? WorkingId(*v.format) : id;
         editPixelBytes = packed ? kWorkingPixelBytes : v.format->bytesPerPixel;
         if (packed && (id == 0 || !working.Reserve(size_t(v.width) * kWorkingPixelBytes)))
@@ -176,7 +176,7 @@ int32_t Translate(const FrameView& src, const FrameView& dst, const Rect& sr, co
     if (!out.Init(dst)) return -1;
     const int32_t n = area.right - area.left;
     const bool direct =
-        HostCopyFastPaths() && out.editId == RendererId(src.format->code) && !out.packed;
+        HostCopyFastPaths() && out.editId == RendererIdOf(src.format->code) && !out.packed;
     ScratchBuffer row;
     SourceRows in;
     if (!direct && (!in.Init(src) || !row.Reserve(size_t(n) * out.editPixelBytes))) return -1;
@@ -305,13 +305,9 @@ bool HostCopyFastPaths() {
     return g_fastPaths.load();
 }
 
-uint32_t RendererId(uint32_t code) {
-    return VF::BEToIRPixelFormat(MF::SDKToBEPixelFormat(code));
-}
-
 uint32_t WorkingId(const PixelFormatInfo& format) {
-    if (format.model == ColourModel::kRgb) return RendererId(FourCC("BGra"));
-    return RendererId(format.bt709 ? FourCC("vUYa") : FourCC("VUya"));
+    if (format.model == ColourModel::kRgb) return RendererIdOf(FourCC("BGra"));
+    return RendererIdOf(format.bt709 ? FourCC("vUYa") : FourCC("VUya"));
 }
 
 int32_t tavlCopy(TavlHand source, TavlHand destination, const Rect* sourceRect,
@@ -369,7 +365,8 @@ void tavlFillRect(TavlHand frame, const Rect* rect, uint32_t colour) {
     uint8_t pixel[16];
     const uint8_t bgra[4] = {uint8_t(colour), uint8_t(colour >> 8), uint8_t(colour >> 16),
                              uint8_t(colour >> 24)};
-    if (IR_Convert(bgra, 0, RendererId(FourCC("bgra")), pixel, 0, out.editId, 1, 1, 4) != 0) return;
+    if (IR_Convert(bgra, 0, RendererIdOf(FourCC("bgra")), pixel, 0, out.editId, 1, 1, 4) != 0)
+        return;
     const int32_t n = area.right - area.left;
     const size_t size = out.editPixelBytes;
     for (int32_t Y = area.top; Y < area.bottom; ++Y) {

@@ -4,8 +4,8 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 
 #include "contract/host/image_renderer.h"
 #include "host/frame_store.h"
@@ -42,7 +42,6 @@ void HostCopyUseFastPaths(bool on);
 bool HostCopyFastPaths();
 
 // The image renderer's id of a four-character code (0 when it has none).
-uint32_t RendererId(uint32_t code);
 // Id of the float working layout for a frame format: four straight-alpha floats in canonical
 // order (B G R A, or V U Y A with the format's colour matrix).
 uint32_t WorkingId(const PixelFormatInfo& format);
@@ -57,7 +56,7 @@ struct SourceRows {
 
     bool Init(const FrameView& v) {
         view = v;
-        id = RendererId(v.format->code);
+        id = RendererIdOf(v.format->code);
         return id != 0;
     }
     int32_t Convert(int32_t y, int32_t x, int32_t n, uint32_t toId, size_t toPixelBytes,
@@ -66,10 +65,9 @@ struct SourceRows {
             return IR_Convert(view.Row(y) + size_t(x) * view.format->bytesPerPixel, 0, id, out, 0,
                               toId, n, 1, 4);
         if (!full.Reserve(size_t(view.width) * toPixelBytes)) return -1;
-        const int32_t r = IR_Convert(view.Row(y), 0, id, full.As<uint8_t>(), 0, toId, view.width,
-                                     1, 4);
+        const int32_t r =
+            IR_Convert(view.Row(y), 0, id, full.As<uint8_t>(), 0, toId, view.width, 1, 4);
         std::memcpy(out, full.As<uint8_t>() + size_t(x) * toPixelBytes, size_t(n) * toPixelBytes);
         return r;
     }
 };
-

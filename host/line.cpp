@@ -54,22 +54,64 @@ void VisitLine(int64_t width, int64_t height, int64_t x1, int64_t y1, int64_t x2
     const int64_t sign = a2 >= a1 ? 1 : -1;
     const int64_t extentA = alongX ? width : height;
     const int64_t extentB = alongX ? height : width;
-    const int64_t from = std::max<int64_t>(std::min(a1, a2), 0);
-    const int64_t to = std::min<int64_t>(std::max(a1, a2), extentA - 1);
-    // Exact rounding while the products fit in 64 bits; a double beyond that.
+    int64_t from = std::max<int64_t>(std::min(a1, a2), 0);
+    int64_t to = std::min<int64_t>(std::max(a1, a2), extentA - 1);
+    // Exact rounding while the products fit in 64 bits (b = b1 + round(t * db / da), halves
+    // rounding up), stepped: q and r hold floor and remainder of (2 t db + da) / (2 da); a double
+    // beyond that.
     const bool exact = da < (int64_t(1) << 30) && std::llabs(db) < (int64_t(1) << 30);
+    if (exact && da != 0 && from <= to) {
+        const auto floorDiv = [](int64_t num, int64_t den) {
+            int64_t q = num / den;
+            if (num % den != 0 && num < 0) --q;
+            return q;
+        };
+        const auto bAt = [&](int64_t a) {
+            return b1 + floorDiv(2 * ((a - a1) * sign) * db + da, 2 * da);
+        };
+        // b is monotonic in a, so the pixels inside the picture form one interval of a: found by
+        // bisection, so that a line far across the picture's edge costs nothing there.
+        const auto firstWhere = [&](auto pred) {  // pred false, then true, along a
+            int64_t lo = from, hi = to + 1;
+            while (lo < hi) {
+                const int64_t mid = lo + (hi - lo) / 2;
+                if (pred(mid))
+                    hi = mid;
+                else
+                    lo = mid + 1;
+            }
+            return lo;
+        };
+        const bool rising = db * sign >= 0;
+        const auto above = [&](int64_t a) { return bAt(a) >= 0; };
+        const auto below = [&](int64_t a) { return bAt(a) < extentB; };
+        if (rising) {
+            from = firstWhere(above);
+            to = firstWhere([&](int64_t a) { return !below(a); }) - 1;
+        } else {
+            from = firstWhere(below);
+            to = firstWhere([&](int64_t a) { return !above(a); }) - 1;
+        }
+        const int64_t den = 2 * da;
+        const int64_t first = (from - a1) * sign;
+        const int64_t num = 2 * first * db + da;
+        int64_t q = num / den, r = num % den;
+        if (r < 0) r += den, --q;
+        const int64_t stepR = 2 * db * sign;  // |stepR| <= den: the longer axis is a
+        for (int64_t a = from; a <= to; ++a) {
+            const int64_t b = b1 + q;
+            if (b >= 0 && b < extentB) visit(int32_t(alongX ? a : b), int32_t(alongX ? b : a));
+            r += stepR;
+            if (r >= den) r -= den, ++q;
+            if (r < 0) r += den, --q;
+        }
+        return;
+    }
     for (int64_t a = from; a <= to; ++a) {
         int64_t b = b1;
         if (da != 0) {
             const int64_t t = (a - a1) * sign;  // 0 .. da, steps from the start point
-            if (exact) {
-                const int64_t num = 2 * t * db + da, den = 2 * da;  // round(t * db / da)
-                int64_t q = num / den;
-                if (num % den != 0 && num < 0) --q;
-                b = b1 + q;
-            } else {
-                b = b1 + int64_t(std::floor(double(t) * (double(db) / double(da)) + 0.5));
-            }
+            b = b1 + int64_t(std::floor(double(t) * (double(db) / double(da)) + 0.5));
         }
         if (b < 0 || b >= extentB) continue;
         visit(int32_t(alongX ? a : b), int32_t(alongX ? b : a));
@@ -96,43 +138,33 @@ bool ConvertColour(uint32_t colour, uint32_t format, uint8_t (&out)[16]) {
         std::memcpy(out, bgra, 4);
         return true;
     }
-    const uint32_t from = VF::BEToIRPixelFormat(MF::SDKToBEPixelFormat(FourCC("bgra")));
-    const uint32_t to = VF::BEToIRPixelFormat(MF::SDKToBEPixelFormat(format));
+    const uint32_t from = RendererIdOf(FourCC("bgra"));
+    const uint32_t to = RendererIdOf(format);
     return IR_Convert(bgra, 4, from, out, 16, to, 1, 1, 1) == 0;
 }
 
-// Packed 4:2:2 frames: the line's pixels come in runs along rows; the pixel groups of each run
-// (pairs, or 48-pixel blocks of the 10-bit packing) are converted into the four-channel working
-// format, drawn on and converted back (an exact round trip outside the pixels drawn).
+// Packed frames: the line's pixels come in runs along rows; each run is drawn on as working rows
+// (frame_view.h).
 void PlotPacked(const WarpImage& img, int64_t x1, int64_t y1, int64_t x2, int64_t y2,
                 uint32_t colour, int32_t mode) {
     const PixelFormatInfo* info = FindPixelFormat(img.format);
     if (!info || IsFourChannel(*info)) return;
-    const uint32_t working = PackedWorkingFormat(*info);
-    const WarpChannels channels = WarpChannelsOf(working);
-    const int32_t bpp = channels == WarpChannels::kU8 ? 4 : 16;
-    const int32_t group = info->type == ChannelType::kPacked422 ? 2 : 48;
+    const uint32_t working = WorkingFormatOf(*info);
     uint8_t pixel[16] = {};
     if (!ConvertColour(colour, working, pixel)) return;
-    const uint32_t packedId = VF::BEToIRPixelFormat(MF::SDKToBEPixelFormat(img.format));
-    const uint32_t workingId = VF::BEToIRPixelFormat(MF::SDKToBEPixelFormat(working));
-    std::vector<uint8_t> buffer;
+    WorkingRows rows;
     int32_t runY = -1, runLo = 0, runHi = -1;
     const auto flush = [&]() {
         if (runHi < runLo) return;
-        const int32_t g0 = runLo / group * group;
-        const int32_t g1 = std::min(img.width, (runHi / group + 1) * group);
-        const int32_t n = g1 - g0;
-        buffer.resize(size_t(n) * size_t(bpp));
-        uint8_t* row = img.top + ptrdiff_t(runY) * img.step + PixelFormatRowBytes(*info, g0);
-        if (IR_Convert(row, img.step, packedId, buffer.data(), n * bpp, workingId, n, 1, 1) != 0)
-            return;
-        const WarpImage span{buffer.data(), n * bpp, n, 1, working};
-        if (channels == WarpChannels::kU8)
-            Plot<uint8_t>(span, runLo - g0, 0, runHi - g0, 0, pixel, mode);
-        else
-            Plot<float>(span, runLo - g0, 0, runHi - g0, 0, pixel, mode);
-        IR_Convert(buffer.data(), n * bpp, workingId, row, img.step, packedId, n, 1, 1);
+        if (rows.Fetch(img, runLo, runY, runHi + 1, runY + 1)) {
+            const WarpImage& span = rows.Block();
+            const int32_t at = rows.OffsetX();
+            if (WarpChannelsOf(working) == WarpChannels::kU8)
+                Plot<uint8_t>(span, at, 0, at + runHi - runLo, 0, pixel, mode);
+            else
+                Plot<float>(span, at, 0, at + runHi - runLo, 0, pixel, mode);
+            rows.WriteBack();
+        }
         runHi = runLo - 1;
     };
     VisitLine(img.width, img.height, x1, y1, x2, y2, [&](int32_t x, int32_t y) {

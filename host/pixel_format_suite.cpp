@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "contract/host/image_renderer.h"
+#include "host/pixel_formats.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ int32_t SolidPixel(uint32_t format, void* pixel, uint8_t level) {
     bool known = false;
     for (uint32_t f : kFormats) known = known || f == format;
     if (!known) return -1;
-    const uint32_t id = VF::BEToIRPixelFormat(MF::SDKToBEPixelFormat(format));
+    const uint32_t id = RendererIdOf(format);
     const uint8_t bgra[4] = {level, level, level, 255};
     uint8_t out[16] = {};
     if (IR_Convert(bgra, 4, 0x0004, out, 16, id, 1, 1, 4) != 0) return -1;

@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "contract/types.h"
+#include "host/renderer_formats.h"
 
 namespace {
 
@@ -83,6 +84,30 @@ constexpr uint8_t BytesPerPixel(CT t) {
     }
 }
 
+// The renderer's id of a row: its bits say colour model, channel type, alpha, order and packing.
+constexpr uint32_t RendererIdOfRow(const Row& r) {
+    using namespace renderer;
+    uint32_t id = r.model == CM::kYuv ? kIdYuv : 0;
+    if (r.bt709) id |= kIdBt709;
+    if (r.linear) id |= kIdLinear;
+    switch (r.type) {
+        case CT::kPacked422:
+            return id | kIdPacked | (r.argbOrder ? kIdArgb : 0);
+        case CT::kPacked10Bit:
+            return id | kIdPacked | kId10Bit;
+        case CT::kU16:
+            id |= kId16;
+            break;
+        case CT::kF32:
+            id |= kIdFloat;
+            break;
+        case CT::kU8:
+            break;
+    }
+    if (r.argbOrder) id |= kIdArgb;
+    return id | (r.alpha == AK::kStraight ? 0x4 : r.alpha == AK::kPremultiplied ? 0x8 : 0xC);
+}
+
 struct Table {
     PixelFormatInfo info[kCount];
     constexpr Table() : info{} {
@@ -99,10 +124,28 @@ struct Table {
             if (packed) f.order[0] = r.argbOrder ? 1 : 0;
             f.bt709 = r.bt709;
             f.linear = r.linear;
+            f.rendererId = RendererIdOfRow(r);
         }
     }
 };
 constexpr Table kTable;
+
+// Every row is a layout the renderer handles, and agrees with what the renderer reads in its id.
+constexpr bool RowsDecode() {
+    for (const PixelFormatInfo& f : kTable.info) {
+        renderer::Layout l{};
+        if (!renderer::DecodeFormat(f.rendererId, &l)) return false;
+        if (l.bt709 != f.bt709 || l.linear != f.linear) return false;
+        const bool packed = !IsFourChannel(f);
+        if (packed !=
+            (l.storage == renderer::Storage::kPacked8 || l.storage == renderer::Storage::kV210))
+            return false;
+        if (!packed && (l.argbOrder != (f.order[0] == 3) || int(l.alpha) != int(f.alpha)))
+            return false;
+    }
+    return true;
+}
+static_assert(RowsDecode(), "every row's renderer id decodes to the row's own layout");
 
 }  // namespace
 
@@ -110,6 +153,16 @@ const PixelFormatInfo* FindPixelFormat(uint32_t code) {
     for (const PixelFormatInfo& f : kTable.info)
         if (f.code == code) return &f;
     return nullptr;
+}
+
+uint32_t RendererIdOf(uint32_t code) {
+    const PixelFormatInfo* f = FindPixelFormat(code);
+    return f ? f->rendererId : 0;
+}
+
+int32_t PixelFormatIndex(uint32_t code) {
+    const PixelFormatInfo* f = FindPixelFormat(code);
+    return f ? int32_t(f - kTable.info) : -1;
 }
 
 const PixelFormatInfo* PixelFormatTable(int32_t* count) {

@@ -1,5 +1,7 @@
-// Every four-character frame format of the host: how its pixels are stored. What the channel
-// values mean (ranges, colour matrices) is the image renderer's business (renderer_formats.h).
+// Every four-character frame format of the host: how its pixels are stored, and the image
+// renderer's format id, which is derived from the same row (what the channel values mean, ranges
+// and colour matrices, is the renderer's business: renderer_formats.h). A new channel type or
+// packed layout is added here and in the renderer's layouts, nowhere else in the host's table.
 #pragma once
 #include <cstdint>
 
@@ -22,16 +24,21 @@ struct PixelFormatInfo {
     // Memory position of the canonical channels: B, G, R, A for RGB, V, U, Y, A for YUV.
     // Packed 4:2:2: order[0] is 1 when the luma comes first (Y U Y V), 0 for U Y V Y.
     uint8_t order[4];
-    bool bt709;   // the second colour matrix (upper-case YUV codes and the "7" codes)
-    bool linear;  // linear-light float ("L" codes)
+    bool bt709;           // the second colour matrix (upper-case YUV codes and the "7" codes)
+    bool linear;          // linear-light float ("L" codes)
+    uint32_t rendererId;  // the image renderer's id of the layout (renderer_formats.h)
 };
 
 // The format's row of the table, or null for a code the host does not know.
 const PixelFormatInfo* FindPixelFormat(uint32_t code);
+// The image renderer's id for a four-character code, 0 for a code the host does not know.
+uint32_t RendererIdOf(uint32_t code);
+// The row's position in the table, or -1.
+int32_t PixelFormatIndex(uint32_t code);
 // The whole table, for tests and listings.
 const PixelFormatInfo* PixelFormatTable(int32_t* count);
 
-inline bool IsFourChannel(const PixelFormatInfo& f) {
+constexpr bool IsFourChannel(const PixelFormatInfo& f) {
     return f.type == ChannelType::kU8 || f.type == ChannelType::kU16 || f.type == ChannelType::kF32;
 }
 // Bytes needed by `width` pixels of one row, before alignment: packed 4:2:2 rounds the width up

@@ -17,15 +17,10 @@
 #include <cstdint>
 
 #include "contract/types.h"
+#include "host/frame_view.h"
 
 // A picture as the warp reads or writes it.
-struct WarpImage {
-    uint8_t* top;  // the top picture row
-    int32_t step;  // bytes from one picture row to the row below it (a frame's negated row bytes)
-    int32_t width;
-    int32_t height;
-    uint32_t format;  // four-character code
-};
+using WarpImage = PictureView;
 
 struct WarpPoint {
     double x,
@@ -33,17 +28,15 @@ struct WarpPoint {
 };
 
 enum class WarpChannels { kNone, kU8, kU16, kF32 };
-// Four channels of 8-bit, 16-bit or float; kNone for the packed 4:2:2 layouts (drawn through a
-// four-channel working copy of the rows concerned) and for codes the host does not know.
+// Four channels of 8-bit, 16-bit or float; kNone for the packed layouts (drawn through working
+// rows, frame_view.h) and for codes the host does not know.
 WarpChannels WarpChannelsOf(uint32_t format);
-
-// A four-channel format with the colour matrix of a packed 4:2:2 one, in which the warp and
-// DoLine work on such frames: 8-bit for the 8-bit packings, float for the 10-bit ones.
-struct PixelFormatInfo;
-uint32_t PackedWorkingFormat(const PixelFormatInfo& packed);
 
 struct WarpOptions {
     bool generic = false;  // always take the generic float path (tests compare fast paths with it)
+    // The 8-bit fast path's span kernels by name ("portable", "sse2", "avx2"; warp_kernels.h),
+    // null for the fastest the processor runs.
+    const char* spanKernels = nullptr;
 };
 
 // Draws the source quad of `source` onto the destination quad of `destination`. When the formats

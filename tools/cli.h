@@ -28,6 +28,8 @@ struct Command {
     const char* name;
     CommandFunction run;
     const char* usage;  // one or more lines, each starting with "transitions <name>"
+    // What `transitions NAME --help` prints after the usage (what it does, every option).
+    std::string (*help)() = nullptr;
 };
 
 // A subcommand's file registers itself with a static instance:

@@ -1,7 +1,9 @@
 // transitions describe NAME [--hex]: a transition's descriptor, raw or decoded.
 #include <cstdio>
 #include <string>
+#include <vector>
 
+#include "fields/fields.h"
 #include "tools/cli.h"
 #include "tools/module_host.h"
 
@@ -72,6 +74,59 @@ std::string Meaning(const Descriptor& d, const DescriptorProperty& p) {
     return "data " + HexBytes(d, at, n < 32 ? n : 32) + (n > 32 ? " ..." : "");
 }
 
+// Every direction bit offered, by the names --direction takes.
+std::string OfferedDirections(uint8_t mask) {
+    std::string names;
+    for (int bit = 0; bit < 8; ++bit)
+        if (mask & (1 << bit)) {
+            if (!names.empty()) names.append(", ");
+            names.append(DirectionNames(uint8_t(1 << bit)));
+        }
+    return names.empty() ? "none (the transition ignores --direction)" : names;
+}
+
+// The named settings, as --set takes them.
+void PrintFields(const TransitionInfo& t) {
+    const Descriptor& d = t.descriptor;
+    std::printf("  offers        %s; default %s\n", OfferedDirections(d.DirectionMask()).c_str(),
+                DirectionNames(d.DefaultDirection()).c_str());
+    if (fields::IsStaticMap(t.descriptorId))
+        std::printf(
+            "  progress      none: a static per-pixel map of A and B, the same at every "
+            "part\n");
+    const fields::Table* table = fields::FindTable(t.descriptorId);
+    if (!table) {
+        std::printf("  fields        none\n");
+        return;
+    }
+    std::printf("fields (%u-byte block; --set NAME=VALUE):\n", unsigned(table->blockSize));
+    const std::vector<uint8_t> defaults = fields::DefaultBlock(*table);
+    for (const fields::Field& f : table->fields) {
+        const std::string range = fields::RangeText(f);
+        std::string value = fields::ValueText(f, defaults);
+        if (f.type == fields::Type::FilePath && value.empty()) value = "(none)";
+        std::string where =
+            "bytes " + std::to_string(f.offset) + ".." + std::to_string(f.offset + f.size - 1);
+        if (f.bitCount)
+            where = "bits " + std::to_string(f.bitShift) + ".." +
+                    std::to_string(f.bitShift + f.bitCount - 1) + " of " + where;
+        std::printf("  %-16s %-9s %s; default %s  (\"%s\", %s)\n", f.name, fields::TypeName(f.type),
+                    range.c_str(), value.c_str(), f.label, where.c_str());
+    }
+}
+
+constexpr const char* kUsage =
+    "transitions describe NAME [--hex]   (NAME: display name, key, match name or descriptor id)";
+
+std::string DescribeHelp() {
+    return std::string(kUsage) +
+           "\n  What the module says of a transition: names, category, the directions it offers,"
+           "\n  its pixel formats, whether it changes with progress, its named settings (name, "
+           "type,\n  range, default as the dialog shows it) and every descriptor property "
+           "decoded.\n"
+           "  --hex                  the descriptor's bytes in hex instead\n";
+}
+
 int RunDescribe(const cli::Args& args) {
     bool hex = false;
     std::string name;
@@ -119,6 +174,7 @@ int RunDescribe(const cli::Args& args) {
                        (d.parameters.size() == 1 ? " parameter, " : " parameters, ") +
                        std::to_string(d.ParameterBytes()) + " bytes")
                           .c_str());
+    PrintFields(t);
     std::printf("properties (format version %d, %d declared):\n", d.version, d.declaredCount);
     for (size_t i = 0; i < d.properties.size(); ++i) {
         const DescriptorProperty& p = d.properties[i];
@@ -129,8 +185,6 @@ int RunDescribe(const cli::Args& args) {
     return cli::kExitOk;
 }
 
-const cli::RegisterCommand kRegister{
-    {"describe", RunDescribe,
-     "transitions describe NAME [--hex]   (NAME: display name, key, match name or descriptor id)"}};
+const cli::RegisterCommand kRegister{{"describe", RunDescribe, kUsage, DescribeHelp}};
 
 }  // namespace

@@ -1,13 +1,18 @@
 #include "tools/image_io.h"
 
 #include <png.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <thread>
 
+#include "host/bitmap.h"
+#include "host/image_reader.h"
 #include "tools/cli.h"
 
 namespace {
@@ -25,6 +30,11 @@ void CheckDimensions(int64_t w, int64_t h, const std::string& name) {
                        std::to_string(cli::kMaxPixels) + " pixels)");
 }
 
+// Inputs are read up to a bound: the largest picture the host holds, uncompressed at 16 bits a
+// channel, plus room for headers; a longer file (or an endless one such as /dev/zero) is refused
+// before it fills memory.
+constexpr size_t kMaxInputBytes = size_t(cli::kMaxPixels) * 8 + (size_t(1) << 20);
+
 std::vector<uint8_t> ReadWholeFile(const std::string& path) {
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
                                                          std::fclose);
@@ -32,17 +42,26 @@ std::vector<uint8_t> ReadWholeFile(const std::string& path) {
     std::vector<uint8_t> bytes;
     uint8_t chunk[65536];
     size_t n;
-    // No picture the command takes is larger than 16-bit RGBA samples at the pixel limit with
-    // its header: a longer input (a device, a runaway pipe) is refused rather than read on.
-    constexpr size_t kMaxInputBytes = size_t(cli::kMaxPixels) * 8 + (1 << 20);
     while ((n = std::fread(chunk, 1, sizeof chunk, file.get())) > 0) {
+        if (bytes.size() + n > kMaxInputBytes)
+            Fail(path, "larger than " + std::to_string(kMaxInputBytes >> 20) +
+                           " MiB, more than any picture the host can hold");
         bytes.insert(bytes.end(), chunk, chunk + n);
-        if (bytes.size() > kMaxInputBytes)
-            Fail(path, "larger than any picture the command reads (" +
-                           std::to_string(kMaxInputBytes) + " bytes)");
     }
     if (std::ferror(file.get())) Fail(path, "read error");
     return bytes;
+}
+
+Image FromDecoded(const DecodedImage& decoded, const std::string& path) {
+    CheckDimensions(decoded.width, decoded.height, path);
+    Image image(decoded.width, decoded.height);
+    for (size_t i = 0; i < decoded.pixels.size(); ++i) {
+        const uint32_t p = decoded.pixels[i];
+        uint8_t* out = &image.rgba[4 * i];
+        out[0] = uint8_t(p >> 16), out[1] = uint8_t(p >> 8), out[2] = uint8_t(p),
+        out[3] = uint8_t(p >> 24);
+    }
+    return image;
 }
 
 bool EndsWith(const std::string& s, const char* suffix) {
@@ -52,6 +71,14 @@ bool EndsWith(const std::string& s, const char* suffix) {
         if (std::tolower(uint8_t(s[s.size() - n + i])) != suffix[i]) return false;
     return true;
 }
+
+// What a file is written from: 8-bit samples, or 16-bit ones in big-endian byte order (as PNG
+// and PAM store them).
+struct Pixels {
+    int32_t width, height, depth;
+    const uint8_t* bytes;
+    size_t RowBytes() const { return size_t(width) * 4 * size_t(depth / 8); }
+};
 
 // ---- PNG through libpng ----
 // libpng reports errors by longjmp: the functions holding the jump buffer keep only plain locals,
@@ -118,9 +145,9 @@ struct PngWriteState {
     char message[256];
 };
 
-int PngWriteAll(png_structp png, png_infop info, const Image* image, png_bytep* rows) {
+int PngWriteAll(png_structp png, png_infop info, const Pixels* image, png_bytep* rows) {
     if (setjmp(png_jmpbuf(png))) return 1;
-    png_set_IHDR(png, info, png_uint_32(image->width), png_uint_32(image->height), 8,
+    png_set_IHDR(png, info, png_uint_32(image->width), png_uint_32(image->height), image->depth,
                  PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
@@ -299,7 +326,19 @@ Image ReadImageFile(const std::string& path) {
     if (bytes.size() >= 2 && bytes[0] == 'P' && bytes[1] == '7') return DecodePam(bytes, path);
     if (bytes.size() >= 2 && bytes[0] == 'P' && bytes[1] == '6') return DecodePpm(bytes, path);
     if (bytes.empty()) Fail(path, "file is empty");
-    Fail(path, "not a PNG, PAM or PPM (P6) image");
+    DecodedImage decoded;
+    if (bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M') {
+        if (!DecodeBmpFile(bytes.data(), bytes.size(), &decoded))
+            Fail(path, "damaged or unsupported BMP");
+        return FromDecoded(decoded, path);
+    }
+    if (bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF) {
+        // The host's reader decodes JPEG (it reads the file, bounded as above, once more).
+        if (!HostReadsJpeg()) Fail(path, "JPEG, but the host was built without a JPEG library");
+        if (!HostDecodeImageFile(path, &decoded)) Fail(path, "damaged or unsupported JPEG");
+        return FromDecoded(decoded, path);
+    }
+    Fail(path, "not a PNG, JPEG, BMP, PAM or PPM (P6) image");
 }
 
 void CheckOutputName(const std::string& path) {
@@ -307,16 +346,17 @@ void CheckOutputName(const std::string& path) {
         throw cli::Error(path + ": the output name must end in .png or .pam");
 }
 
-void WriteImageFile(const std::string& path, const Image& image) {
-    CheckOutputName(path);
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"),
+namespace {
+
+void WriteImageTo(const std::string& path, const std::string& temporary, const Pixels& image) {
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(temporary.c_str(), "wb"),
                                                          std::fclose);
     if (!file) Fail(path, std::string("cannot create (") + std::strerror(errno) + ")");
     if (EndsWith(path, ".pam")) {
         std::fprintf(file.get(),
-                     "P7\nWIDTH %d\nHEIGHT %d\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n",
-                     image.width, image.height);
-        std::fwrite(image.rgba.data(), 1, image.rgba.size(), file.get());
+                     "P7\nWIDTH %d\nHEIGHT %d\nDEPTH 4\nMAXVAL %d\nTUPLTYPE RGB_ALPHA\nENDHDR\n",
+                     image.width, image.height, image.depth == 16 ? 65535 : 255);
+        std::fwrite(image.bytes, 1, image.RowBytes() * size_t(image.height), file.get());
     } else {
         PngWriteState state{file.get(), "PNG writer failed"};
         PngWriter writer;
@@ -329,7 +369,7 @@ void WriteImageFile(const std::string& path, const Image& image) {
         png_set_compression_level(writer.png, 6);
         std::vector<png_bytep> rows(size_t(image.height));
         for (int32_t y = 0; y < image.height; ++y)
-            rows[size_t(y)] = const_cast<png_bytep>(image.At(0, y));
+            rows[size_t(y)] = const_cast<png_bytep>(image.bytes + size_t(y) * image.RowBytes());
         if (PngWriteAll(writer.png, writer.info, &image, rows.data()) != 0)
             Fail(path, std::string("cannot write PNG: ") + state.message);
     }
@@ -337,4 +377,41 @@ void WriteImageFile(const std::string& path, const Image& image) {
         Fail(path, std::string("write error (") + std::strerror(errno) + ")");
     std::FILE* f = file.release();
     if (std::fclose(f) != 0) Fail(path, std::string("write error (") + std::strerror(errno) + ")");
+}
+
+void WritePixels(const std::string& path, const Pixels& image) {
+    CheckOutputName(path);
+    // Written beside the final name and renamed when complete, so a failed write leaves no
+    // half-written picture under that name (and an older one stays as it was).
+    const size_t slash = path.rfind('/');
+    const std::string temporary =
+        path.substr(0, slash + 1) + "." + path.substr(slash + 1) + "." + std::to_string(getpid()) +
+        "." + std::to_string(std::hash<std::thread::id>()(std::this_thread::get_id()) % 100000) +
+        ".partial";
+    try {
+        WriteImageTo(path, temporary, image);
+    } catch (...) {
+        std::remove(temporary.c_str());
+        throw;
+    }
+    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+        const std::string why = std::strerror(errno);
+        std::remove(temporary.c_str());
+        Fail(path, "cannot write (" + why + ")");
+    }
+}
+
+}  // namespace
+
+void WriteImageFile(const std::string& path, const Image& image) {
+    WritePixels(path, {image.width, image.height, 8, image.rgba.data()});
+}
+
+void WriteImageFile16(const std::string& path, const Image16& image) {
+    std::vector<uint8_t> bigEndian(image.rgba.size() * 2);
+    for (size_t i = 0; i < image.rgba.size(); ++i) {
+        bigEndian[2 * i] = uint8_t(image.rgba[i] >> 8);
+        bigEndian[2 * i + 1] = uint8_t(image.rgba[i]);
+    }
+    WritePixels(path, {image.width, image.height, 16, bigEndian.data()});
 }

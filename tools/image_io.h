@@ -1,6 +1,7 @@
-// Images as the command reads and writes them: 8-bit RGBA, rows top-down. Files are PNG (through
-// libpng), PAM (RGB_ALPHA or RGB tuples, maxval up to 65535) and PPM P6; every damaged or
-// truncated file gives a cli::Error naming the file and what is wrong.
+// Images as the command reads and writes them: 8-bit RGBA, rows top-down. Files read are PNG
+// (through libpng), JPEG and BMP (through the host's image reader), PAM (RGB_ALPHA or RGB tuples,
+// maxval up to 65535) and PPM P6, told apart by their content and read once, up to a bound; every
+// damaged, truncated or oversized file gives a cli::Error naming the file and what is wrong.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -19,9 +20,19 @@ struct Image {
     }
 };
 
+// 16-bit RGBA, for frames of 16-bit and float pixel formats written at full depth.
+struct Image16 {
+    int32_t width = 0;
+    int32_t height = 0;
+    std::vector<uint16_t> rgba;  // width * height * 4 samples, 0..65535, rows from the top
+};
+
 Image ReadImageFile(const std::string& path);
-// PNG or PAM by the file's extension (.png, .pam; any case).
+// PNG or PAM by the file's extension (.png, .pam; any case), written under a temporary name in
+// the same folder and renamed when complete.
 void WriteImageFile(const std::string& path, const Image& image);
+// The same with 16 bits a sample (PNG bit depth 16, PAM maxval 65535).
+void WriteImageFile16(const std::string& path, const Image16& image);
 // Throws cli::Error unless the path ends in .png or .pam.
 void CheckOutputName(const std::string& path);
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 
 #include "contract/meta_plugin.h"
@@ -131,8 +132,68 @@ uint16_t DescriptorIdForKey(std::string_view key) {
     return 0;
 }
 
-LoadedModule::LoadedModule(const std::string& path)
-    : path_(path.empty() ? ExecutableDirectory() + "/libtransitions.so" : path) {
+#ifndef TRANSITIONS_LIBDIR
+#define TRANSITIONS_LIBDIR "lib"
+#endif
+
+namespace {
+
+std::string g_modulePath;  // --module
+
+bool Exists(const std::string& path) {
+    return access(path.c_str(), F_OK) == 0;
+}
+
+// Edit distance between two names, ignoring case, for "did you mean".
+size_t Distance(std::string_view a, std::string_view b) {
+    std::vector<size_t> row(b.size() + 1);
+    for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    for (size_t i = 1; i <= a.size(); ++i) {
+        size_t diagonal = row[0];
+        row[0] = i;
+        for (size_t j = 1; j <= b.size(); ++j) {
+            const size_t above = row[j];
+            const bool same = std::tolower(uint8_t(a[i - 1])) == std::tolower(uint8_t(b[j - 1]));
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (same ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+}  // namespace
+
+void SetModulePath(const std::string& path) {
+    g_modulePath = path;
+}
+
+std::vector<std::string> ModuleCandidates() {
+    if (!g_modulePath.empty()) return {g_modulePath};
+    if (const char* env = std::getenv("TRANSITIONS_MODULE"); env && *env) return {env};
+    const std::string here = ExecutableDirectory();
+    std::vector<std::string> places = {here + "/libtransitions.so",
+                                       here + "/../lib/libtransitions.so"};
+    const std::string installed = here + "/../" TRANSITIONS_LIBDIR "/libtransitions.so";
+    if (installed != places.back()) places.push_back(installed);
+    return places;
+}
+
+std::string FindModule() {
+    const std::vector<std::string> candidates = ModuleCandidates();
+    for (const std::string& c : candidates)
+        if (Exists(c)) return c;
+    std::string looked;
+    for (const std::string& c : candidates) {
+        if (!looked.empty()) looked.append(", ");
+        looked.append(c);
+    }
+    const bool chosen = !g_modulePath.empty() ||
+                        (std::getenv("TRANSITIONS_MODULE") && *std::getenv("TRANSITIONS_MODULE"));
+    throw cli::Error("cannot find the module libtransitions.so (looked at " + looked + ")" +
+                     (chosen ? "" : "; --module PATH or TRANSITIONS_MODULE=PATH names it"));
+}
+
+LoadedModule::LoadedModule(const std::string& path) : path_(path.empty() ? FindModule() : path) {
     library_ = dlopen(path_.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!library_) {
         const char* why = dlerror();
@@ -184,21 +245,44 @@ LoadedModule::~LoadedModule() {
 const TransitionInfo& LoadedModule::Find(std::string_view name) const {
     for (const TransitionInfo& t : transitions_)
         if (Matches(t, name)) return t;
-    throw cli::Error("unknown transition \"" + std::string(name) + "\" (transitions list shows " +
-                     std::to_string(transitions_.size()) + " registered)");
+    throw cli::Error("unknown transition \"" + std::string(name) + "\"" + Suggestions(name));
+}
+
+std::string LoadedModule::Suggestions(std::string_view name) const {
+    // The names nearest in spelling, with a tolerance that grows with the name's length.
+    std::vector<std::pair<size_t, std::string>> near;
+    for (const TransitionInfo& t : transitions_) {
+        size_t d = Distance(name, t.descriptor.name);
+        d = std::min(d, Distance(name, t.descriptor.key));
+        // A word of the name given is part of the transition's name ("iris" -> Iris Round).
+        std::string lowerName(name), lowerFull(t.descriptor.name);
+        for (char& c : lowerName) c = char(std::tolower(uint8_t(c)));
+        for (char& c : lowerFull) c = char(std::tolower(uint8_t(c)));
+        if (lowerName.size() >= 3 && lowerFull.find(lowerName) != std::string::npos) d = 1;
+        if (d <= std::max<size_t>(2, name.size() / 3)) near.push_back({d, t.descriptor.name});
+    }
+    std::stable_sort(near.begin(), near.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    if (near.empty())
+        return " (transitions list shows the " + std::to_string(transitions_.size()) +
+               " registered)";
+    std::string text = "; did you mean ";
+    const size_t shown = std::min<size_t>(near.size(), 4);
+    for (size_t i = 0; i < shown; ++i) {
+        text.append(i == 0 ? "\"" : i + 1 == shown ? " or \"" : ", \"");
+        text.append(near[i].second).append("\"");
+    }
+    return text + "?";
 }
 
 std::vector<const TransitionInfo*> LoadedModule::FindAll(std::string_view names) const {
     const std::vector<std::string> wanted = cli::SplitList(names, ',');
     if (wanted.empty()) throw cli::Error("--only: no names given");
     std::vector<const TransitionInfo*> found;
-    for (const std::string& name : wanted) Find(name);  // every name must be known
-    for (const TransitionInfo& t : transitions_)
-        for (const std::string& name : wanted)
-            if (Matches(t, name)) {
-                found.push_back(&t);
-                break;
-            }
+    for (const std::string& name : wanted) {  // in the order given, each once
+        const TransitionInfo* t = &Find(name);
+        if (std::find(found.begin(), found.end(), t) == found.end()) found.push_back(t);
+    }
     return found;
 }
 

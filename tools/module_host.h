@@ -23,7 +23,7 @@ struct TransitionInfo {
 class LoadedModule {
 public:
     // Loads the library and registers its transitions; throws cli::Error when it cannot.
-    // `path` empty means libtransitions.so beside the executable.
+    // `path` empty means FindModule().
     explicit LoadedModule(const std::string& path = "");
     ~LoadedModule();
     LoadedModule(const LoadedModule&) = delete;
@@ -33,8 +33,10 @@ public:
     // By display name, key, match name (with or without its "ZNTH " prefix) or descriptor id,
     // ignoring case; the first in registry order wins. Throws cli::Error naming the unknown NAME.
     const TransitionInfo& Find(std::string_view name) const;
-    // Every registered transition matching one of the comma-separated names, in registry order.
+    // The transitions named by the comma-separated names, in the order given, each once.
     std::vector<const TransitionInfo*> FindAll(std::string_view names) const;
+    // "; did you mean ..." with the registered names closest to `name`, or where to list them.
+    std::string Suggestions(std::string_view name) const;
     const std::string& Path() const { return path_; }
 
 private:
@@ -43,6 +45,13 @@ private:
     int32_t (*meta_)(int32_t selector, void* param) = nullptr;
     std::vector<TransitionInfo> transitions_;
 };
+
+// Where the module is looked for, in order: --module PATH, else $TRANSITIONS_MODULE, else beside
+// the executable and in the lib folder of an installed prefix.
+void SetModulePath(const std::string& path);
+std::vector<std::string> ModuleCandidates();
+// The first candidate that exists; throws cli::Error naming every place looked at.
+std::string FindModule();
 
 // The module's descriptor id for a transition key ("BandSlide" -> 16002), 0 when unknown.
 // A host learns an entry's descriptor only by its bytes; the ids are the module's resource ids.

@@ -30,6 +30,12 @@ int RunPicture(const cli::Args& args) {
 }
 
 const cli::RegisterCommand kRegister{
-    {"picture", RunPicture, "transitions picture A|B [--size WxH] -o OUT.png|OUT.pam"}};
+    {"picture", RunPicture, "transitions picture A|B [--size WxH] -o OUT.png|OUT.pam", [] {
+         return std::string(
+             "transitions picture A|B [--size WxH] -o OUT.png|OUT.pam\n"
+             "  Writes the built-in picture A or B, the default inputs of render, clip and sheet.\n"
+             "  --size WxH             picture size (default 720x480)\n"
+             "  -o, --output FILE      output picture, .png or .pam\n");
+     }}};
 
 }  // namespace

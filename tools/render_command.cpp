@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "fields/fields.h"
 #include "tools/pictures.h"
 #include "tools/render_options.h"
 
@@ -19,7 +20,7 @@ int32_t Int32(const std::string& v, const char* what, int64_t min = INT32_MIN,
 }
 
 const RenderOption kBuiltInOptions[] = {
-    {"-a", nullptr, "FILE", "image A (PNG, PAM or PPM); default the built-in picture A",
+    {"-a", nullptr, "FILE", "image A (PNG, JPEG, BMP, PAM or PPM); default the built-in picture A",
      [](RenderOptions& o, const std::string& v) { o.fileA = v; }},
     {"-b", nullptr, "FILE", "image B; default the built-in picture B",
      [](RenderOptions& o, const std::string& v) { o.fileB = v; }},
@@ -35,8 +36,8 @@ const RenderOption kBuiltInOptions[] = {
     {"--total", nullptr, "N", "progress denominator (default 100)",
      [](RenderOptions& o, const std::string& v) { o.request.total = Int32(v, "--total"); }},
     {"--direction", nullptr, "D",
-     "0..255 or top, right, bottom, left, top-right, bottom-right, bottom-left, top-left "
-     "(default the transition's own)",
+     "0..255 or top (up), right, bottom (down), left, top-right, bottom-right, bottom-left, "
+     "top-left (default the transition's own; describe NAME lists those offered)",
      [](RenderOptions& o, const std::string& v) { o.request.direction = ParseDirection(v); }},
     {"--start", nullptr, "X,Y", "start point (default the frame centre)",
      [](RenderOptions& o, const std::string& v) {
@@ -51,18 +52,30 @@ const RenderOption kBuiltInOptions[] = {
     {"--size-flags", nullptr, "N", "the record's sizeFlags (decimal or 0x hex)",
      [](RenderOptions& o, const std::string& v) {
          o.request.sizeFlags = uint16_t(cli::ParseInteger(v, 0, 0xffff, "--size-flags"));
-     }},
+     },
+     true},
     {"--quality-flags", nullptr, "N", "the record's qualityFlags",
      [](RenderOptions& o, const std::string& v) {
          o.request.qualityFlags = uint8_t(cli::ParseInteger(v, 0, 0xff, "--quality-flags"));
-     }},
-    {"--settings", nullptr, "HEX", "the settings block in storage order, e.g. 0500",
+     },
+     true},
+    {"--set", nullptr, "FIELD=VALUE",
+     "a named setting (repeatable; describe NAME lists the fields, ranges and defaults)",
+     [](RenderOptions& o, const std::string& v) { o.sets.push_back(v); }},
+    {"--settings", nullptr, "HEX", "the raw settings block in storage order, e.g. 0500",
      [](RenderOptions& o, const std::string& v) {
          o.request.settings = cli::ParseHex(v, "--settings");
      }},
     {"--format", nullptr, "CODE", "pixel format of the three frames (default bgra)",
      [](RenderOptions& o, const std::string& v) {
          o.request.format = cli::ParseFourCC(v, "--format");
+     }},
+    {"--depth", nullptr, "8|16",
+     "bits a sample of the output picture; 16 keeps what 16-bit and float formats hold (8)",
+     [](RenderOptions& o, const std::string& v) {
+         o.request.outputDepth = int(cli::ParseInteger(v, 8, 16, "--depth"));
+         if (o.request.outputDepth != 8 && o.request.outputDepth != 16)
+             throw cli::Error("--depth " + v + ": 8 or 16");
      }},
     {"--par", nullptr, "N:D", "pixel aspect ratio of the frames (default 1:1)",
      [](RenderOptions& o, const std::string& v) {
@@ -76,17 +89,19 @@ const RenderOption kBuiltInOptions[] = {
     {"--seed", nullptr, "N", "seed of the host's pseudo-random generator (default 1)",
      [](RenderOptions& o, const std::string& v) {
          o.request.seed = uint32_t(cli::ParseInteger(v, 0, 0xffffffffLL, "--seed"));
-     }},
+     },
+     true},
     {"--unchecked", nullptr, nullptr,
-     "allow part > total and a settings block shorter than the parameters",
-     [](RenderOptions& o, const std::string&) { o.unchecked = true; }},
+     "allow part > total and a settings block of another size than the transition's",
+     [](RenderOptions& o, const std::string&) { o.unchecked = true; }, true},
     {"--check-leaks", nullptr, nullptr, "fail (exit 4) when the call leaves host objects alive",
-     [](RenderOptions& o, const std::string&) { o.request.checkLeaks = true; }},
+     [](RenderOptions& o, const std::string&) { o.request.checkLeaks = true; }, true},
     {"--fail-allocation", nullptr, "N",
      "make the N-th host allocation of the call fail (0 the first), as if memory ran out",
      [](RenderOptions& o, const std::string& v) {
          o.request.failAllocation = cli::ParseInteger(v, 0, int64_t(1) << 40, "--fail-allocation");
-     }},
+     },
+     true},
 };
 
 const struct BuiltInRegistration {
@@ -95,13 +110,14 @@ const struct BuiltInRegistration {
     }
 } kRegisterBuiltIns;
 
-const RenderOption* FindOption(std::string_view name) {
-    for (const RenderOption& o : OptionTable())
-        if (name == o.name || (o.alias && name == o.alias)) return &o;
-    return nullptr;
-}
-
 const char* const kUsage = "transitions render NAME [options] -o OUT.png|OUT.pam";
+
+std::string RenderHelp() {
+    return std::string(kUsage) +
+           "\n  Renders one frame of a transition, part / total of the way from A to B.\n"
+           "options:\n" +
+           OptionHelp(OptionTable());
+}
 
 int RunRenderCommand(const cli::Args& args) {
     RenderOptions o = ParseRenderOptions(args);
@@ -125,13 +141,7 @@ int RunRenderCommand(const cli::Args& args) {
     LoadedModule module;
     const TransitionInfo& t = module.Find(o.name);
 
-    if (o.request.settings && !o.unchecked) {
-        const uint32_t needed = t.descriptor.ParameterBytes();
-        if (o.request.settings->size() < needed)
-            throw cli::Error("--settings: " + std::to_string(o.request.settings->size()) +
-                             " bytes, but the parameters of " + t.descriptor.name + " take " +
-                             std::to_string(needed) + " (--unchecked allows it)");
-    }
+    ResolveSettings(o, t);
     if (o.fileA.empty()) a = MakePicture('A', o.request.size.width, o.request.size.height);
     if (o.fileB.empty()) b = MakePicture('B', o.request.size.width, o.request.size.height);
 
@@ -145,7 +155,10 @@ int RunRenderCommand(const cli::Args& args) {
     }
 
     const RenderOutcome outcome = RunRender(t, o.request, a, b);
-    WriteImageFile(o.output, outcome.output);
+    if (o.request.outputDepth == 16)
+        WriteImageFile16(o.output, outcome.output16);
+    else
+        WriteImageFile(o.output, outcome.output);
     int status = cli::kExitOk;
     if (outcome.outOfMemory) {
         std::fprintf(stderr, "transitions: %s ran out of memory (std::bad_alloc)\n",
@@ -167,10 +180,9 @@ int RunRenderCommand(const cli::Args& args) {
 const cli::RegisterCommand kRegister{
     {"render", RunRenderCommand,
      "transitions render NAME [-a FILE] [-b FILE] [--size WxH] [--part N] [--total N]\n"
-     "    [--direction D] [--start X,Y] [--end X,Y] [--center X,Y] [--size-flags N]\n"
-     "    [--quality-flags N] [--settings HEX] [--format CODE] [--par N:D] [--seed N]\n"
-     "    [--unchecked] [--check-leaks] [--fail-allocation N] -o OUT.png|OUT.pam\n"
-     "    (transitions render --help describes every option)"}};
+     "    [--direction D] [--set FIELD=VALUE]... [--settings HEX] [--format CODE] [options]\n"
+     "    -o OUT.png|OUT.pam   (one frame; transitions render --help lists every option)",
+     RenderHelp}};
 
 }  // namespace
 
@@ -187,7 +199,72 @@ int32_t ParseDirection(const std::string& text) {
                                          "top-right", "bottom-right", "bottom-left", "top-left"};
     for (int i = 0; i < 8; ++i)
         if (text == names[i]) return 1 << i;
+    if (text == "up") return 1;    // top
+    if (text == "down") return 4;  // bottom
     return int32_t(cli::ParseInteger(text, 0, 255, "--direction"));
+}
+
+const RenderOption* FindRenderOption(std::string_view name) {
+    for (const RenderOption& o : OptionTable())
+        if (name == o.name || (o.alias && name == o.alias)) return &o;
+    return nullptr;
+}
+
+void ApplyRenderOption(const RenderOption& option, cli::ArgReader& reader, RenderOptions& options,
+                       std::string_view command) {
+    if (option.valueName) return option.apply(options, reader.Value(option.name));
+    if (reader.HasInlineValue())
+        throw cli::Error(std::string(command) + ": " + option.name + " takes no value");
+    option.apply(options, "");
+}
+
+std::string OptionHelp(const std::vector<RenderOption>& options) {
+    std::string text;
+    for (bool advanced : {false, true}) {
+        if (advanced) text += "advanced (for testing the module and its hosts):\n";
+        for (const RenderOption& opt : options) {
+            if (opt.advanced != advanced) continue;
+            std::string left = opt.name;
+            if (opt.alias) left += std::string(", ") + opt.alias;
+            if (opt.valueName) left += std::string(" ") + opt.valueName;
+            char line[64];
+            std::snprintf(line, sizeof line, "  %-22s ", left.c_str());
+            text += line;
+            if (left.size() > 22) text += "\n" + std::string(25, ' ');
+            text += std::string(opt.help) + "\n";
+        }
+    }
+    return text;
+}
+
+void ResolveSettings(RenderOptions& o, const TransitionInfo& t) {
+    const fields::Table* table = fields::FindTable(t.descriptorId);
+    const std::string& name = t.descriptor.name;
+    if (o.request.settings && !o.unchecked) {
+        // Shorter than the parameters the descriptor declares, or longer than the block the
+        // transition holds: either is a mistake (the module reads what it holds in place).
+        const size_t given = o.request.settings->size();
+        const uint32_t needed = t.descriptor.ParameterBytes();
+        if (given < needed)
+            throw cli::Error("--settings: " + std::to_string(given) +
+                             " bytes, but the parameters of " + name + " take " +
+                             std::to_string(needed) + " (--unchecked allows it)");
+        const size_t held = table ? table->blockSize : 0;
+        if (given > held)
+            throw cli::Error(
+                "--settings: " + std::to_string(given) + " bytes, but " + name +
+                (held ? " holds " + std::to_string(held) : std::string(" has no settings")) +
+                ": trailing bytes it does not hold (--unchecked allows them)");
+    }
+    if (o.sets.empty()) return;
+    if (!table) throw cli::Error("--set: " + name + " has no settings");
+    std::vector<uint8_t> block = o.request.settings.value_or(fields::DefaultBlock(*table));
+    if (block.size() < table->blockSize) block.resize(table->blockSize, 0);
+    for (const std::string& setting : o.sets) {
+        const std::string problem = fields::AssignSetting(*table, setting, block);
+        if (!problem.empty()) throw cli::Error("--set: " + name + ": " + problem);
+    }
+    o.request.settings = std::move(block);
 }
 
 RenderOptions ParseRenderOptions(const cli::Args& args) {
@@ -196,24 +273,16 @@ RenderOptions ParseRenderOptions(const cli::Args& args) {
     while (!reader.Done()) {
         const std::string arg = reader.Next();
         if (arg == "--help" || arg == "-h") {
-            std::printf("%s\n", kUsage);
-            for (const RenderOption& opt : OptionTable()) {
-                std::string left = opt.name;
-                if (opt.alias) left += std::string(", ") + opt.alias;
-                if (opt.valueName) left += std::string(" ") + opt.valueName;
-                std::printf("  %-22s %s\n", left.c_str(), opt.help);
-            }
+            std::printf(
+                "%s\n  Renders one frame of a transition (part / total of the way from A to "
+                "B).\noptions:\n%s",
+                kUsage, OptionHelp(OptionTable()).c_str());
             std::exit(cli::kExitOk);
         }
         if (arg.size() > 1 && arg[0] == '-') {
-            const RenderOption* opt = FindOption(arg);
+            const RenderOption* opt = FindRenderOption(arg);
             if (!opt) reader.Unknown(arg);
-            if (!opt->valueName) {
-                if (reader.HasInlineValue()) throw cli::Error("render: " + arg + " takes no value");
-                opt->apply(o, "");
-            } else {
-                opt->apply(o, reader.Value(arg));
-            }
+            ApplyRenderOption(*opt, reader, o, "render");
             continue;
         }
         if (!o.name.empty())

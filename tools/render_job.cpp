@@ -5,6 +5,7 @@
 
 #include "contract/host/image_renderer.h"
 #include "contract/host/tavl.h"
+#include "host/pixel_formats.h"
 
 // The drawing callbacks come with the host's quad warps; a record without them still serves every
 // transition that does not draw quadrilaterals.
@@ -112,11 +113,24 @@ FrameOwner NewHostFrame(cli::Size size, uint32_t format) {
     return FrameOwner(frame);
 }
 
+std::string KnownPixelFormats() {
+    int32_t count = 0;
+    const PixelFormatInfo* table = PixelFormatTable(&count);
+    std::string codes;
+    for (int32_t i = 0; i < count; ++i) {
+        if (RendererId(table[i].code) == 0) continue;
+        if (!codes.empty()) codes.append(" ");
+        codes.append(cli::FourCCText(table[i].code));
+    }
+    return codes;
+}
+
 void CheckPixelFormat(uint32_t format) {
     if (format == kBgra) return;
     if (RendererId(format) == 0 || RendererId(kBgra) == 0)
         throw cli::Error("--format " + cli::FourCCText(format) +
-                         ": the image renderer does not know this pixel format");
+                         ": the image renderer does not know this pixel format (valid: " +
+                         KnownPixelFormats() + ")");
     FrameOwner probe(HostNewFrame(Rect{0, 0, 2, 2}, format));
     if (!probe.get())
         throw cli::Error("--format " + cli::FourCCText(format) +
@@ -167,6 +181,35 @@ FrameOwner FrameFromImage(const Image& image, cli::Size size, uint32_t format) {
     return converted;
 }
 
+Image ImageAtSize(const Image& image, cli::Size size) {
+    if (image.width == size.width && image.height == size.height) return image;
+    FrameOwner frame = FrameFromImage(image, size, kBgra);
+    return CopyBgraFrameToImage(frame.get());
+}
+
+Image16 Image16FromFrame(TavlHand frame) {
+    constexpr uint32_t kBgra16 = FourCC("Bgra");
+    FrameOwner converted;
+    if (HostFramePixelFormat(frame) != kBgra16) {
+        converted = NewHostFrame(FrameSize(frame), kBgra16);
+        Convert(frame, converted.get());
+        frame = converted.get();
+    }
+    const cli::Size size = FrameSize(frame);
+    Image16 image{size.width, size.height,
+                  std::vector<uint16_t>(size_t(size.width) * size.height * 4)};
+    for (int32_t y = 0; y < size.height; ++y) {
+        const uint8_t* row = TopRow(frame, y);
+        uint16_t* out = &image.rgba[size_t(y) * size_t(size.width) * 4];
+        for (int32_t x = 0; x < size.width; ++x, row += 8, out += 4) {
+            uint16_t px[4];
+            std::memcpy(px, row, 8);
+            out[0] = px[2], out[1] = px[1], out[2] = px[0], out[3] = px[3];
+        }
+    }
+    return image;
+}
+
 Image ImageFromFrame(TavlHand frame) {
     if (HostFramePixelFormat(frame) == kBgra) return CopyBgraFrameToImage(frame);
     FrameOwner bgra = NewHostFrame(FrameSize(frame), kBgra);
@@ -205,11 +248,16 @@ std::string CountDifference(const HostCounts& before, const HostCounts& after) {
 
 RenderOutcome RunRender(const TransitionInfo& transition, const RenderRequest& request,
                         const Image& a, const Image& b) {
-    RenderCall call{transition, request, {}, {}, {}};
-    call.a = FrameFromImage(a, request.size, request.format);
-    call.b = FrameFromImage(b, request.size, request.format);
-    call.destination = NewHostFrame(request.size, request.format);
-    for (TavlHand f : {call.a.get(), call.b.get(), call.destination.get()})
+    const FrameOwner frameA = FrameFromImage(a, request.size, request.format);
+    const FrameOwner frameB = FrameFromImage(b, request.size, request.format);
+    const FrameOwner destination = NewHostFrame(request.size, request.format);
+    return RunRenderOn(transition, request, {frameA.get(), frameB.get(), destination.get()});
+}
+
+RenderOutcome RunRenderOn(const TransitionInfo& transition, const RenderRequest& request,
+                          const RenderFrames& frames) {
+    RenderCall call{transition, request, frames};
+    for (TavlHand f : {frames.a, frames.b, frames.destination})
         HostSetPixelAspectRatio(f, request.pixelAspect);
 
     TransitionRecord& r = call.record;
@@ -219,9 +267,9 @@ RenderOutcome RunRender(const TransitionInfo& transition, const RenderRequest& r
         ~SettingsOwner() { DisposeSettingsHandle(record.settings); }
     } settingsOwner{r};
     if (request.settings) r.settings = NewSettingsHandle(*request.settings);
-    r.sourceA = call.a.get();
-    r.sourceB = call.b.get();
-    r.destination = call.destination.get();
+    r.sourceA = frames.a;
+    r.sourceB = frames.b;
+    r.destination = frames.destination;
     r.part = request.part;
     r.total = request.total;
     r.direction = uint8_t(request.direction.value_or(transition.descriptor.DefaultDirection()));
@@ -260,6 +308,7 @@ RenderOutcome RunRender(const TransitionInfo& transition, const RenderRequest& r
         outcome.leakReport = CountDifference(before, HostLiveCounts());
         outcome.leaked = !outcome.leakReport.empty();
     }
-    outcome.output = ImageFromFrame(call.destination.get());
+    outcome.output = ImageFromFrame(frames.destination);
+    if (request.outputDepth == 16) outcome.output16 = Image16FromFrame(frames.destination);
     return outcome;
 }

@@ -42,6 +42,10 @@ Image CopyBgraFrameToImage(TavlHand frame);
 // The image as a frame of that size and format: scaled by the host when the sizes differ, then
 // converted by the image renderer from "bgra" when the format is another.
 FrameOwner FrameFromImage(const Image& image, cli::Size size, uint32_t format);
+// The image at that size, scaled by the host as a render scales its inputs.
+Image ImageAtSize(const Image& image, cli::Size size);
+// The frame at 16 bits a sample, converted to "Bgra" (16-bit B, G, R, A) first when needed.
+Image16 Image16FromFrame(TavlHand frame);
 // The frame as an image, converted back to "bgra" first when needed.
 Image ImageFromFrame(TavlHand frame);
 // Throws cli::Error unless frames of this format can be made and converted to and from "bgra".
@@ -85,7 +89,8 @@ struct RenderRequest {
     std::optional<std::vector<uint8_t>> settings;  // absent: a null settings handle
     uint32_t format = kBgra;
     uint32_t pixelAspect = 0x10001;
-    uint32_t seed = 1;  // the C library generator's own starting state
+    uint32_t seed = 1;    // the C library generator's own starting state
+    int outputDepth = 8;  // 16: the outcome also holds the frame at 16 bits a sample
     bool checkLeaks = false;
     int64_t failAllocation = -1;  // >= 0: that host allocation of the call fails (0 the first)
     // Extra options (see render_options.h) put their state here and their work in the hooks:
@@ -95,11 +100,16 @@ struct RenderRequest {
     std::vector<RenderHook> finish;
 };
 
+// The three frames of a call: made for it, or kept by a caller between calls.
+struct RenderFrames {
+    TavlHand a = nullptr, b = nullptr, destination = nullptr;
+};
+
 // The live objects of one call, handed to the hooks.
 struct RenderCall {
     const TransitionInfo& transition;
     const RenderRequest& request;
-    FrameOwner a, b, destination;
+    RenderFrames frames;
     TransitionRecord record{};
     TransitionRecord* recordPointer = &record;
 };
@@ -108,6 +118,7 @@ struct RenderOutcome {
     int32_t result = 0;
     bool outOfMemory = false;  // std::bad_alloc left the entry function (result is then -1)
     Image output;
+    Image16 output16;        // with outputDepth 16
     bool leaked = false;     // only looked for with checkLeaks
     std::string leakReport;  // "blocks +1, frames +2"
 };
@@ -119,6 +130,10 @@ void ValidateRequest(const RenderRequest& request, bool unchecked);
 // One execute call. Images are scaled to request.size when they differ.
 RenderOutcome RunRender(const TransitionInfo& transition, const RenderRequest& request,
                         const Image& a, const Image& b);
+// The same on frames of request.size and request.format that the caller owns (their pixel
+// aspect ratio is set here).
+RenderOutcome RunRenderOn(const TransitionInfo& transition, const RenderRequest& request,
+                          const RenderFrames& frames);
 
 // The host's drawing-callback table, or null while the host has none.
 DrawProcs* HostDrawProcsIfAny();

@@ -10,6 +10,7 @@
 
 #include "contract/host/hvn.h"
 #include "contract/module_image.h"
+#include "fields/fields.h"
 #include "host/host_api.h"
 #include "platform/dialog_driver.h"
 #include "platform/headless.h"
@@ -93,6 +94,7 @@ constexpr const char* kHelp =
     "  --settings HEX     the settings block before the dialog (default: none)\n"
     "  --language CODE    fr, de, ja, es, it, ko or a numeric language id; also prints\n"
     "                     template ID, the dialog template loaded\n"
+    "advanced (for testing the module and its hosts):\n"
     "  --check-leaks      exit 4 when the dialog leaves host objects, windows or drawing\n"
     "                     objects alive\n"
     "  --fail-allocation N  the host's N-th allocation of the dialog fails (0 the first)\n"
@@ -202,6 +204,8 @@ int RunSetup(const cli::Args& args) {
     if (record.record.settings) {
         const std::vector<uint8_t> bytes = SettingsHandleBytes(record.record.settings);
         std::printf("settings %s\n", cli::ToHex(bytes.data(), bytes.size()).c_str());
+        if (const fields::Table* table = fields::FindTable(transition.descriptorId))
+            std::printf("set %s\n", fields::SetLine(*table, bytes).c_str());
     } else {
         std::printf("settings null\n");
     }
@@ -216,6 +220,7 @@ int RunSetup(const cli::Args& args) {
 cli::RegisterCommand g_setup{
     {"setup", RunSetup,
      "transitions setup NAME [--settings HEX] [--script FILE] [--language CODE] [--check-leaks]\n"
-     "    (transitions setup --help: the script's actions)"}};
+     "    (transitions setup --help: the script's actions)",
+     [] { return std::string(kHelp); }}};
 
 }  // namespace

@@ -1,5 +1,6 @@
-// transitions sheet -o OUT.png [--only NAMES] [--size WxH]: a contact sheet of the registered
-// transitions at a few progress points, rendered from the built-in pictures, each cell labelled.
+// transitions sheet -o OUT.png [-a A] [-b B] [--only NAMES] [--size WxH]: a contact sheet of the
+// registered transitions at a few progress points, rendered from the built-in pictures, each cell
+// labelled.
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -56,7 +57,7 @@ std::string Fit(std::string text, int width) {
 }
 
 int RunSheet(const cli::Args& args) {
-    std::string output, only;
+    std::string output, only, fileA, fileB;
     cli::Size cell{180, 120};
     std::vector<int32_t> parts{25, 50, 75};
     bool checkLeaks = false;
@@ -68,6 +69,10 @@ int RunSheet(const cli::Args& args) {
             output = reader.Value(arg);
         else if (arg == "--only")
             only = reader.Value(arg);
+        else if (arg == "-a")
+            fileA = reader.Value(arg);
+        else if (arg == "-b")
+            fileB = reader.Value(arg);
         else if (arg == "--size")
             cell = cli::ParseSize(reader.Value(arg), "--size");
         else if (arg == "--parts") {
@@ -116,8 +121,11 @@ int RunSheet(const cli::Args& args) {
     title += "  (red frame: the transition returned non-zero)";
     DrawText(sheet, kGap, kGap, Fit(title, sheet.width - 2 * kGap), kTextColour);
 
-    const Image a = MakePicture('A', cell.width, cell.height);
-    const Image b = MakePicture('B', cell.width, cell.height);
+    // The user's pictures are scaled to the cell once, as a render would scale them.
+    const Image a = fileA.empty() ? MakePicture('A', cell.width, cell.height)
+                                  : ImageAtSize(ReadImageFile(fileA), cell);
+    const Image b = fileB.empty() ? MakePicture('B', cell.width, cell.height)
+                                  : ImageAtSize(ReadImageFile(fileB), cell);
     int failures = 0, leaks = 0;
     for (size_t i = 0; i < chosen.size(); ++i) {
         const TransitionInfo& t = *chosen[i];
@@ -172,10 +180,27 @@ int RunSheet(const cli::Args& args) {
     return failures ? cli::kExitEntryResult : cli::kExitOk;
 }
 
-const cli::RegisterCommand kRegister{
-    {"sheet", RunSheet,
-     "transitions sheet -o OUT.png [--only NAMES] [--size WxH] [--parts 25,50,75] "
-     "[--format CODE]\n"
-     "    [--check-leaks]   (--size is the size of one cell, default 180x120)"}};
+constexpr const char* kUsage =
+    "transitions sheet -o OUT.png [-a FILE] [-b FILE] [--only NAMES] [--size WxH]\n"
+    "    [--parts 25,50,75] [--format CODE] [--check-leaks]";
+
+std::string SheetHelp() {
+    return std::string(kUsage) +
+           "\n  A labelled contact sheet: every registered transition (or those of --only, in "
+           "that\n  order) at a few progress points, in cells of one size.\n"
+           "  -o, --output FILE      the sheet, .png or .pam\n"
+           "  -a FILE, -b FILE       pictures A and B (PNG, JPEG, BMP, PAM, PPM), scaled to the "
+           "cell;\n"
+           "                         default the built-in pictures\n"
+           "  --only NAMES           comma-separated transitions, shown in the order given\n"
+           "  --size WxH             size of one cell (default 180x120)\n"
+           "  --parts P,P,...        progress points in percent (default 25,50,75)\n"
+           "  --format CODE          pixel format of the frames (default bgra)\n"
+           "advanced (for testing the module and its hosts):\n"
+           "  --check-leaks          exit 4 when a call leaves host objects alive (cell framed "
+           "in orange)\n";
+}
+
+const cli::RegisterCommand kRegister{{"sheet", RunSheet, kUsage, SheetHelp}};
 
 }  // namespace

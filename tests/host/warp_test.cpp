@@ -13,6 +13,7 @@
 #include "contract/host/tavl.h"
 #include "contract/host/utility.h"
 #include "host/host_api.h"
+#include "host/warp_kernels.h"
 
 namespace {
 
@@ -252,6 +253,54 @@ TEST_F(WarpTest, FastPathMatchesGenericPath) {
     }
 }
 
+// The span kernels of the 8-bit fast path (portable, SSE2, AVX2 where the processor has them)
+// give the same bytes, on odd sizes, at source regions away from the origin, magnified, at 1:1
+// and shrunk through the levels, affine and in perspective.
+TEST_F(WarpTest, EverySpanKernelGivesTheSameBytes) {
+    int count = 0;
+    const warp::SpanKernels* const* rows = warp::AvailableSpanKernels(&count);
+    ASSERT_GE(count, 1);
+    EXPECT_STREQ(rows[0]->name, "portable");
+    EXPECT_STREQ(warp::ChooseSpanKernels().name, rows[count - 1]->name) << "the fastest is used";
+    Frame src(97, 61, FourCC("bgra"));
+    FillNoise(src, 3);
+    std::mt19937 rng(5);
+    const auto jitter = [&](double v, int spread) {
+        return v + double(int(rng() % unsigned(2 * spread + 1)) - spread) + (rng() % 7) / 7.0;
+    };
+    for (int trial = 0; trial < 60; ++trial) {
+        SCOPED_TRACE("trial " + std::to_string(trial));
+        const double scale = trial % 3 == 0 ? 0.3 : trial % 3 == 1 ? 1.0 : 1.7;
+        const bool affine = trial % 2 == 0;
+        const WarpPoint from[4] = {{jitter(9, 3), jitter(7, 3)},
+                                   {jitter(88, 3), jitter(5, 3)},
+                                   {jitter(90, 3), jitter(56, 3)},
+                                   {jitter(6, 3), jitter(58, 3)}};
+        WarpPoint to[4];
+        const double w = 83 * scale, h = 51 * scale;
+        to[0] = {jitter(3, 2), jitter(2, 2)};
+        to[1] = {to[0].x + w + jitter(0, 4), jitter(1, 2)};
+        to[3] = {jitter(2, 4), to[0].y + h + jitter(0, 4)};
+        to[2] = affine ? WarpPoint{to[1].x + to[3].x - to[0].x, to[1].y + to[3].y - to[0].y}
+                       : WarpPoint{to[1].x + jitter(-3, 5), to[3].y + jitter(4, 5)};
+        Frame reference(151, 93, FourCC("bgra"));
+        WarpOptions portable;
+        portable.spanKernels = "portable";
+        ASSERT_EQ(WarpOnto(src.Image(), from, reference.Image(), to, portable), 0);
+        for (int k = 1; k < count; ++k) {
+            SCOPED_TRACE(rows[k]->name);
+            Frame out(151, 93, FourCC("bgra"));
+            WarpOptions options;
+            options.spanKernels = rows[k]->name;
+            ASSERT_EQ(WarpOnto(src.Image(), from, out.Image(), to, options), 0);
+            for (int y = 0; y < 93; ++y)
+                ASSERT_EQ(std::memcmp(out.Px<uint8_t>(0, y), reference.Px<uint8_t>(0, y), 151 * 4),
+                          0)
+                    << "row " << y;
+        }
+    }
+}
+
 // Pixels outside the destination quad are never written; edge pixels are blends.
 TEST_F(WarpTest, WritesOnlyInsideTheQuad) {
     Frame src(20, 20, FourCC("bgra")), dst(40, 40, FourCC("bgra"));
@@ -462,6 +511,45 @@ TEST_F(WarpTest, LinesInEveryFormat) {
                                                                          : 16;
         EXPECT_EQ(std::memcmp(a.top + 4 * a.step + 3 * bytes, b.top, size_t(bytes)), 0)
             << "the line's colour is the frame's own encoding of the grey";
+    }
+}
+
+// Every pixel of a line is where rounding puts it: along the longer axis one pixel per step, the
+// other coordinate b1 + round(t * db / da) with halves rounding up, for lines inside, across and
+// far beyond the picture's edges, in every direction.
+TEST_F(WarpTest, LinePixelsFollowTheRoundingRule) {
+    struct Line {
+        int32_t x1, y1, x2, y2;
+    };
+    const Line lines[] = {
+        {0, 0, 23, 5},     {23, 5, 0, 0},      {3, 15, 9, 0},        {9, 0, 3, 15},
+        {-40, -7, 60, 21}, {60, 21, -40, -7},  {5, -30, 12, 40},     {-3, 2, 30, 2},
+        {11, -9, 11, 30},  {0, 15, 23, 0},     {-100, 50, 100, -50}, {2, 1, 6, 3},
+        {-70, 3, 70, 12},  {20, -500, 4, 900}, {7, 7, 7, 7},         {30, 3, 40, 9},
+    };
+    for (const Line& l : lines) {
+        SCOPED_TRACE(std::to_string(l.x1) + "," + std::to_string(l.y1) + " to " +
+                     std::to_string(l.x2) + "," + std::to_string(l.y2));
+        Frame f(24, 16, FourCC("bgra"));
+        DoLine(*f.h, l.x1, l.y1, l.x2, l.y2, 0xFFFFFFFFu, 0);
+        std::vector<uint8_t> expected(24 * 16, 0);
+        const int64_t dx = l.x2 - l.x1, dy = l.y2 - l.y1;
+        const bool alongX = std::llabs(dx) >= std::llabs(dy);
+        const int64_t da = std::llabs(alongX ? dx : dy), db = alongX ? dy : dx;
+        const int64_t a1 = alongX ? l.x1 : l.y1, b1 = alongX ? l.y1 : l.x1;
+        for (int64_t t = 0; t <= da; ++t) {
+            const int64_t a = a1 + (da == 0 ? 0 : ((alongX ? dx : dy) > 0 ? t : -t));
+            const int64_t b =
+                da == 0 ? b1
+                        : b1 + int64_t(std::floor((2.0 * double(t) * double(db) + double(da)) /
+                                                  (2.0 * double(da))));
+            const int64_t x = alongX ? a : b, y = alongX ? b : a;
+            if (x >= 0 && x < 24 && y >= 0 && y < 16) expected[size_t(y * 24 + x)] = 1;
+        }
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 24; ++x)
+                EXPECT_EQ(f.Px<uint8_t>(x, y)[0] == 255, expected[size_t(y * 24 + x)] == 1)
+                    << "pixel (" << x << ", " << y << ")";
     }
 }
 

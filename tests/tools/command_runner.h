@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -136,6 +137,20 @@ inline std::string Origin(const uint8_t* px) {
     const int x = px[0] | (px[2] & 7) << 8, y = px[1] | ((px[2] >> 3) & 7) << 8;
     return std::string(px[2] & 0x80 ? "B" : "A") + " at (" + std::to_string(x) + ", " +
            std::to_string(y) + ")" + (px[3] != 255 ? " with alpha " + std::to_string(px[3]) : "");
+}
+
+// The first pixel where the pictures differ, said as where it came from.
+inline std::string FirstDifference(const Picture& got, const Picture& want) {
+    if (got.width != want.width || got.height != want.height)
+        return "size " + std::to_string(got.width) + "x" + std::to_string(got.height) +
+               ", expected " + std::to_string(want.width) + "x" + std::to_string(want.height);
+    for (int y = 0; y < want.height; ++y)
+        for (int x = 0; x < want.width; ++x)
+            if (std::memcmp(got.At(x, y), want.At(x, y), 4) != 0)
+                return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") came from " +
+                       Origin(got.At(x, y)) + ", expected " +
+                       Origin(want.At(x, y));
+    return "";
 }
 
 // The first transition `transitions list` shows among the candidates, or "" when none is.

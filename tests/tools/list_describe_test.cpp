@@ -3,6 +3,8 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "contract/meta_plugin.h"
 #include "tests/tools/command_runner.h"
 
@@ -80,15 +82,22 @@ TEST(ListCommand, OneLinePerEntryInRegistryOrder) {
     ASSERT_EQ(lines.size(), module.count);
     for (size_t i = 0; i < lines.size(); ++i) {
         const auto f = Fields(lines[i]);
-        ASSERT_EQ(f.size(), 3u) << "line " << i << ": " << lines[i];
-        ASSERT_TRUE(AllDigits(f[0]) && AllDigits(f[1]) && !f[2].empty()) << lines[i];
+        ASSERT_EQ(f.size(), 4u) << "line " << i << ": " << lines[i];
+        ASSERT_TRUE(AllDigits(f[0]) && AllDigits(f[1]) && !f[2].empty() && !f[3].empty())
+            << lines[i];
         EXPECT_EQ(std::stoul(f[0]), i);
         const unsigned long id = std::stoul(f[1]);
         EXPECT_TRUE(id >= 16001 && id <= 16076) << lines[i];
         // The name is the one the descriptor carries.
         const std::string descriptor(module.descriptors[i].begin(), module.descriptors[i].end());
-        EXPECT_NE(descriptor.find("/Name=" + f[2] + char(0)), std::string::npos) << lines[i];
+        EXPECT_NE(descriptor.find("/Name=" + f[3] + char(0)), std::string::npos) << lines[i];
+        // So is the category.
+        EXPECT_NE(descriptor.find(f[2]), std::string::npos) << lines[i];
     }
+    // --category keeps the lines of that category, ignoring case.
+    const auto wipes = Lines(RunCommand({"list", "--category", "wipe"}).out);
+    EXPECT_GE(wipes.size(), 10u);
+    for (const std::string& line : wipes) EXPECT_EQ(Fields(line)[2], "Wipe") << line;
 }
 
 TEST(DescribeCommand, HexIsExactlyTheDescriptorBytes) {
@@ -154,6 +163,44 @@ TEST(DescribeCommand, ReadableDecodingNamesEveryProperty) {
                                   "description \"", "options: 01 00 00 00; directions"})
             EXPECT_NE(r.out.find(label), std::string::npos) << label << " in:\n" << r.out;
     }
+}
+
+// describe lists the named fields with type, range and the dialog's default, the directions
+// offered, and says which transitions are static maps.
+TEST(DescribeCommand, NamedFieldsDirectionsAndStaticMaps) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> lines;  // each a line of the output, after its leading spaces
+    };
+    const Case cases[] = {
+        {"Band Slide",
+         {"bands            integer   2 to 1000; default 7  (\"Number of bands\", bytes 0..1)"}},
+        {"Displace",
+         {"scale            integer   1 to 128; default 10  (\"Scale\", bits 0..13 of bytes 0..1)",
+          "edges            choice    repeat, wrap; default repeat  (\"At image edges\", bits "
+          "14..14 of bytes 0..1)",
+          "progress      none: a static per-pixel map of A and B, the same at every part"}},
+        {"Flip Over",
+         {"fields (8-byte block; --set NAME=VALUE):",
+          "fill-color       colour    #000000 to #ffffff; default #808080  (\"Fill Color\", bytes "
+          "4..7)"}},
+        {"Three-D",
+         {"fields        none",
+          "progress      none: a static per-pixel map of A and B, the same at every part"}},
+        {"Wipe", {"fields        none"}},
+    };
+    for (const Case& c : cases) {
+        const auto r = RunCommand({"describe", c.name});
+        ASSERT_EQ(r.status, 0) << c.name << ": " << r.err;
+        std::vector<std::string> lines;
+        for (std::string line : Lines(r.out))
+            lines.push_back(line.erase(0, line.find_first_not_of(' ')));
+        for (const std::string& want : c.lines)
+            EXPECT_NE(std::find(lines.begin(), lines.end(), want), lines.end())
+                << c.name << ": no line \"" << want << "\" in\n"
+                << r.out;
+    }
+    EXPECT_EQ(RunCommand({"describe", "Wipe"}).out.find("progress      none"), std::string::npos);
 }
 
 }  // namespace

@@ -23,19 +23,7 @@ std::string TransitionShowingAAtZero() {
                                       "Clock Wipe", "Band Wipe", "Cross Dissolve"});
 }
 
-// The first pixel where the pictures differ, said as where it came from.
-std::string FirstDifference(const Picture& got, const Picture& want) {
-    if (got.width != want.width || got.height != want.height)
-        return "size " + std::to_string(got.width) + "x" + std::to_string(got.height) +
-               ", expected " + std::to_string(want.width) + "x" + std::to_string(want.height);
-    for (int y = 0; y < want.height; ++y)
-        for (int x = 0; x < want.width; ++x)
-            if (std::memcmp(got.At(x, y), want.At(x, y), 4) != 0)
-                return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") came from " +
-                       tooltest::Origin(got.At(x, y)) + ", expected " +
-                       tooltest::Origin(want.At(x, y));
-    return "";
-}
+using tooltest::FirstDifference;
 
 TEST(RenderCommand, PamRoundTripAtPartZeroGivesAExactly) {
     const std::string name = TransitionShowingAAtZero();
@@ -296,6 +284,36 @@ TEST(SheetCommand, OnlyPicksTheNamedTransitions) {
     const Picture one = tooltest::ReadPam(Path("one.pam"));
     // One block of three 30-pixel cells with the gaps around them.
     EXPECT_EQ(one.width, 3 * 30 + 2 * 8 + 2 * 8 + 8);
+}
+
+}  // namespace
+
+namespace {
+
+// --depth 16 writes what a float frame holds at 16 bits a sample: at part 0 that is A with every
+// 8-bit value v as v * 257, in a PAM with maxval 65535 and in a 16-bit PNG.
+TEST(RenderCommand, DepthSixteenKeepsTheFloatFrame) {
+    const Picture a = tooltest::PositionPicture(21, 13, 0);
+    tooltest::WriteFile(Path("d_a.pam"), tooltest::PamBytes(a));
+    for (const char* out : {"d16.pam", "d16.png"}) {
+        const auto r = RunCommand({"render", "Cross Dissolve", "-a", Path("d_a.pam"), "--part", "0",
+                                   "--format", "BGra", "--depth", "16", "-o", Path(out)});
+        ASSERT_EQ(r.status, 0) << r.err;
+    }
+    const std::string pam = tooltest::ReadFile(Path("d16.pam"));
+    const size_t end = pam.find("ENDHDR\n");
+    ASSERT_NE(pam.find("MAXVAL 65535\n"), std::string::npos);
+    ASSERT_EQ(pam.size() - end - 7, a.rgba.size() * 2);
+    for (size_t i = 0; i < a.rgba.size(); ++i) {
+        const unsigned v =
+            unsigned(uint8_t(pam[end + 7 + 2 * i])) << 8 | uint8_t(pam[end + 8 + 2 * i]);
+        ASSERT_EQ(v, a.rgba[i] * 257u) << "sample " << i;
+    }
+    const std::string png = tooltest::ReadFile(Path("d16.png"));
+    ASSERT_GT(png.size(), 26u);
+    EXPECT_EQ(int(png[24]), 16);  // bit depth in IHDR
+    EXPECT_EQ(int(png[25]), 6);   // RGB with alpha
+    EXPECT_EQ(RunCommand({"render", "Wipe", "--depth", "12", "-o", Path("d12.png")}).status, 2);
 }
 
 }  // namespace

@@ -27,7 +27,8 @@ tooltest::RunResult RunSetupScript(const std::string& script, std::vector<std::s
 TEST(SetupCommand, FirstOkCreatesTheBlock) {
     const auto r = RunSetupScript("show title\nshow 10   # the default\ntype 10 12\nclick 1\n");
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "title: Band Wipe Settings\n10: 7\nbeeps 0\nend 0\nsettings 0c00\n");
+    EXPECT_EQ(r.out,
+              "title: Band Wipe Settings\n10: 7\nbeeps 0\nend 0\nsettings 0c00\nset bands=12\n");
 }
 
 TEST(SetupCommand, EachRangeEdgeBeepsAndShowsTheBound) {
@@ -35,13 +36,13 @@ TEST(SetupCommand, EachRangeEdgeBeepsAndShowsTheBound) {
         "type 10 1\nclick 1\nshow 10\ntype 10 33\nclick 1\nshow 10\n"
         "type 10 32\nclick 1\n");
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "10: 2\n10: 32\nbeeps 2\nend 0\nsettings 2000\n");
+    EXPECT_EQ(r.out, "10: 2\n10: 32\nbeeps 2\nend 0\nsettings 2000\nset bands=32\n");
 }
 
 TEST(SetupCommand, CancelAndTheCloseBoxKeepTheSettings) {
     auto r = RunSetupScript("show 10\ntype 10 9\nclick 2\n", {"--settings", "0500"});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "10: 5\nbeeps 0\nend 1\nsettings 0500\n");
+    EXPECT_EQ(r.out, "10: 5\nbeeps 0\nend 1\nsettings 0500\nset bands=5\n");
     r = RunSetupScript("type 10 9\nclose\n");
     EXPECT_EQ(r.out, "beeps 0\nend 0\nsettings null\n");
     r = RunSetupScript("# nothing but a comment\n");  // the script runs out: the close box
@@ -56,7 +57,8 @@ TEST(SetupCommand, LanguagePicksTheTemplate) {
     for (auto [code, line] : cases) {
         const auto r = RunSetupScript("click 1\n", {"--language", code});
         EXPECT_EQ(r.status, 0) << code << ": " << r.err;
-        EXPECT_EQ(r.out, std::string(line) + "beeps 0\nend 0\nsettings 0700\n") << code;
+        EXPECT_EQ(r.out, std::string(line) + "beeps 0\nend 0\nsettings 0700\nset bands=7\n")
+            << code;
     }
 }
 

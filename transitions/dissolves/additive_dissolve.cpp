@@ -5,12 +5,9 @@
 
 #include "contract/host/tavl.h"
 #include "framework/arith.h"
-#include "framework/protocol.h"
-#include "framework/registry.h"
+#include "framework/unit.h"
 
 namespace {
-
-constexpr uint16_t kDescriptorId = 16001;
 
 // The temporary frame, disposed when it ends.
 struct TempFrame {
@@ -71,12 +68,9 @@ int32_t Render(RecordHandle record) {
     return 0;
 }
 
-int32_t Entry(int32_t /*reserved*/, int32_t selector, RecordHandle record) {
-    return DispatchSelector(selector, record, Render, nullptr, nullptr);
-}
-
 }  // namespace
 
-void RegisterAdditiveDissolve(Ykt::PluginRegistry* registry, uint32_t index) {
-    registry->AddEntry(index, Entry, kDescriptorId);
-}
+constexpr TransitionUnit kAdditiveDissolveUnit{
+    .descriptorId = descriptor_id::kAdditiveDissolve,
+    .render = Render,
+};

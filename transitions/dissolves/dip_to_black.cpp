@@ -1,11 +1,8 @@
 // Dip to Black: A fades to the black of the destination's format, then the black fades to B.
-#include "framework/protocol.h"
-#include "framework/registry.h"
 #include "framework/solid_dip.h"
+#include "framework/unit.h"
 
 namespace {
-
-constexpr uint16_t kDescriptorId = 16017;
 
 DipSuites g_suites;
 
@@ -13,12 +10,10 @@ int32_t Render(RecordHandle record) {
     return RenderSolidDip(record, DipColour::kBlack, g_suites);
 }
 
-int32_t Entry(int32_t /*reserved*/, int32_t selector, RecordHandle record) {
-    return DispatchSelector(selector, record, Render, nullptr, &kTwelveFormats);
-}
-
 }  // namespace
 
-void RegisterDipToBlack(Ykt::PluginRegistry* registry, uint32_t index) {
-    registry->AddEntry(index, Entry, kDescriptorId);
-}
+constexpr TransitionUnit kDipToBlackUnit{
+    .descriptorId = descriptor_id::kDipToBlack,
+    .render = Render,
+    .formats = &kTwelveFormats,
+};

@@ -1,11 +1,8 @@
 // Dip to White: A fades to the white of the destination's format, then the white fades to B.
-#include "framework/protocol.h"
-#include "framework/registry.h"
 #include "framework/solid_dip.h"
+#include "framework/unit.h"
 
 namespace {
-
-constexpr uint16_t kDescriptorId = 16075;
 
 DipSuites g_suites;
 
@@ -13,12 +10,10 @@ int32_t Render(RecordHandle record) {
     return RenderSolidDip(record, DipColour::kWhite, g_suites);
 }
 
-int32_t Entry(int32_t /*reserved*/, int32_t selector, RecordHandle record) {
-    return DispatchSelector(selector, record, Render, nullptr, &kTwelveFormats);
-}
-
 }  // namespace
 
-void RegisterDipToWhite(Ykt::PluginRegistry* registry, uint32_t index) {
-    registry->AddEntry(index, Entry, kDescriptorId);
-}
+constexpr TransitionUnit kDipToWhiteUnit{
+    .descriptorId = descriptor_id::kDipToWhite,
+    .render = Render,
+    .formats = &kTwelveFormats,
+};

@@ -3,8 +3,7 @@
 
 #include "framework/arith.h"
 #include "framework/pixel_map.h"
-#include "framework/protocol.h"
-#include "framework/registry.h"
+#include "framework/unit.h"
 
 namespace {
 
@@ -40,12 +39,9 @@ int32_t Render(RecordHandle record) {
     return 0;
 }
 
-int32_t Entry(int32_t, int32_t selector, RecordHandle record) {
-    return DispatchSelector(selector, record, Render, nullptr, nullptr);
-}
-
 }  // namespace
 
-void RegisterDitherDissolve(Ykt::PluginRegistry* registry, uint32_t index) {
-    registry->AddEntry(index, Entry, 16020);
-}
+constexpr TransitionUnit kDitherDissolveUnit{
+    .descriptorId = descriptor_id::kDitherDissolve,
+    .render = Render,
+};

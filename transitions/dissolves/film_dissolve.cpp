@@ -4,12 +4,9 @@
 #include "contract/host/tavl.h"
 #include "framework/arith.h"
 #include "framework/dissolve_formats.h"
-#include "framework/protocol.h"
-#include "framework/registry.h"
+#include "framework/unit.h"
 
 namespace {
-
-constexpr uint16_t kDescriptorId = 16076;
 
 const TavlSuite* g_tavlSuite = nullptr;
 
@@ -77,12 +74,10 @@ int32_t Render(RecordHandle record) {
     return 0;
 }
 
-int32_t Entry(int32_t /*reserved*/, int32_t selector, RecordHandle record) {
-    return DispatchSelector(selector, record, Render, nullptr, &kFilmDissolveFormatList);
-}
-
 }  // namespace
 
-void RegisterFilmDissolve(Ykt::PluginRegistry* registry, uint32_t index) {
-    registry->AddEntry(index, Entry, kDescriptorId);
-}
+constexpr TransitionUnit kFilmDissolveUnit{
+    .descriptorId = descriptor_id::kFilmDissolve,
+    .render = Render,
+    .formats = &kFilmDissolveFormatList,
+};

@@ -4,9 +4,8 @@
 #include "framework/arith.h"
 #include "framework/lookup.h"
 #include "framework/pixel_map.h"
-#include "framework/protocol.h"
-#include "framework/registry.h"
 #include "framework/shapes/host_block.h"
+#include "framework/unit.h"
 
 namespace {
 
@@ -55,12 +54,9 @@ int32_t Render(RecordHandle record) {
     return 0;
 }
 
-int32_t Entry(int32_t, int32_t selector, RecordHandle record) {
-    return DispatchSelector(selector, record, Render, nullptr, nullptr);
-}
-
 }  // namespace
 
-void RegisterNonAdditiveDissolve(Ykt::PluginRegistry* registry, uint32_t index) {
-    registry->AddEntry(index, Entry, 16037);
-}
+constexpr TransitionUnit kNonAdditiveDissolveUnit{
+    .descriptorId = descriptor_id::kNonAdditiveDissolve,
+    .render = Render,
+};

@@ -8,13 +8,10 @@
 #include "framework/block_grid.h"
 #include "framework/dialog.h"
 #include "framework/frame_extent.h"
-#include "framework/protocol.h"
-#include "framework/registry.h"
 #include "framework/settings.h"
+#include "framework/unit.h"
 
 namespace {
-
-constexpr uint16_t kDescriptorId = 16046;
 
 // The 6-byte settings block: block columns, block rows, and which image is inverted.
 struct RandomInvertSettings {
@@ -163,12 +160,10 @@ int32_t Setup(RecordHandle record) {
     return RunSettingsDialog(record, kDialogTemplate, DialogProc, g_dialogRecord);
 }
 
-int32_t Entry(int32_t, int32_t selector, RecordHandle record) {
-    return DispatchSelector(selector, record, Render, Setup, nullptr);
-}
-
 }  // namespace
 
-void RegisterRandomInvert(Ykt::PluginRegistry* registry, uint32_t index) {
-    registry->AddEntry(index, Entry, kDescriptorId);
-}
+constexpr TransitionUnit kRandomInvertUnit{
+    .descriptorId = descriptor_id::kRandomInvert,
+    .render = Render,
+    .setup = Setup,
+};

@@ -6,9 +6,8 @@
 #include "contract/shapes/vertex_list.h"
 #include "framework/arith.h"
 #include "framework/frame_extent.h"
-#include "framework/protocol.h"
-#include "framework/registry.h"
 #include "framework/shapes/pixel_format.h"
+#include "framework/unit.h"
 
 namespace {
 
@@ -41,12 +40,10 @@ int32_t Render(RecordHandle record) {
     return 0;
 }
 
-int32_t Entry(int32_t, int32_t selector, RecordHandle record) {
-    return DispatchSelector(selector, record, Render, nullptr, &kFiveFormats);
-}
-
 }  // namespace
 
-void RegisterIrisDiamond(Ykt::PluginRegistry* registry, uint32_t index) {
-    registry->AddEntry(index, Entry, 16029);
-}
+constexpr TransitionUnit kIrisDiamondUnit{
+    .descriptorId = descriptor_id::kIrisDiamond,
+    .render = Render,
+    .formats = &kFiveFormats,
+};

@@ -4,15 +4,12 @@
 #include "contract/host/tavl.h"
 #include "framework/arith.h"
 #include "framework/frame_extent.h"
-#include "framework/protocol.h"
-#include "framework/registry.h"
 #include "framework/shapes/host_block.h"
 #include "framework/shapes/mask_composite.h"
 #include "framework/shapes/mask_raster.h"
+#include "framework/unit.h"
 
 namespace {
-
-constexpr uint16_t kDescriptorId = 16030;
 
 int32_t Render(RecordHandle record) {
     TransitionRecord& r = **record;
@@ -48,12 +45,10 @@ int32_t Render(RecordHandle record) {
     return 0;
 }
 
-int32_t Entry(int32_t, int32_t selector, RecordHandle record) {
-    return DispatchSelector(selector, record, Render, nullptr, &kTwelveFormats);
-}
-
 }  // namespace
 
-void RegisterIrisPoints(Ykt::PluginRegistry* registry, uint32_t index) {
-    registry->AddEntry(index, Entry, kDescriptorId);
-}
+constexpr TransitionUnit kIrisPointsUnit{
+    .descriptorId = descriptor_id::kIrisPoints,
+    .render = Render,
+    .formats = &kTwelveFormats,
+};

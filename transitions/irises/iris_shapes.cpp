@@ -7,15 +7,12 @@
 #include "framework/dialog.h"
 #include "framework/frame_extent.h"
 #include "framework/preview.h"
-#include "framework/protocol.h"
-#include "framework/registry.h"
 #include "framework/settings.h"
 #include "framework/shapes/mask_composite.h"
 #include "framework/shapes/mask_raster.h"
+#include "framework/unit.h"
 
 namespace {
-
-constexpr uint16_t kDescriptorId = 16032;
 
 // ---- settings: 6 bytes ----
 struct IrisShapesSettings {
@@ -209,12 +206,11 @@ int32_t Setup(RecordHandle record) {
     return RunSettingsDialog(record, kDialogTemplate, DialogProc, g_dialogRecord);
 }
 
-int32_t Entry(int32_t, int32_t selector, RecordHandle record) {
-    return DispatchSelector(selector, record, Render, Setup, &kTwelveFormats);
-}
-
 }  // namespace
 
-void RegisterIrisShapes(Ykt::PluginRegistry* registry, uint32_t index) {
-    registry->AddEntry(index, Entry, kDescriptorId);
-}
+constexpr TransitionUnit kIrisShapesUnit{
+    .descriptorId = descriptor_id::kIrisShapes,
+    .render = Render,
+    .setup = Setup,
+    .formats = &kTwelveFormats,
+};

@@ -6,15 +6,13 @@
 #include "contract/host/utility.h"
 #include "framework/angle_arc.h"
 #include "framework/frame_extent.h"
-#include "framework/protocol.h"
-#include "framework/registry.h"
 #include "framework/shapes/host_block.h"
 #include "framework/shapes/mask_composite.h"
 #include "framework/shapes/mask_raster.h"
+#include "framework/unit.h"
 
 namespace {
 
-constexpr uint16_t kDescriptorId = 16034;
 // Ten points of 36 degrees: sine and cosine scaled by 32000.
 constexpr uint16_t kSineTable = 2850, kCosineTable = 2851;
 LookupTableSlot g_tables(kSineTable, kCosineTable);
@@ -64,12 +62,10 @@ int32_t Render(RecordHandle record) {
     return 0;
 }
 
-int32_t Entry(int32_t, int32_t selector, RecordHandle record) {
-    return DispatchSelector(selector, record, Render, nullptr, &kTwelveFormats);
-}
-
 }  // namespace
 
-void RegisterIrisStar(Ykt::PluginRegistry* registry, uint32_t index) {
-    registry->AddEntry(index, Entry, kDescriptorId);
-}
+constexpr TransitionUnit kIrisStarUnit{
+    .descriptorId = descriptor_id::kIrisStar,
+    .render = Render,
+    .formats = &kTwelveFormats,
+};

@@ -5,9 +5,8 @@
 #include "framework/dialog.h"
 #include "framework/lookup.h"
 #include "framework/pixel_map.h"
-#include "framework/protocol.h"
-#include "framework/registry.h"
 #include "framework/settings.h"
+#include "framework/unit.h"
 
 namespace {
 
@@ -196,12 +195,10 @@ int32_t Render(RecordHandle record) {
     return 0;
 }
 
-int32_t Entry(int32_t, int32_t selector, RecordHandle record) {
-    return DispatchSelector(selector, record, Render, Setup, nullptr);
-}
-
 }  // namespace
 
-void RegisterChannelMap(Ykt::PluginRegistry* registry, uint32_t index) {
-    registry->AddEntry(index, Entry, 16008);
-}
+constexpr TransitionUnit kChannelMapUnit{
+    .descriptorId = descriptor_id::kChannelMap,
+    .render = Render,
+    .setup = Setup,
+};

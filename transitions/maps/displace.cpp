@@ -9,9 +9,8 @@
 #include "framework/arith.h"
 #include "framework/dialog.h"
 #include "framework/frame_extent.h"
-#include "framework/protocol.h"
-#include "framework/registry.h"
 #include "framework/settings.h"
+#include "framework/unit.h"
 
 namespace {
 
@@ -273,12 +272,10 @@ int32_t Render(RecordHandle record) {
     return 0;
 }
 
-int32_t Entry(int32_t, int32_t selector, RecordHandle record) {
-    return DispatchSelector(selector, record, Render, Setup, nullptr);
-}
-
 }  // namespace
 
-void RegisterDisplace(Ykt::PluginRegistry* registry, uint32_t index) {
-    registry->AddEntry(index, Entry, 16019);
-}
+constexpr TransitionUnit kDisplaceUnit{
+    .descriptorId = descriptor_id::kDisplace,
+    .render = Render,
+    .setup = Setup,
+};

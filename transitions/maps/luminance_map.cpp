@@ -1,8 +1,7 @@
 // Luminance Map: B's colours scaled by A's gray value; B's alpha kept.
 #include "framework/lookup.h"
 #include "framework/pixel_map.h"
-#include "framework/protocol.h"
-#include "framework/registry.h"
+#include "framework/unit.h"
 
 namespace {
 
@@ -22,12 +21,9 @@ int32_t Render(RecordHandle record) {
     return 0;
 }
 
-int32_t Entry(int32_t, int32_t selector, RecordHandle record) {
-    return DispatchSelector(selector, record, Render, nullptr, nullptr);
-}
-
 }  // namespace
 
-void RegisterLuminanceMap(Ykt::PluginRegistry* registry, uint32_t index) {
-    registry->AddEntry(index, Entry, 16035);
-}
+constexpr TransitionUnit kLuminanceMapUnit{
+    .descriptorId = descriptor_id::kLuminanceMap,
+    .render = Render,
+};

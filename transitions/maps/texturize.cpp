@@ -2,8 +2,7 @@
 // bright; an A byte of 128 leaves B unchanged.
 #include "contract/host/utility.h"
 #include "framework/pixel_map.h"
-#include "framework/protocol.h"
-#include "framework/registry.h"
+#include "framework/unit.h"
 
 namespace {
 
@@ -28,12 +27,9 @@ int32_t Render(RecordHandle record) {
     return 0;
 }
 
-int32_t Entry(int32_t, int32_t selector, RecordHandle record) {
-    return DispatchSelector(selector, record, Render, nullptr, nullptr);
-}
-
 }  // namespace
 
-void RegisterTexturize(Ykt::PluginRegistry* registry, uint32_t index) {
-    registry->AddEntry(index, Entry, 16065);
-}
+constexpr TransitionUnit kTexturizeUnit{
+    .descriptorId = descriptor_id::kTexturize,
+    .render = Render,
+};

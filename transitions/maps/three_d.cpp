@@ -1,8 +1,7 @@
 // Three-D: A's gray value in the red channel, B's in the blue channel, green 0, alpha opaque.
 #include "framework/lookup.h"
 #include "framework/pixel_map.h"
-#include "framework/protocol.h"
-#include "framework/registry.h"
+#include "framework/unit.h"
 
 namespace {
 
@@ -22,12 +21,9 @@ int32_t Render(RecordHandle record) {
     return 0;
 }
 
-int32_t Entry(int32_t, int32_t selector, RecordHandle record) {
-    return DispatchSelector(selector, record, Render, nullptr, nullptr);
-}
-
 }  // namespace
 
-void RegisterThreeD(Ykt::PluginRegistry* registry, uint32_t index) {
-    registry->AddEntry(index, Entry, 16066);
-}
+constexpr TransitionUnit kThreeDUnit{
+    .descriptorId = descriptor_id::kThreeD,
+    .render = Render,
+};

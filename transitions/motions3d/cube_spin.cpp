@@ -1,12 +1,10 @@
 // Cube Spin: B and A on two faces of a cube turning about a vertical (or horizontal) axis.
 #include "contract/host/tavl.h"
 #include "framework/arith.h"
-#include "framework/protocol.h"
-#include "framework/registry.h"
+#include "framework/unit.h"
 
 namespace {
 
-constexpr uint16_t kCubeSpinDescriptor = 16015;
 constexpr uint8_t kVerticalSpin = 5;
 
 // The near edge's stretch beyond the frame for an offset e along an extent.
@@ -29,7 +27,7 @@ void Draw(const TransitionRecord& r, TavlHand image, const Face& face) {
     r.drawProcs->stretchRectToQuad(image, r.destination, &face.source, &face.quad);
 }
 
-int32_t RenderCubeSpin(RecordHandle record) {
+int32_t Render(RecordHandle record) {
     const TransitionRecord& r = **record;
     const Rect f = (*r.destination)->bounds;
     const int32_t L = f.left, T = f.top, R = f.right, B = f.bottom;
@@ -80,12 +78,9 @@ int32_t RenderCubeSpin(RecordHandle record) {
     return 0;
 }
 
-int32_t CubeSpinEntry(int32_t, int32_t selector, RecordHandle record) {
-    return DispatchSelector(selector, record, RenderCubeSpin, nullptr, nullptr);
-}
-
 }  // namespace
 
-void RegisterCubeSpin(Ykt::PluginRegistry* registry, uint32_t index) {
-    registry->AddEntry(index, CubeSpinEntry, kCubeSpinDescriptor);
-}
+constexpr TransitionUnit kCubeSpinUnit{
+    .descriptorId = descriptor_id::kCubeSpin,
+    .render = Render,
+};

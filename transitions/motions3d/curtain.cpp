@@ -2,14 +2,11 @@
 #include "contract/host/tavl.h"
 #include "framework/arith.h"
 #include "framework/frame_extent.h"
-#include "framework/protocol.h"
-#include "framework/registry.h"
+#include "framework/unit.h"
 
 namespace {
 
-constexpr uint16_t kCurtainDescriptor = 16016;
-
-int32_t RenderCurtain(RecordHandle record) {
+int32_t Render(RecordHandle record) {
     const TransitionRecord& r = **record;
     const Rect frame = DestinationBounds(r);
     const int32_t W = frame.right - frame.left, H = frame.bottom - frame.top;
@@ -33,12 +30,9 @@ int32_t RenderCurtain(RecordHandle record) {
     return 0;
 }
 
-int32_t CurtainEntry(int32_t, int32_t selector, RecordHandle record) {
-    return DispatchSelector(selector, record, RenderCurtain, nullptr, nullptr);
-}
-
 }  // namespace
 
-void RegisterCurtain(Ykt::PluginRegistry* registry, uint32_t index) {
-    registry->AddEntry(index, CurtainEntry, kCurtainDescriptor);
-}
+constexpr TransitionUnit kCurtainUnit{
+    .descriptorId = descriptor_id::kCurtain,
+    .render = Render,
+};

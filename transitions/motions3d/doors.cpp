@@ -2,12 +2,10 @@
 #include "contract/host/image_renderer.h"
 #include "contract/host/tavl.h"
 #include "framework/arith.h"
-#include "framework/protocol.h"
-#include "framework/registry.h"
+#include "framework/unit.h"
 
 namespace {
 
-constexpr uint16_t kDoorsDescriptor = 16021;
 constexpr uint8_t kVerticalDoors = 5;  // hinged on the top and bottom edges
 
 WarpQuad Quad(double x0, double y0, double x1, double y1, double x2, double y2, double x3,
@@ -27,7 +25,7 @@ void DrawDoor(const TransitionRecord& r, const WarpQuad& from, const WarpQuad& t
                       &to, 4, 255, 0, 1, 4, 0, 1, 1, 0.5f);
 }
 
-int32_t RenderDoors(RecordHandle record) {
+int32_t Render(RecordHandle record) {
     const TransitionRecord& r = **record;
     const Rect frame = (*r.destination)->bounds;
     const int32_t W = frame.right - frame.left, H = frame.bottom - frame.top;
@@ -51,12 +49,9 @@ int32_t RenderDoors(RecordHandle record) {
     return 0;
 }
 
-int32_t DoorsEntry(int32_t, int32_t selector, RecordHandle record) {
-    return DispatchSelector(selector, record, RenderDoors, nullptr, nullptr);
-}
-
 }  // namespace
 
-void RegisterDoors(Ykt::PluginRegistry* registry, uint32_t index) {
-    registry->AddEntry(index, DoorsEntry, kDoorsDescriptor);
-}
+constexpr TransitionUnit kDoorsUnit{
+    .descriptorId = descriptor_id::kDoors,
+    .render = Render,
+};

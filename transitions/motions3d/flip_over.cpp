@@ -8,13 +8,10 @@
 #include "framework/arith.h"
 #include "framework/dialog.h"
 #include "framework/frame_extent.h"
-#include "framework/protocol.h"
-#include "framework/registry.h"
 #include "framework/settings.h"
+#include "framework/unit.h"
 
 namespace {
-
-constexpr uint16_t kDescriptorId = 16022;
 
 // ---- settings: 8 bytes ----
 struct FlipOverSettings {
@@ -235,12 +232,10 @@ int32_t Setup(RecordHandle record) {
     return RunSettingsDialog(record, 2500, DialogProc, g_dialogRecord);
 }
 
-int32_t Entry(int32_t, int32_t selector, RecordHandle record) {
-    return DispatchSelector(selector, record, Render, Setup, nullptr);
-}
-
 }  // namespace
 
-void RegisterFlipOver(Ykt::PluginRegistry* registry, uint32_t index) {
-    registry->AddEntry(index, Entry, kDescriptorId);
-}
+constexpr TransitionUnit kFlipOverUnit{
+    .descriptorId = descriptor_id::kFlipOver,
+    .render = Render,
+    .setup = Setup,
+};

@@ -2,18 +2,15 @@
 #include "contract/host/tavl.h"
 #include "framework/arith.h"
 #include "framework/frame_extent.h"
-#include "framework/protocol.h"
-#include "framework/registry.h"
+#include "framework/unit.h"
 
 namespace {
-
-constexpr uint16_t kFoldUpDescriptor = 16023;
 
 void Piece(const TransitionRecord& r, const Rect& source, const IntQuad& quad) {
     r.drawProcs->stretchRectToQuad(r.sourceA, r.destination, &source, &quad);
 }
 
-int32_t RenderFoldUp(RecordHandle record) {
+int32_t Render(RecordHandle record) {
     const TransitionRecord& r = **record;
     const Rect f = DestinationBounds(r);
     const int32_t W = f.right - f.left, H = f.bottom - f.top;
@@ -56,12 +53,9 @@ int32_t RenderFoldUp(RecordHandle record) {
     return 0;
 }
 
-int32_t FoldUpEntry(int32_t, int32_t selector, RecordHandle record) {
-    return DispatchSelector(selector, record, RenderFoldUp, nullptr, nullptr);
-}
-
 }  // namespace
 
-void RegisterFoldUp(Ykt::PluginRegistry* registry, uint32_t index) {
-    registry->AddEntry(index, FoldUpEntry, kFoldUpDescriptor);
-}
+constexpr TransitionUnit kFoldUpUnit{
+    .descriptorId = descriptor_id::kFoldUp,
+    .render = Render,
+};

@@ -1,14 +1,11 @@
 // Spin: image B squeezed into a band about the centre line that widens to the full frame.
 #include "contract/host/tavl.h"
 #include "framework/arith.h"
-#include "framework/protocol.h"
-#include "framework/registry.h"
+#include "framework/unit.h"
 
 namespace {
 
-constexpr uint16_t kSpinDescriptor = 16053;
-
-int32_t RenderSpin(RecordHandle record) {
+int32_t Render(RecordHandle record) {
     const TransitionRecord& r = **record;
     const Rect f = (*r.destination)->bounds;
     const double p = ProgressD(r);
@@ -33,12 +30,9 @@ int32_t RenderSpin(RecordHandle record) {
     return 0;
 }
 
-int32_t SpinEntry(int32_t, int32_t selector, RecordHandle record) {
-    return DispatchSelector(selector, record, RenderSpin, nullptr, nullptr);
-}
-
 }  // namespace
 
-void RegisterSpin(Ykt::PluginRegistry* registry, uint32_t index) {
-    registry->AddEntry(index, SpinEntry, kSpinDescriptor);
-}
+constexpr TransitionUnit kSpinUnit{
+    .descriptorId = descriptor_id::kSpin,
+    .render = Render,
+};

@@ -3,12 +3,9 @@
 #include "contract/host/tavl.h"
 #include "framework/arith.h"
 #include "framework/frame_extent.h"
-#include "framework/protocol.h"
-#include "framework/registry.h"
+#include "framework/unit.h"
 
 namespace {
-
-constexpr uint16_t kSpinAwayDescriptor = 16054;
 
 // The card by direction: 8 (and every value other than 1, 2, 4) turns about the vertical centre
 // line with the right edge nearer, 2 with the left edge nearer; 1 and 4 turn about the horizontal
@@ -28,7 +25,7 @@ WarpQuad SpinAwayQuad(uint8_t direction, int16_t W, int16_t H, double p) {
     return WarpQuad{{{a, s}, {b, -s}, {b, H + s}, {a, H - s}}};
 }
 
-int32_t RenderSpinAway(RecordHandle record) {
+int32_t Render(RecordHandle record) {
     const TransitionRecord& r = **record;
     const Rect frame = (*r.destination)->bounds;
     tavlCopy(r.sourceA, r.destination, &frame, &frame, 0);
@@ -47,12 +44,9 @@ int32_t RenderSpinAway(RecordHandle record) {
     return 0;
 }
 
-int32_t SpinAwayEntry(int32_t, int32_t selector, RecordHandle record) {
-    return DispatchSelector(selector, record, RenderSpinAway, nullptr, nullptr);
-}
-
 }  // namespace
 
-void RegisterSpinAway(Ykt::PluginRegistry* registry, uint32_t index) {
-    registry->AddEntry(index, SpinAwayEntry, kSpinAwayDescriptor);
-}
+constexpr TransitionUnit kSpinAwayUnit{
+    .descriptorId = descriptor_id::kSpinAway,
+    .render = Render,
+};

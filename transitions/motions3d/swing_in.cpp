@@ -1,13 +1,10 @@
 // Swing In: image B hinged on an edge swings in over image A, its free edge turned away.
 #include "contract/host/tavl.h"
 #include "framework/arith.h"
-#include "framework/protocol.h"
-#include "framework/registry.h"
 #include "framework/swing_card.h"
+#include "framework/unit.h"
 
 namespace {
-
-constexpr uint16_t kSwingInDescriptor = 16061;
 
 // The free edge is inset by e at both ends; corners measured from 0.
 IntQuad SwingInQuad(const SwingCard& c) {
@@ -24,7 +21,7 @@ IntQuad SwingInQuad(const SwingCard& c) {
     }
 }
 
-int32_t RenderSwingIn(RecordHandle record) {
+int32_t Render(RecordHandle record) {
     const TransitionRecord& r = **record;
     const Rect frame = (*r.destination)->bounds;
     tavlCopy(r.sourceA, r.destination, &frame, &frame, 0);
@@ -35,12 +32,9 @@ int32_t RenderSwingIn(RecordHandle record) {
     return 0;
 }
 
-int32_t SwingInEntry(int32_t, int32_t selector, RecordHandle record) {
-    return DispatchSelector(selector, record, RenderSwingIn, nullptr, nullptr);
-}
-
 }  // namespace
 
-void RegisterSwingIn(Ykt::PluginRegistry* registry, uint32_t index) {
-    registry->AddEntry(index, SwingInEntry, kSwingInDescriptor);
-}
+constexpr TransitionUnit kSwingInUnit{
+    .descriptorId = descriptor_id::kSwingIn,
+    .render = Render,
+};

@@ -2,13 +2,10 @@
 // viewer and reaching beyond the frame.
 #include "contract/host/tavl.h"
 #include "framework/arith.h"
-#include "framework/protocol.h"
-#include "framework/registry.h"
 #include "framework/swing_card.h"
+#include "framework/unit.h"
 
 namespace {
-
-constexpr uint16_t kSwingOutDescriptor = 16062;
 
 // The hinge's ends are the frame's own coordinates; positions across it are measured from 0.
 IntQuad SwingOutQuad(const SwingCard& c, const Rect& f, int32_t d) {
@@ -26,7 +23,7 @@ IntQuad SwingOutQuad(const SwingCard& c, const Rect& f, int32_t d) {
     }
 }
 
-int32_t RenderSwingOut(RecordHandle record) {
+int32_t Render(RecordHandle record) {
     const TransitionRecord& r = **record;
     const Rect frame = (*r.destination)->bounds;
     tavlCopy(r.sourceA, r.destination, &frame, &frame, 0);
@@ -43,12 +40,9 @@ int32_t RenderSwingOut(RecordHandle record) {
     return 0;
 }
 
-int32_t SwingOutEntry(int32_t, int32_t selector, RecordHandle record) {
-    return DispatchSelector(selector, record, RenderSwingOut, nullptr, nullptr);
-}
-
 }  // namespace
 
-void RegisterSwingOut(Ykt::PluginRegistry* registry, uint32_t index) {
-    registry->AddEntry(index, SwingOutEntry, kSwingOutDescriptor);
-}
+constexpr TransitionUnit kSwingOutUnit{
+    .descriptorId = descriptor_id::kSwingOut,
+    .render = Render,
+};

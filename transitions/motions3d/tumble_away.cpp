@@ -1,13 +1,10 @@
 // Tumble Away: image A shrinks toward the end point while tumbling twice, revealing image B.
 #include "contract/host/tavl.h"
 #include "framework/arith.h"
-#include "framework/protocol.h"
-#include "framework/registry.h"
+#include "framework/unit.h"
 #include "framework/zoom_rect.h"
 
 namespace {
-
-constexpr uint16_t kTumbleAwayDescriptor = 16067;
 
 // An edge moved from the frame edge toward the end point: the share r of the way left.
 int16_t Shrunk(int32_t end, int32_t edge, double r) { return ZoomEdge(end, edge, r); }
@@ -70,7 +67,7 @@ FixedQuad TumbleCard(const TransitionRecord& r, const Rect& f, int32_t t) {
     return card;
 }
 
-int32_t RenderTumbleAway(RecordHandle record) {
+int32_t Render(RecordHandle record) {
     const TransitionRecord& r = **record;
     const Rect frame = (*r.destination)->bounds;
     const int32_t t = r.total - r.part;  // frames still to come
@@ -88,12 +85,9 @@ int32_t RenderTumbleAway(RecordHandle record) {
     return 0;
 }
 
-int32_t TumbleAwayEntry(int32_t, int32_t selector, RecordHandle record) {
-    return DispatchSelector(selector, record, RenderTumbleAway, nullptr, nullptr);
-}
-
 }  // namespace
 
-void RegisterTumbleAway(Ykt::PluginRegistry* registry, uint32_t index) {
-    registry->AddEntry(index, TumbleAwayEntry, kTumbleAwayDescriptor);
-}
+constexpr TransitionUnit kTumbleAwayUnit{
+    .descriptorId = descriptor_id::kTumbleAway,
+    .render = Render,
+};

@@ -5,15 +5,13 @@
 #include "contract/host/tavl.h"
 #include "framework/arith.h"
 #include "framework/peel_curl.h"
-#include "framework/protocol.h"
-#include "framework/registry.h"
 #include "framework/shapes/host_block.h"
 #include "framework/shapes/int_point.h"
 #include "framework/shapes/shape_region.h"
+#include "framework/unit.h"
 
 namespace {
 
-constexpr uint16_t kCenterPeelDescriptor = 16006;
 constexpr int32_t kPointBufferBytes = 100;  // five IntPoint used
 constexpr int kPointBufferRoom = kPointBufferBytes / int(sizeof(IntPoint));
 
@@ -38,7 +36,7 @@ void RevealDiamond(const TransitionRecord& r, const Rect& D, const IntPoint* poi
     outside.reset();
 }
 
-int32_t RenderCenterPeel(RecordHandle record) {
+int32_t Render(RecordHandle record) {
     const TransitionRecord& r = **record;
     const SizeFlagSteps steps = StepsFromSizeFlags(r.sizeFlags);
     const Rect D = (*r.destination)->bounds;
@@ -73,12 +71,9 @@ int32_t RenderCenterPeel(RecordHandle record) {
     return 0;
 }
 
-int32_t CenterPeelEntry(int32_t, int32_t selector, RecordHandle record) {
-    return DispatchSelector(selector, record, RenderCenterPeel, nullptr, nullptr);
-}
-
 }  // namespace
 
-void RegisterCenterPeel(Ykt::PluginRegistry* registry, uint32_t index) {
-    registry->AddEntry(index, CenterPeelEntry, kCenterPeelDescriptor);
-}
+constexpr TransitionUnit kCenterPeelUnit{
+    .descriptorId = descriptor_id::kCenterPeel,
+    .render = Render,
+};

@@ -2,12 +2,9 @@
 // corner, and the flap folded back over A drawn as a fan of grey lines with bowed ends.
 #include "framework/arith.h"
 #include "framework/peel_curl.h"
-#include "framework/protocol.h"
-#include "framework/registry.h"
+#include "framework/unit.h"
 
 namespace {
-
-constexpr uint16_t kPagePeelDescriptor = 16038;
 
 const TavlSuite* g_tavlSuite = nullptr;
 
@@ -44,7 +41,7 @@ void CurlSegments(uint8_t direction, int32_t i, int32_t n, const CurlLine& l, in
     }
 }
 
-int32_t RenderPagePeel(RecordHandle record) {
+int32_t Render(RecordHandle record) {
     const TransitionRecord& r = **record;
     const SizeFlagSteps steps = StepsFromSizeFlags(r.sizeFlags);
     const Rect D = (*r.destination)->bounds;
@@ -67,12 +64,9 @@ int32_t RenderPagePeel(RecordHandle record) {
     return 0;
 }
 
-int32_t PagePeelEntry(int32_t, int32_t selector, RecordHandle record) {
-    return DispatchSelector(selector, record, RenderPagePeel, nullptr, nullptr);
-}
-
 }  // namespace
 
-void RegisterPagePeel(Ykt::PluginRegistry* registry, uint32_t index) {
-    registry->AddEntry(index, PagePeelEntry, kPagePeelDescriptor);
-}
+constexpr TransitionUnit kPagePeelUnit{
+    .descriptorId = descriptor_id::kPagePeel,
+    .render = Render,
+};

@@ -9,12 +9,9 @@
 #include "framework/arith.h"
 #include "framework/peel_curl.h"
 #include "framework/pixel_bytes.h"
-#include "framework/protocol.h"
-#include "framework/registry.h"
+#include "framework/unit.h"
 
 namespace {
-
-constexpr uint16_t kPageTurnDescriptor = 16039;
 
 const TavlSuite* g_tavlSuite = nullptr;
 
@@ -74,7 +71,7 @@ void MirrorCopy(const MirrorFrame& source, const MirrorFrame& target, bool right
         }
 }
 
-int32_t RenderPageTurn(RecordHandle record) {
+int32_t Render(RecordHandle record) {
     const TransitionRecord& r = **record;
     const SizeFlagSteps steps = StepsFromSizeFlags(r.sizeFlags);
     const Rect D = (*r.destination)->bounds;
@@ -115,12 +112,9 @@ int32_t RenderPageTurn(RecordHandle record) {
     return 0;
 }
 
-int32_t PageTurnEntry(int32_t, int32_t selector, RecordHandle record) {
-    return DispatchSelector(selector, record, RenderPageTurn, nullptr, nullptr);
-}
-
 }  // namespace
 
-void RegisterPageTurn(Ykt::PluginRegistry* registry, uint32_t index) {
-    registry->AddEntry(index, PageTurnEntry, kPageTurnDescriptor);
-}
+constexpr TransitionUnit kPageTurnUnit{
+    .descriptorId = descriptor_id::kPageTurn,
+    .render = Render,
+};

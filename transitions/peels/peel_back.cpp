@@ -6,15 +6,13 @@
 #include "contract/host/tavl.h"
 #include "framework/arith.h"
 #include "framework/peel_curl.h"
-#include "framework/protocol.h"
-#include "framework/registry.h"
 #include "framework/shapes/host_block.h"
 #include "framework/shapes/int_point.h"
 #include "framework/shapes/shape_region.h"
+#include "framework/unit.h"
 
 namespace {
 
-constexpr uint16_t kPeelBackDescriptor = 16041;
 constexpr int32_t kPointBufferBytes = 400;  // four IntPoint used
 constexpr int kPointBufferRoom = kPointBufferBytes / int(sizeof(IntPoint));
 
@@ -27,7 +25,7 @@ struct PointBuffer {
     }
 };
 
-int32_t RenderPeelBack(RecordHandle record) {
+int32_t Render(RecordHandle record) {
     const TransitionRecord& r = **record;
     const SizeFlagSteps steps = StepsFromSizeFlags(r.sizeFlags);
     const Rect D = (*r.destination)->bounds;
@@ -100,12 +98,9 @@ int32_t RenderPeelBack(RecordHandle record) {
     return 0;
 }
 
-int32_t PeelBackEntry(int32_t, int32_t selector, RecordHandle record) {
-    return DispatchSelector(selector, record, RenderPeelBack, nullptr, nullptr);
-}
-
 }  // namespace
 
-void RegisterPeelBack(Ykt::PluginRegistry* registry, uint32_t index) {
-    registry->AddEntry(index, PeelBackEntry, kPeelBackDescriptor);
-}
+constexpr TransitionUnit kPeelBackUnit{
+    .descriptorId = descriptor_id::kPeelBack,
+    .render = Render,
+};

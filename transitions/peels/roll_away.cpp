@@ -8,12 +8,9 @@
 #include "framework/arith.h"
 #include "framework/frame_extent.h"
 #include "framework/pixel_bytes.h"
-#include "framework/protocol.h"
-#include "framework/registry.h"
+#include "framework/unit.h"
 
 namespace {
-
-constexpr uint16_t kRollAwayDescriptor = 16048;
 
 // For each of `rows` rows, pixel x of the destination row receives pixel width - 1 - x of the
 // source row (pixels of pixelBytes bytes, 4 in the 8-bit formats); both addresses advance by
@@ -51,7 +48,7 @@ bool SameLayout(TavlHand a, TavlHand destination, int32_t W, int32_t H, int32_t 
            rowBytes / pixelBytes >= W;
 }
 
-int32_t RenderRollAway(RecordHandle record) {
+int32_t Render(RecordHandle record) {
     const TransitionRecord& r = **record;
     const double p = ProgressD(r);
     const Rect D = DestinationBounds(r);
@@ -105,12 +102,9 @@ int32_t RenderRollAway(RecordHandle record) {
     return 0;
 }
 
-int32_t RollAwayEntry(int32_t, int32_t selector, RecordHandle record) {
-    return DispatchSelector(selector, record, RenderRollAway, nullptr, nullptr);
-}
-
 }  // namespace
 
-void RegisterRollAway(Ykt::PluginRegistry* registry, uint32_t index) {
-    registry->AddEntry(index, RollAwayEntry, kRollAwayDescriptor);
-}
+constexpr TransitionUnit kRollAwayUnit{
+    .descriptorId = descriptor_id::kRollAway,
+    .render = Render,
+};

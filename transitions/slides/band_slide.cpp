@@ -5,15 +5,12 @@
 #include "framework/frame_extent.h"
 #include "framework/masked_shift_copy.h"
 #include "framework/number_dialog.h"
-#include "framework/protocol.h"
-#include "framework/registry.h"
 #include "framework/settings.h"
 #include "framework/shapes/host_block.h"
 #include "framework/shapes/mask_raster.h"
+#include "framework/unit.h"
 
 namespace {
-
-constexpr uint16_t kDescriptorId = 16002;
 
 // ---- settings: the number of bands, 2 bytes (stored unsigned, used as signed 16-bit) ----
 constexpr NumberDialogSpec kDialog = {
@@ -125,12 +122,11 @@ int32_t Render(RecordHandle record) {
     return 0;
 }
 
-int32_t Entry(int32_t, int32_t selector, RecordHandle record) {
-    return DispatchSelector(selector, record, Render, NumberDialog<kDialog>::Setup, &kFourFormats);
-}
-
 }  // namespace
 
-void RegisterBandSlide(Ykt::PluginRegistry* registry, uint32_t index) {
-    registry->AddEntry(index, Entry, kDescriptorId);
-}
+constexpr TransitionUnit kBandSlideUnit{
+    .descriptorId = descriptor_id::kBandSlide,
+    .render = Render,
+    .setup = NumberDialog<kDialog>::Setup,
+    .formats = &kFourFormats,
+};

@@ -3,8 +3,7 @@
 #include "contract/host/utility.h"
 #include "framework/arith.h"
 #include "framework/frame_extent.h"
-#include "framework/protocol.h"
-#include "framework/registry.h"
+#include "framework/unit.h"
 
 namespace {
 
@@ -41,12 +40,9 @@ int32_t Render(RecordHandle record) {
     return 0;
 }
 
-int32_t Entry(int32_t, int32_t selector, RecordHandle record) {
-    return DispatchSelector(selector, record, Render, nullptr, nullptr);
-}
-
 }  // namespace
 
-void RegisterCenterMerge(Ykt::PluginRegistry* registry, uint32_t index) {
-    registry->AddEntry(index, Entry, 16005);
-}
+constexpr TransitionUnit kCenterMergeUnit{
+    .descriptorId = descriptor_id::kCenterMerge,
+    .render = Render,
+};

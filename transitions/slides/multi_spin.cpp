@@ -8,13 +8,11 @@
 #include "framework/cell_quads.h"
 #include "framework/field_dialog.h"
 #include "framework/frame_extent.h"
-#include "framework/protocol.h"
-#include "framework/registry.h"
 #include "framework/settings.h"
+#include "framework/unit.h"
 
 namespace {
 
-constexpr uint16_t kDescriptorId = 16036;
 constexpr uint32_t kSquarePixels = 0x10001;
 
 // ---- settings: 4 bytes, cells across and down ----
@@ -101,13 +99,10 @@ constexpr DialogSpec kDialog = {
     .refusal = RefusalFocus::kField,
 };
 using Dialog = FieldDialog<kDialog, 2900>;
-
-int32_t Entry(int32_t, int32_t selector, RecordHandle record) {
-    return DispatchSelector(selector, record, Render, Dialog::Setup, nullptr);
-}
-
 }  // namespace
 
-void RegisterMultiSpin(Ykt::PluginRegistry* registry, uint32_t index) {
-    registry->AddEntry(index, Entry, kDescriptorId);
-}
+constexpr TransitionUnit kMultiSpinUnit{
+    .descriptorId = descriptor_id::kMultiSpin,
+    .render = Render,
+    .setup = Dialog::Setup,
+};

@@ -1,8 +1,7 @@
 // Push: B enters across one edge and pushes A out across the opposite one.
 #include "contract/host/tavl.h"
 #include "framework/arith.h"
-#include "framework/protocol.h"
-#include "framework/registry.h"
+#include "framework/unit.h"
 
 namespace {
 
@@ -39,12 +38,9 @@ int32_t Render(RecordHandle record) {
     return 0;
 }
 
-int32_t Entry(int32_t, int32_t selector, RecordHandle record) {
-    return DispatchSelector(selector, record, Render, nullptr, nullptr);
-}
-
 }  // namespace
 
-void RegisterPush(Ykt::PluginRegistry* registry, uint32_t index) {
-    registry->AddEntry(index, Entry, 16043);
-}
+constexpr TransitionUnit kPushUnit{
+    .descriptorId = descriptor_id::kPush,
+    .render = Render,
+};

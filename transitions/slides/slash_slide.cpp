@@ -8,16 +8,13 @@
 #include "framework/frame_extent.h"
 #include "framework/masked_shift_copy.h"
 #include "framework/number_dialog.h"
-#include "framework/protocol.h"
-#include "framework/registry.h"
 #include "framework/settings.h"
 #include "framework/shapes/host_block.h"
 #include "framework/shapes/mask_raster.h"
 #include "framework/shapes/shape_region.h"
+#include "framework/unit.h"
 
 namespace {
-
-constexpr uint16_t kDescriptorId = 16049;
 
 constexpr NumberDialogSpec kDialog = {
     .templateId = 3300,
@@ -165,12 +162,10 @@ int32_t Render(RecordHandle record) {
     return 0;
 }
 
-int32_t Entry(int32_t, int32_t selector, RecordHandle record) {
-    return DispatchSelector(selector, record, Render, NumberDialog<kDialog>::Setup, nullptr);
-}
-
 }  // namespace
 
-void RegisterSlashSlide(Ykt::PluginRegistry* registry, uint32_t index) {
-    registry->AddEntry(index, Entry, kDescriptorId);
-}
+constexpr TransitionUnit kSlashSlideUnit{
+    .descriptorId = descriptor_id::kSlashSlide,
+    .render = Render,
+    .setup = NumberDialog<kDialog>::Setup,
+};

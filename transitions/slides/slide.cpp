@@ -1,8 +1,7 @@
 // Slide: B slides in over a still A from one of eight edges or corners.
 #include "contract/host/tavl.h"
 #include "framework/arith.h"
-#include "framework/protocol.h"
-#include "framework/registry.h"
+#include "framework/unit.h"
 
 namespace {
 
@@ -50,12 +49,9 @@ int32_t Render(RecordHandle record) {
     return 0;
 }
 
-int32_t Entry(int32_t, int32_t selector, RecordHandle record) {
-    return DispatchSelector(selector, record, Render, nullptr, nullptr);
-}
-
 }  // namespace
 
-void RegisterSlide(Ykt::PluginRegistry* registry, uint32_t index) {
-    registry->AddEntry(index, Entry, 16050);
-}
+constexpr TransitionUnit kSlideUnit{
+    .descriptorId = descriptor_id::kSlide,
+    .render = Render,
+};

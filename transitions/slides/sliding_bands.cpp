@@ -2,13 +2,11 @@
 #include "contract/host/tavl.h"
 #include "framework/arith.h"
 #include "framework/frame_extent.h"
-#include "framework/protocol.h"
-#include "framework/registry.h"
 #include "framework/shapes/shape_region.h"
+#include "framework/unit.h"
 
 namespace {
 
-constexpr uint16_t kDescriptorId = 16051;
 constexpr int32_t kBands = 16;
 
 // Adds the rectangle moved by (dx, dy) to the region.
@@ -50,12 +48,9 @@ int32_t Render(RecordHandle record) {
     return 0;
 }
 
-int32_t Entry(int32_t, int32_t selector, RecordHandle record) {
-    return DispatchSelector(selector, record, Render, nullptr, nullptr);
-}
-
 }  // namespace
 
-void RegisterSlidingBands(Ykt::PluginRegistry* registry, uint32_t index) {
-    registry->AddEntry(index, Entry, kDescriptorId);
-}
+constexpr TransitionUnit kSlidingBandsUnit{
+    .descriptorId = descriptor_id::kSlidingBands,
+    .render = Render,
+};

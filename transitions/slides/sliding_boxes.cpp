@@ -6,13 +6,10 @@
 #include "framework/arith.h"
 #include "framework/frame_extent.h"
 #include "framework/number_dialog.h"
-#include "framework/protocol.h"
-#include "framework/registry.h"
 #include "framework/settings.h"
+#include "framework/unit.h"
 
 namespace {
-
-constexpr uint16_t kDescriptorId = 16052;
 
 constexpr NumberDialogSpec kDialog = {
     .templateId = 3400,
@@ -81,12 +78,10 @@ int32_t Render(RecordHandle record) {
     return 0;
 }
 
-int32_t Entry(int32_t, int32_t selector, RecordHandle record) {
-    return DispatchSelector(selector, record, Render, NumberDialog<kDialog>::Setup, nullptr);
-}
-
 }  // namespace
 
-void RegisterSlidingBoxes(Ykt::PluginRegistry* registry, uint32_t index) {
-    registry->AddEntry(index, Entry, kDescriptorId);
-}
+constexpr TransitionUnit kSlidingBoxesUnit{
+    .descriptorId = descriptor_id::kSlidingBoxes,
+    .render = Render,
+    .setup = NumberDialog<kDialog>::Setup,
+};

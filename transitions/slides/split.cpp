@@ -1,8 +1,7 @@
 // Split: the two halves of A slide apart along the middle, uncovering B.
 #include "contract/host/tavl.h"
 #include "framework/arith.h"
-#include "framework/protocol.h"
-#include "framework/registry.h"
+#include "framework/unit.h"
 
 namespace {
 
@@ -34,12 +33,9 @@ int32_t Render(RecordHandle record) {
     return 0;
 }
 
-int32_t Entry(int32_t, int32_t selector, RecordHandle record) {
-    return DispatchSelector(selector, record, Render, nullptr, nullptr);
-}
-
 }  // namespace
 
-void RegisterSplit(Ykt::PluginRegistry* registry, uint32_t index) {
-    registry->AddEntry(index, Entry, 16056);
-}
+constexpr TransitionUnit kSplitUnit{
+    .descriptorId = descriptor_id::kSplit,
+    .render = Render,
+};

@@ -6,13 +6,11 @@
 #include "contract/host/tavl.h"
 #include "framework/cell_quads.h"
 #include "framework/field_dialog.h"
-#include "framework/protocol.h"
-#include "framework/registry.h"
 #include "framework/settings.h"
+#include "framework/unit.h"
 
 namespace {
 
-constexpr uint16_t kDescriptorId = 16063;
 constexpr double kTurn = 6.2831852;  // this constant, not a closer value of 2 pi
 
 // ---- settings: 6 bytes, cells across and down and the spin rate in percent ----
@@ -119,13 +117,10 @@ constexpr DialogSpec kDialog = {
     .refusal = RefusalFocus::kField,
 };
 using Dialog = FieldDialog<kDialog, 3700>;
-
-int32_t Entry(int32_t, int32_t selector, RecordHandle record) {
-    return DispatchSelector(selector, record, Render, Dialog::Setup, nullptr);
-}
-
 }  // namespace
 
-void RegisterSwirl(Ykt::PluginRegistry* registry, uint32_t index) {
-    registry->AddEntry(index, Entry, kDescriptorId);
-}
+constexpr TransitionUnit kSwirlUnit{
+    .descriptorId = descriptor_id::kSwirl,
+    .render = Render,
+    .setup = Dialog::Setup,
+};

@@ -1,14 +1,11 @@
 // Cross Stretch: image A squeezed into a shrinking rectangle while B stretches in beside it.
 #include "contract/host/tavl.h"
 #include "framework/arith.h"
-#include "framework/protocol.h"
-#include "framework/registry.h"
+#include "framework/unit.h"
 
 namespace {
 
-constexpr uint16_t kCrossStretchDescriptor = 16013;
-
-int32_t RenderCrossStretch(RecordHandle record) {
+int32_t Render(RecordHandle record) {
     const TransitionRecord& r = **record;
     const Rect f = (*r.destination)->bounds;
     const bool vertical = r.direction == kTop || r.direction == kBottom;
@@ -38,12 +35,9 @@ int32_t RenderCrossStretch(RecordHandle record) {
     return 0;
 }
 
-int32_t CrossStretchEntry(int32_t, int32_t selector, RecordHandle record) {
-    return DispatchSelector(selector, record, RenderCrossStretch, nullptr, nullptr);
-}
-
 }  // namespace
 
-void RegisterCrossStretch(Ykt::PluginRegistry* registry, uint32_t index) {
-    registry->AddEntry(index, CrossStretchEntry, kCrossStretchDescriptor);
-}
+constexpr TransitionUnit kCrossStretchUnit{
+    .descriptorId = descriptor_id::kCrossStretch,
+    .render = Render,
+};

@@ -2,12 +2,9 @@
 #include "contract/host/tavl.h"
 #include "framework/arith.h"
 #include "framework/frame_extent.h"
-#include "framework/protocol.h"
-#include "framework/registry.h"
+#include "framework/unit.h"
 
 namespace {
-
-constexpr uint16_t kStretchDescriptor = 16057;
 
 // The rectangle B is scaled into, by the edge or corner it grows from; the top-left corner is the
 // default.
@@ -32,7 +29,7 @@ Rect StretchTarget(const Rect& f, uint8_t direction, int16_t w, int16_t h) {
     }
 }
 
-int32_t RenderStretch(RecordHandle record) {
+int32_t Render(RecordHandle record) {
     const TransitionRecord& r = **record;
     const Rect frame = (*r.destination)->bounds;
     const double t = ProgressD(r);
@@ -44,12 +41,9 @@ int32_t RenderStretch(RecordHandle record) {
     return 0;
 }
 
-int32_t StretchEntry(int32_t, int32_t selector, RecordHandle record) {
-    return DispatchSelector(selector, record, RenderStretch, nullptr, nullptr);
-}
-
 }  // namespace
 
-void RegisterStretch(Ykt::PluginRegistry* registry, uint32_t index) {
-    registry->AddEntry(index, StretchEntry, kStretchDescriptor);
-}
+constexpr TransitionUnit kStretchUnit{
+    .descriptorId = descriptor_id::kStretch,
+    .render = Render,
+};

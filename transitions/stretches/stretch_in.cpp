@@ -6,13 +6,10 @@
 #include "framework/arith.h"
 #include "framework/frame_extent.h"
 #include "framework/number_dialog.h"
-#include "framework/protocol.h"
-#include "framework/registry.h"
 #include "framework/settings.h"
+#include "framework/unit.h"
 
 namespace {
-
-constexpr uint16_t kDescriptorId = 16058;
 
 // ---- settings: the number of bands, 2 bytes (stored unsigned, used as signed 16-bit) ----
 constexpr NumberDialogSpec kDialog = {
@@ -94,12 +91,10 @@ int32_t Render(RecordHandle record) {
     return 0;
 }
 
-int32_t Entry(int32_t, int32_t selector, RecordHandle record) {
-    return DispatchSelector(selector, record, Render, NumberDialog<kDialog>::Setup, nullptr);
-}
-
 }  // namespace
 
-void RegisterStretchIn(Ykt::PluginRegistry* registry, uint32_t index) {
-    registry->AddEntry(index, Entry, kDescriptorId);
-}
+constexpr TransitionUnit kStretchInUnit{
+    .descriptorId = descriptor_id::kStretchIn,
+    .render = Render,
+    .setup = NumberDialog<kDialog>::Setup,
+};

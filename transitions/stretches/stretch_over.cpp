@@ -2,12 +2,10 @@
 #include "contract/host/tavl.h"
 #include "contract/host/utility.h"
 #include "framework/arith.h"
-#include "framework/protocol.h"
-#include "framework/registry.h"
+#include "framework/unit.h"
 
 namespace {
 
-constexpr uint16_t kStretchOverDescriptor = 16059;
 constexpr int32_t kFixedTwo = 0x20000;
 
 // The quad B is drawn onto, in 16.16: a line through the middle at part 0, the frame at the end.
@@ -43,7 +41,7 @@ FixedQuad StretchOverQuad(const Rect& f, uint8_t direction, int32_t part, int32_
     return FixedQuad{{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}};
 }
 
-int32_t RenderStretchOver(RecordHandle record) {
+int32_t Render(RecordHandle record) {
     const TransitionRecord& r = **record;
     const Rect frame = (*r.destination)->bounds;
     const FixedQuad quad = StretchOverQuad(frame, r.direction, r.part, r.total);
@@ -52,12 +50,9 @@ int32_t RenderStretchOver(RecordHandle record) {
     return 0;
 }
 
-int32_t StretchOverEntry(int32_t, int32_t selector, RecordHandle record) {
-    return DispatchSelector(selector, record, RenderStretchOver, nullptr, nullptr);
-}
-
 }  // namespace
 
-void RegisterStretchOver(Ykt::PluginRegistry* registry, uint32_t index) {
-    registry->AddEntry(index, StretchOverEntry, kStretchOverDescriptor);
-}
+constexpr TransitionUnit kStretchOverUnit{
+    .descriptorId = descriptor_id::kStretchOver,
+    .render = Render,
+};

@@ -4,11 +4,10 @@
 #include "framework/arith.h"
 #include "framework/frame_extent.h"
 #include "framework/number_dialog.h"
-#include "framework/protocol.h"
-#include "framework/registry.h"
 #include "framework/settings.h"
 #include "framework/shapes/host_block.h"
 #include "framework/shapes/shape_region.h"
+#include "framework/unit.h"
 
 namespace {
 
@@ -141,12 +140,11 @@ int32_t Render(RecordHandle record) {
     return 0;
 }
 
-int32_t Entry(int32_t, int32_t selector, RecordHandle record) {
-    return DispatchSelector(selector, record, Render, NumberDialog<kDialog>::Setup, &kTwelveFormats);
-}
-
 }  // namespace
 
-void RegisterBandWipe(Ykt::PluginRegistry* registry, uint32_t index) {
-    registry->AddEntry(index, Entry, 16003);
-}
+constexpr TransitionUnit kBandWipeUnit{
+    .descriptorId = descriptor_id::kBandWipe,
+    .render = Render,
+    .setup = NumberDialog<kDialog>::Setup,
+    .formats = &kTwelveFormats,
+};

@@ -7,13 +7,10 @@
 #include "framework/block_grid.h"
 #include "framework/frame_extent.h"
 #include "framework/grid_dialog.h"
-#include "framework/protocol.h"
-#include "framework/registry.h"
 #include "framework/shapes/shape_region.h"
+#include "framework/unit.h"
 
 namespace {
-
-constexpr uint16_t kDescriptorId = 16009;
 
 constexpr GridDialogSpec kDialog = {
     .templateId = 2200,
@@ -63,12 +60,11 @@ int32_t Render(RecordHandle record) {
     return 0;
 }
 
-int32_t Entry(int32_t, int32_t selector, RecordHandle record) {
-    return DispatchSelector(selector, record, Render, GridDialog<kDialog>::Setup, &kTwelveFormats);
-}
-
 }  // namespace
 
-void RegisterCheckerBoard(Ykt::PluginRegistry* registry, uint32_t index) {
-    registry->AddEntry(index, Entry, kDescriptorId);
-}
+constexpr TransitionUnit kCheckerBoardUnit{
+    .descriptorId = descriptor_id::kCheckerBoard,
+    .render = Render,
+    .setup = GridDialog<kDialog>::Setup,
+    .formats = &kTwelveFormats,
+};

@@ -7,14 +7,11 @@
 #include "framework/block_grid.h"
 #include "framework/frame_extent.h"
 #include "framework/grid_dialog.h"
-#include "framework/protocol.h"
-#include "framework/registry.h"
 #include "framework/shapes/mask_composite.h"
 #include "framework/shapes/mask_raster.h"
+#include "framework/unit.h"
 
 namespace {
-
-constexpr uint16_t kDescriptorId = 16010;
 
 constexpr GridDialogSpec kDialog = {
     .templateId = 2300,
@@ -101,12 +98,11 @@ int32_t Render(RecordHandle record) {
     return 0;
 }
 
-int32_t Entry(int32_t, int32_t selector, RecordHandle record) {
-    return DispatchSelector(selector, record, Render, GridDialog<kDialog>::Setup, &kTwelveFormats);
-}
-
 }  // namespace
 
-void RegisterCheckerWipe(Ykt::PluginRegistry* registry, uint32_t index) {
-    registry->AddEntry(index, Entry, kDescriptorId);
-}
+constexpr TransitionUnit kCheckerWipeUnit{
+    .descriptorId = descriptor_id::kCheckerWipe,
+    .render = Render,
+    .setup = GridDialog<kDialog>::Setup,
+    .formats = &kTwelveFormats,
+};

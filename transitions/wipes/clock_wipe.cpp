@@ -1,12 +1,10 @@
 // Clock Wipe: a sector about the frame centre sweeps once around to reveal B.
 #include "contract/host/tavl.h"
 #include "framework/angle_arc.h"
-#include "framework/protocol.h"
-#include "framework/registry.h"
+#include "framework/unit.h"
 
 namespace {
 
-constexpr uint16_t kDescriptorId = 16011;
 constexpr uint16_t kSineTable = 2350, kCosineTable = 2351;
 LookupTableSlot g_tables(kSineTable, kCosineTable);
 
@@ -35,12 +33,10 @@ int32_t Render(RecordHandle record) {
     return 0;
 }
 
-int32_t Entry(int32_t, int32_t selector, RecordHandle record) {
-    return DispatchSelector(selector, record, Render, nullptr, &kTwelveFormats);
-}
-
 }  // namespace
 
-void RegisterClockWipe(Ykt::PluginRegistry* registry, uint32_t index) {
-    registry->AddEntry(index, Entry, kDescriptorId);
-}
+constexpr TransitionUnit kClockWipeUnit{
+    .descriptorId = descriptor_id::kClockWipe,
+    .render = Render,
+    .formats = &kTwelveFormats,
+};

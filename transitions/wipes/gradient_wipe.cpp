@@ -13,13 +13,11 @@
 #include "framework/dialog.h"
 #include "framework/frame_extent.h"
 #include "framework/gradient_mask.h"
-#include "framework/protocol.h"
-#include "framework/registry.h"
 #include "framework/resources.h"
+#include "framework/unit.h"
 
 namespace {
 
-constexpr uint16_t kDescriptorId = 16025;
 constexpr uint32_t kBlendFormat = 2309;  // the renderer's V U Y A, 32-bit float each
 constexpr uint32_t kMaskFormat = FourCC("VUya");
 constexpr uint16_t kFieldLower = 0x0100, kFieldUpper = 0x0200;
@@ -302,12 +300,11 @@ int32_t Render(RecordHandle record) {
     return 0;
 }
 
-int32_t Entry(int32_t, int32_t selector, RecordHandle record) {
-    return DispatchSelector(selector, record, Render, Setup, &kTwelveFormats);
-}
-
 }  // namespace
 
-void RegisterGradientWipe(Ykt::PluginRegistry* registry, uint32_t index) {
-    registry->AddEntry(index, Entry, kDescriptorId);
-}
+constexpr TransitionUnit kGradientWipeUnit{
+    .descriptorId = descriptor_id::kGradientWipe,
+    .render = Render,
+    .setup = Setup,
+    .formats = &kTwelveFormats,
+};

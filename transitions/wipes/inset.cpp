@@ -2,8 +2,7 @@
 #include "contract/host/tavl.h"
 #include "framework/arith.h"
 #include "framework/frame_extent.h"
-#include "framework/protocol.h"
-#include "framework/registry.h"
+#include "framework/unit.h"
 
 namespace {
 
@@ -37,12 +36,10 @@ int32_t Render(RecordHandle record) {
     return 0;
 }
 
-int32_t Entry(int32_t, int32_t selector, RecordHandle record) {
-    return DispatchSelector(selector, record, Render, nullptr, &kTwelveFormats);
-}
-
 }  // namespace
 
-void RegisterInset(Ykt::PluginRegistry* registry, uint32_t index) {
-    registry->AddEntry(index, Entry, 16027);
-}
+constexpr TransitionUnit kInsetUnit{
+    .descriptorId = descriptor_id::kInset,
+    .render = Render,
+    .formats = &kTwelveFormats,
+};

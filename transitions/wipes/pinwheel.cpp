@@ -3,16 +3,14 @@
 #include "framework/angle_arc.h"
 #include "framework/field_dialog.h"
 #include "framework/frame_extent.h"
-#include "framework/protocol.h"
-#include "framework/registry.h"
 #include "framework/settings.h"
 #include "framework/shapes/host_block.h"
 #include "framework/shapes/mask_composite.h"
 #include "framework/shapes/mask_raster.h"
+#include "framework/unit.h"
 
 namespace {
 
-constexpr uint16_t kDescriptorId = 16042;
 constexpr uint16_t kSineTable = 3050, kCosineTable = 3051;
 LookupTableSlot g_tables(kSineTable, kCosineTable);
 
@@ -85,13 +83,11 @@ constexpr DialogSpec kDialog = {
     .placement = DialogPlacement::kScreen,
 };
 using Dialog = FieldDialog<kDialog, kDialogTemplate>;
-
-int32_t Entry(int32_t, int32_t selector, RecordHandle record) {
-    return DispatchSelector(selector, record, Render, Dialog::Setup, &kTwelveFormats);
-}
-
 }  // namespace
 
-void RegisterPinwheel(Ykt::PluginRegistry* registry, uint32_t index) {
-    registry->AddEntry(index, Entry, kDescriptorId);
-}
+constexpr TransitionUnit kPinwheelUnit{
+    .descriptorId = descriptor_id::kPinwheel,
+    .render = Render,
+    .setup = Dialog::Setup,
+    .formats = &kTwelveFormats,
+};

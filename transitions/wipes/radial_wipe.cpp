@@ -4,13 +4,10 @@
 #include "contract/host/utility.h"
 #include "framework/arith.h"
 #include "framework/frame_extent.h"
-#include "framework/protocol.h"
-#include "framework/registry.h"
 #include "framework/shapes/shape_region.h"
+#include "framework/unit.h"
 
 namespace {
-
-constexpr uint16_t kDescriptorId = 16044;
 
 // The outline for the pivot corner: the line's far end has travelled d along the two edges
 // opposite the pivot, first the one of length `first`.
@@ -56,12 +53,10 @@ int32_t Render(RecordHandle record) {
     return 0;
 }
 
-int32_t Entry(int32_t, int32_t selector, RecordHandle record) {
-    return DispatchSelector(selector, record, Render, nullptr, &kTwelveFormats);
-}
-
 }  // namespace
 
-void RegisterRadialWipe(Ykt::PluginRegistry* registry, uint32_t index) {
-    registry->AddEntry(index, Entry, kDescriptorId);
-}
+constexpr TransitionUnit kRadialWipeUnit{
+    .descriptorId = descriptor_id::kRadialWipe,
+    .render = Render,
+    .formats = &kTwelveFormats,
+};

@@ -5,13 +5,11 @@
 #include "framework/block_grid.h"
 #include "framework/frame_extent.h"
 #include "framework/grid_dialog.h"
-#include "framework/protocol.h"
-#include "framework/registry.h"
 #include "framework/shapes/shape_region.h"
+#include "framework/unit.h"
 
 namespace {
 
-constexpr uint16_t kDescriptorId = 16045;
 constexpr GridDialogSpec kDialog = {
     .templateId = 3100,
     .defaults = {.across = 20, .down = 15},
@@ -62,12 +60,11 @@ int32_t Render(RecordHandle record) {
     return 0;
 }
 
-int32_t Entry(int32_t, int32_t selector, RecordHandle record) {
-    return DispatchSelector(selector, record, Render, GridDialog<kDialog>::Setup, &kTwelveFormats);
-}
-
 }  // namespace
 
-void RegisterRandomBlocks(Ykt::PluginRegistry* registry, uint32_t index) {
-    registry->AddEntry(index, Entry, kDescriptorId);
-}
+constexpr TransitionUnit kRandomBlocksUnit{
+    .descriptorId = descriptor_id::kRandomBlocks,
+    .render = Render,
+    .setup = GridDialog<kDialog>::Setup,
+    .formats = &kTwelveFormats,
+};

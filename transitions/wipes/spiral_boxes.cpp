@@ -4,13 +4,10 @@
 #include "framework/block_grid.h"
 #include "framework/frame_extent.h"
 #include "framework/grid_dialog.h"
-#include "framework/protocol.h"
-#include "framework/registry.h"
 #include "framework/shapes/host_block.h"
+#include "framework/unit.h"
 
 namespace {
-
-constexpr uint16_t kDescriptorId = 16055;
 
 constexpr GridDialogSpec kDialog = {
     .templateId = 3500,
@@ -65,12 +62,11 @@ int32_t Render(RecordHandle record) {
     return 0;
 }
 
-int32_t Entry(int32_t, int32_t selector, RecordHandle record) {
-    return DispatchSelector(selector, record, Render, GridDialog<kDialog>::Setup, &kTwelveFormats);
-}
-
 }  // namespace
 
-void RegisterSpiralBoxes(Ykt::PluginRegistry* registry, uint32_t index) {
-    registry->AddEntry(index, Entry, kDescriptorId);
-}
+constexpr TransitionUnit kSpiralBoxesUnit{
+    .descriptorId = descriptor_id::kSpiralBoxes,
+    .render = Render,
+    .setup = GridDialog<kDialog>::Setup,
+    .formats = &kTwelveFormats,
+};

@@ -3,9 +3,8 @@
 #include "framework/arith.h"
 #include "framework/frame_extent.h"
 #include "framework/number_dialog.h"
-#include "framework/protocol.h"
-#include "framework/registry.h"
 #include "framework/settings.h"
+#include "framework/unit.h"
 
 namespace {
 
@@ -69,12 +68,11 @@ int32_t Render(RecordHandle record) {
     return 0;
 }
 
-int32_t Entry(int32_t, int32_t selector, RecordHandle record) {
-    return DispatchSelector(selector, record, Render, NumberDialog<kDialog>::Setup, &kTwelveFormats);
-}
-
 }  // namespace
 
-void RegisterVenetianBlinds(Ykt::PluginRegistry* registry, uint32_t index) {
-    registry->AddEntry(index, Entry, 16068);
-}
+constexpr TransitionUnit kVenetianBlindsUnit{
+    .descriptorId = descriptor_id::kVenetianBlinds,
+    .render = Render,
+    .setup = NumberDialog<kDialog>::Setup,
+    .formats = &kTwelveFormats,
+};

@@ -1,12 +1,10 @@
 // Wedge Wipe: a sector about the frame centre opens symmetrically about one direction.
 #include "contract/host/tavl.h"
 #include "framework/angle_arc.h"
-#include "framework/protocol.h"
-#include "framework/registry.h"
+#include "framework/unit.h"
 
 namespace {
 
-constexpr uint16_t kDescriptorId = 16069;
 constexpr uint16_t kSineTable = 3850, kCosineTable = 3851;
 LookupTableSlot g_tables(kSineTable, kCosineTable);
 
@@ -35,12 +33,10 @@ int32_t Render(RecordHandle record) {
     return 0;
 }
 
-int32_t Entry(int32_t, int32_t selector, RecordHandle record) {
-    return DispatchSelector(selector, record, Render, nullptr, &kTwelveFormats);
-}
-
 }  // namespace
 
-void RegisterWedgeWipe(Ykt::PluginRegistry* registry, uint32_t index) {
-    registry->AddEntry(index, Entry, kDescriptorId);
-}
+constexpr TransitionUnit kWedgeWipeUnit{
+    .descriptorId = descriptor_id::kWedgeWipe,
+    .render = Render,
+    .formats = &kTwelveFormats,
+};

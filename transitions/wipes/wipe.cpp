@@ -3,8 +3,7 @@
 #include "contract/shapes/vertex_list.h"
 #include "framework/arith.h"
 #include "framework/frame_extent.h"
-#include "framework/protocol.h"
-#include "framework/registry.h"
+#include "framework/unit.h"
 
 namespace {
 
@@ -60,12 +59,10 @@ int32_t Render(RecordHandle record) {
     return 0;
 }
 
-int32_t Entry(int32_t, int32_t selector, RecordHandle record) {
-    return DispatchSelector(selector, record, Render, nullptr, &kFiveFormats);
-}
-
 }  // namespace
 
-void RegisterWipe(Ykt::PluginRegistry* registry, uint32_t index) {
-    registry->AddEntry(index, Entry, 16070);
-}
+constexpr TransitionUnit kWipeUnit{
+    .descriptorId = descriptor_id::kWipe,
+    .render = Render,
+    .formats = &kFiveFormats,
+};

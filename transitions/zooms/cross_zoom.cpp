@@ -2,12 +2,9 @@
 #include "contract/host/tavl.h"
 #include "framework/arith.h"
 #include "framework/frame_extent.h"
-#include "framework/protocol.h"
-#include "framework/registry.h"
+#include "framework/unit.h"
 
 namespace {
-
-constexpr uint16_t kCrossZoomDescriptor = 16014;
 
 FixedQuad QuadOfRect(const Rect& r) {
     return FixedQuad{{{ToFixed(r.left), ToFixed(r.top)},
@@ -43,7 +40,7 @@ int32_t Toward(int32_t from, int32_t to, int32_t t, int32_t half) {
     return hold32(int64_t(from) + int64_t(hold32(int64_t(to) - from)) * t / half);
 }
 
-int32_t RenderCrossZoom(RecordHandle record) {
+int32_t Render(RecordHandle record) {
     const TransitionRecord& r = **record;
     int32_t half = r.total / 2;
     if (half < 1) half = 1;
@@ -63,12 +60,9 @@ int32_t RenderCrossZoom(RecordHandle record) {
     return 0;
 }
 
-int32_t CrossZoomEntry(int32_t, int32_t selector, RecordHandle record) {
-    return DispatchSelector(selector, record, RenderCrossZoom, nullptr, nullptr);
-}
-
 }  // namespace
 
-void RegisterCrossZoom(Ykt::PluginRegistry* registry, uint32_t index) {
-    registry->AddEntry(index, CrossZoomEntry, kCrossZoomDescriptor);
-}
+constexpr TransitionUnit kCrossZoomUnit{
+    .descriptorId = descriptor_id::kCrossZoom,
+    .render = Render,
+};

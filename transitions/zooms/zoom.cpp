@@ -1,16 +1,13 @@
 // Zoom: image B grows out of the start point until it covers the frame, over image A.
 #include "contract/host/tavl.h"
 #include "framework/arith.h"
-#include "framework/protocol.h"
-#include "framework/registry.h"
 #include "framework/shapes/shape_region.h"
+#include "framework/unit.h"
 #include "framework/zoom_rect.h"
 
 namespace {
 
-constexpr uint16_t kZoomDescriptor = 16072;
-
-int32_t RenderZoom(RecordHandle record) {
+int32_t Render(RecordHandle record) {
     const TransitionRecord& r = **record;
     const double p = ProgressD(r);
     const Rect frame = (*r.destination)->bounds;
@@ -31,12 +28,9 @@ int32_t RenderZoom(RecordHandle record) {
     return 0;
 }
 
-int32_t ZoomEntry(int32_t, int32_t selector, RecordHandle record) {
-    return DispatchSelector(selector, record, RenderZoom, nullptr, nullptr);
-}
-
 }  // namespace
 
-void RegisterZoom(Ykt::PluginRegistry* registry, uint32_t index) {
-    registry->AddEntry(index, ZoomEntry, kZoomDescriptor);
-}
+constexpr TransitionUnit kZoomUnit{
+    .descriptorId = descriptor_id::kZoom,
+    .render = Render,
+};

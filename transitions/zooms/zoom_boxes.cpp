@@ -6,13 +6,10 @@
 #include "framework/arith.h"
 #include "framework/dialog.h"
 #include "framework/preview.h"
-#include "framework/protocol.h"
-#include "framework/registry.h"
 #include "framework/settings.h"
+#include "framework/unit.h"
 
 namespace {
-
-constexpr uint16_t kDescriptorId = 16073;
 
 // ---- settings: 4 bytes, boxes across and down ----
 struct ZoomBoxesSettings {
@@ -140,12 +137,10 @@ int32_t Setup(RecordHandle record) {
     return RunSettingsDialog(record, 4000, DialogProc, g_dialogRecord);
 }
 
-int32_t Entry(int32_t, int32_t selector, RecordHandle record) {
-    return DispatchSelector(selector, record, Render, Setup, nullptr);
-}
-
 }  // namespace
 
-void RegisterZoomBoxes(Ykt::PluginRegistry* registry, uint32_t index) {
-    registry->AddEntry(index, Entry, kDescriptorId);
-}
+constexpr TransitionUnit kZoomBoxesUnit{
+    .descriptorId = descriptor_id::kZoomBoxes,
+    .render = Render,
+    .setup = Setup,
+};

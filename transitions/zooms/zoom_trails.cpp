@@ -2,14 +2,12 @@
 // second half the trail lies over B and vanishes from its large end.
 #include "contract/host/tavl.h"
 #include "framework/field_dialog.h"
-#include "framework/protocol.h"
-#include "framework/registry.h"
 #include "framework/settings.h"
+#include "framework/unit.h"
 #include "framework/zoom_rect.h"
 
 namespace {
 
-constexpr uint16_t kDescriptorId = 16074;
 constexpr int16_t kDefaultTrails = 10;
 
 // Visits k = total - q, total - 2q, ... while keep(k), as the copies are drawn: largest first.
@@ -77,13 +75,10 @@ constexpr DialogSpec kDialog = {
     .placement = DialogPlacement::kScreen,
 };
 using Dialog = FieldDialog<kDialog, 4100>;
-
-int32_t Entry(int32_t, int32_t selector, RecordHandle record) {
-    return DispatchSelector(selector, record, Render, Dialog::Setup, nullptr);
-}
-
 }  // namespace
 
-void RegisterZoomTrails(Ykt::PluginRegistry* registry, uint32_t index) {
-    registry->AddEntry(index, Entry, kDescriptorId);
-}
+constexpr TransitionUnit kZoomTrailsUnit{
+    .descriptorId = descriptor_id::kZoomTrails,
+    .render = Render,
+    .setup = Dialog::Setup,
+};

@@ -1,0 +1,364 @@
+// The quad warp's sampling: the source as a pyramid of box-filtered levels (level 0 the source
+// itself, each further level the 2 x 2 average of the one before), bilinear samples within a
+// level, and trilinear samples between the two levels about a destination pixel's footprint;
+// the packed 8-bit forms of the same arithmetic for the fast path.
+#pragma once
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "host/warp_geometry.h"
+
+namespace warp {
+
+template <class T>
+constexpr float ChannelMax() {
+    if constexpr (std::is_same_v<T, uint8_t>)
+        return 255.0f;
+    else if constexpr (std::is_same_v<T, uint16_t>)
+        return 65535.0f;
+    else
+        return 0.0f;  // float channels are not clamped
+}
+
+template <class T>
+T StoreChannel(float v) {
+    if constexpr (std::is_same_v<T, float>) {
+        return v;
+    } else {
+        v += 0.5f;
+        v = v > 0.0f ? v : 0.0f;
+        return T(v < ChannelMax<T>() ? v : ChannelMax<T>());
+    }
+}
+
+// One level of the sampling pyramid: four channels of T per pixel.
+template <class T>
+struct Level {
+    const uint8_t* base = nullptr;  // top row
+    ptrdiff_t step = 0;             // bytes between rows
+    int w = 0, h = 0;
+    std::vector<T> owned;  // storage of levels built here
+    const T* Px(int x, int y) const { return reinterpret_cast<const T*>(base + y * step) + 4 * x; }
+};
+
+// The 2 x 2 average of four 8-bit pixels, (sum + 2) >> 2 per channel, two channels per lane pair.
+inline uint32_t Average4(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
+    const uint32_t m = 0x00FF00FF;
+    const uint32_t rb = (a & m) + (b & m) + (c & m) + (d & m) + 0x00020002;
+    const uint32_t ga =
+        ((a >> 8) & m) + ((b >> 8) & m) + ((c >> 8) & m) + ((d >> 8) & m) + 0x00020002;
+    return ((rb >> 2) & m) | (((ga >> 2) & m) << 8);
+}
+
+template <class T>
+void BuildLevel(const Level<T>& from, Level<T>& to) {
+    to.w = (from.w + 1) / 2;
+    to.h = (from.h + 1) / 2;
+    to.owned.resize(size_t(to.w) * size_t(to.h) * 4);
+    to.step = ptrdiff_t(to.w) * 4 * ptrdiff_t(sizeof(T));
+    to.base = reinterpret_cast<const uint8_t*>(to.owned.data());
+    T* out = to.owned.data();
+    if constexpr (std::is_same_v<T, uint8_t>) {
+        // Same sums as below, four channels at a time.
+        for (int y = 0; y < to.h; ++y) {
+            const uint8_t* ra = from.base + ptrdiff_t(2 * y) * from.step;
+            const uint8_t* rb = from.base + ptrdiff_t(std::min(2 * y + 1, from.h - 1)) * from.step;
+            int x = 0;
+#if defined(__SSE2__)
+            // Two level pixels at a time from four whole source pairs, the same sums in 16-bit
+            // lanes.
+            const __m128i zero = _mm_setzero_si128(), two = _mm_set1_epi16(2);
+            for (; 2 * x + 3 < from.w; x += 2, out += 8) {
+                const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ra + 8 * x));
+                const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rb + 8 * x));
+                const __m128i lo =
+                    _mm_add_epi16(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero));
+                const __m128i hi =
+                    _mm_add_epi16(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero));
+                __m128i sum = _mm_add_epi16(_mm_unpacklo_epi64(lo, hi), _mm_unpackhi_epi64(lo, hi));
+                sum = _mm_srli_epi16(_mm_add_epi16(sum, two), 2);
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(sum, zero));
+            }
+#endif
+            for (; x < to.w; ++x, out += 4) {
+                const ptrdiff_t xa = 8 * ptrdiff_t(x),
+                                xb = 4 * ptrdiff_t(std::min(2 * x + 1, from.w - 1));
+                uint32_t a, b, c, d;
+                std::memcpy(&a, ra + xa, 4), std::memcpy(&b, ra + xb, 4);
+                std::memcpy(&c, rb + xa, 4), std::memcpy(&d, rb + xb, 4);
+                const uint32_t v = Average4(a, b, c, d);
+                std::memcpy(out, &v, 4);
+            }
+        }
+        return;
+    }
+    for (int y = 0; y < to.h; ++y) {
+        const int ya = 2 * y, yb = std::min(2 * y + 1, from.h - 1);
+        for (int x = 0; x < to.w; ++x) {
+            const int xa = 2 * x, xb = std::min(2 * x + 1, from.w - 1);
+            const T* p00 = from.Px(xa, ya);
+            const T* p10 = from.Px(xb, ya);
+            const T* p01 = from.Px(xa, yb);
+            const T* p11 = from.Px(xb, yb);
+            for (int k = 0; k < 4; ++k) {
+                if constexpr (std::is_same_v<T, float>) {
+                    *out++ = (p00[k] + p10[k] + p01[k] + p11[k]) * 0.25f;
+                } else {
+                    *out++ = T((unsigned(p00[k]) + p10[k] + p01[k] + p11[k] + 2) >> 2);
+                }
+            }
+        }
+    }
+}
+
+// Bilinear sample at level coordinates (pixel centres at integers), clamped to the level.
+template <class T>
+void SampleBilinear(const Level<T>& l, float u, float v, float out[4]) {
+    u = u > 0.0f ? u : 0.0f;
+    u = u < float(l.w - 1) ? u : float(l.w - 1);
+    v = v > 0.0f ? v : 0.0f;
+    v = v < float(l.h - 1) ? v : float(l.h - 1);
+    const int x0 = int(u), y0 = int(v);
+    const float fx = u - float(x0), fy = v - float(y0);
+    const int x1 = std::min(x0 + 1, l.w - 1), y1 = std::min(y0 + 1, l.h - 1);
+    const T* a = l.Px(x0, y0);
+    const T* b = l.Px(x1, y0);
+    const T* c = l.Px(x0, y1);
+    const T* d = l.Px(x1, y1);
+    for (int k = 0; k < 4; ++k) {
+        const float top = float(a[k]) + (float(b[k]) - float(a[k])) * fx;
+        const float bottom = float(c[k]) + (float(d[k]) - float(c[k])) * fx;
+        out[k] = top + (bottom - top) * fy;
+    }
+}
+
+// log2 approximated from the float's exponent and mantissa (exact at powers of two).
+inline float FastLog2(float x) {
+    uint32_t bits;
+    std::memcpy(&bits, &x, 4);
+    const int e = int((bits >> 23) & 255) - 127;
+    return float(e) + float(bits & 0x7fffff) * (1.0f / 8388608.0f);
+}
+
+template <class T>
+struct Source {
+    std::vector<Level<T>> levels;  // level 0 views the source region; others are box-filtered
+    double ox = 0, oy = 0;         // region origin in source pixels
+};
+
+// Where a destination pixel centre samples the source: region coordinates and pyramid level.
+struct Spot {
+    double u, v;  // source pixels from the region's origin
+    float level;  // 0 for level 0 only, else log2 of the footprint
+};
+
+template <class T>
+struct Drawer {
+    const Source<T>* src;
+    const Piece* piece;
+    bool minify;
+
+    // With kLevel false the level is left 0 (for points whose footprint is not used).
+    template <bool kLevel = true>
+    Spot Locate(double dx, double dy) const {
+        const auto& m = piece->MapAt(dx, dy).m;
+        const double U = m[0][0] * dx + m[0][1] * dy + m[0][2];
+        const double V = m[1][0] * dx + m[1][1] * dy + m[1][2];
+        const double W = m[2][0] * dx + m[2][1] * dy + m[2][2];
+        const double inv = 1.0 / W;
+        // Far-off or undefined points are clamped before any conversion.
+        Spot s{ClampD(U * inv - src->ox, -1.0, 1e7), ClampD(V * inv - src->oy, -1.0, 1e7), 0.0f};
+        if (kLevel && minify) {
+            // Footprint: the longer of the two derivative vectors of the inverse map.
+            const double ux = (m[0][0] - U * inv * m[2][0]) * inv;
+            const double vx = (m[1][0] - V * inv * m[2][0]) * inv;
+            const double uy = (m[0][1] - U * inv * m[2][1]) * inv;
+            const double vy = (m[1][1] - V * inv * m[2][1]) * inv;
+            const double rho2 = std::max(ux * ux + vx * vx, uy * uy + vy * vy);
+            if (rho2 > 1.0 && rho2 < 1e30) s.level = 0.5f * FastLog2(float(rho2));
+        }
+        return s;
+    }
+
+    // Trilinear between the two levels about the footprint; bilinear at level 0 when magnifying.
+    template <class Sampler, class Out>
+    void Trilinear(const Spot& s, Sampler sample, Out (&out)[4]) const {
+        const int top = int(src->levels.size()) - 1;
+        if (s.level <= 0.0f || top == 0) {
+            sample(src->levels[0], s.u - 0.5, s.v - 0.5, out);
+            return;
+        }
+        const int l0 = std::min(int(s.level), top);
+        const float frac = l0 == top ? 0.0f : s.level - float(l0);
+        const double scale0 = 1.0 / double(1 << l0);
+        sample(src->levels[size_t(l0)], s.u * scale0 - 0.5, s.v * scale0 - 0.5, out);
+        if (frac > 0.0f) {
+            Out next[4];
+            sample(src->levels[size_t(l0 + 1)], s.u * scale0 * 0.5 - 0.5, s.v * scale0 * 0.5 - 0.5,
+                   next);
+            for (int k = 0; k < 4; ++k) out[k] += (next[k] - out[k]) * frac;
+        }
+    }
+
+    void Sample(double dx, double dy, float out[4]) const {
+        const Spot s = Locate(dx, dy);
+        float(&o)[4] = *reinterpret_cast<float(*)[4]>(out);
+        Trilinear(
+            s,
+            [](const Level<T>& l, double u, double v, float(&r)[4]) {
+                SampleBilinear(l, float(u), float(v), r);
+            },
+            o);
+    }
+};
+
+// Two 8-bit channels per 32-bit lane pair: (a * (256 - w) + b * w + 128) >> 8, w in 0 .. 256.
+inline uint32_t LerpPacked(uint32_t a, uint32_t b, uint32_t w) {
+    const uint32_t rbA = a & 0x00FF00FF, gaA = (a >> 8) & 0x00FF00FF;
+    const uint32_t rbB = b & 0x00FF00FF, gaB = (b >> 8) & 0x00FF00FF;
+    const uint32_t rb = ((rbA * (256 - w) + rbB * w + 0x00800080) >> 8) & 0x00FF00FF;
+    const uint32_t ga = ((gaA * (256 - w) + gaB * w + 0x00800080) >> 8) & 0x00FF00FF;
+    return rb | (ga << 8);
+}
+
+inline uint32_t Load32(const uint8_t* p) {
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+
+// A source position in 1/65536 pixel, clamped so that it still fits 32 bits in 1/256 pixel.
+inline int64_t Sub65536(double v) {
+    return int64_t(std::floor(ClampD(v * 65536.0, -65536.0 * 2, 65536.0 * 4e6) + 0.5));
+}
+
+#if defined(__SSE2__)
+// For weight f: four lanes of 256 - f, then four of f (the two pixels of a pair).
+struct LerpWeights {
+    alignas(16) int16_t w[256][8];
+    constexpr LerpWeights() : w{} {
+        for (int f = 0; f < 256; ++f)
+            for (int k = 0; k < 4; ++k) w[f][k] = int16_t(256 - f), w[f][k + 4] = int16_t(f);
+    }
+};
+inline constexpr LerpWeights kLerpWeights;
+#endif
+
+// One pyramid level as the fast path reads it, held in locals so stores do not force reloads.
+struct PackedLevel {
+    const uint8_t* base;
+    ptrdiff_t step;
+    int32_t w, h, maxU, maxV;
+    explicit PackedLevel(const Level<uint8_t>& l)
+        : base(l.base),
+          step(l.step),
+          w(l.w),
+          h(l.h),
+          maxU((l.w - 1) * 256),
+          maxV((l.h - 1) * 256) {}
+    // Bilinear at 1/256-pixel coordinates (pixel centres at multiples of 256), clamped; without
+    // clamping only for positions that Inside vouched for.
+    template <bool kClamp = true>
+    uint32_t Sample(int32_t ui, int32_t vi) const {
+        if constexpr (kClamp) {
+            ui = ui < 0 ? 0 : ui > maxU ? maxU : ui;
+            vi = vi < 0 ? 0 : vi > maxV ? maxV : vi;
+        }
+        const int x0 = ui >> 8, y0 = vi >> 8;
+        const ptrdiff_t dx = !kClamp || x0 + 1 < w ? 4 : 0;
+        const ptrdiff_t dy = !kClamp || y0 + 1 < h ? step : 0;
+        const uint8_t* p = base + ptrdiff_t(y0) * step + 4 * ptrdiff_t(x0);
+        const uint32_t fx = uint32_t(ui & 255), fy = uint32_t(vi & 255);
+#if defined(__SSE2__)
+        // The same arithmetic as LerpPacked, four channels at once in 16-bit lanes.
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i wx = _mm_load_si128(reinterpret_cast<const __m128i*>(kLerpWeights.w[fx]));
+        const __m128i wy = _mm_load_si128(reinterpret_cast<const __m128i*>(kLerpWeights.w[fy]));
+        const __m128i half = _mm_set1_epi16(128);
+        // Two neighbouring pixels in one load; the last column pairs a pixel with itself.
+        const auto pair = [dx](const uint8_t* q) {
+            if (dx != 0) return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(q));
+            const __m128i one = _mm_cvtsi32_si128(int32_t(Load32(q)));
+            return _mm_unpacklo_epi32(one, one);
+        };
+        __m128i t = _mm_unpacklo_epi8(pair(p), zero);
+        __m128i b = _mm_unpacklo_epi8(pair(p + dy), zero);
+        t = _mm_mullo_epi16(t, wx);
+        b = _mm_mullo_epi16(b, wx);
+        t = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, _mm_srli_si128(t, 8)), half), 8);
+        b = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(b, _mm_srli_si128(b, 8)), half), 8);
+        __m128i r = _mm_mullo_epi16(_mm_unpacklo_epi64(t, b), wy);
+        r = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(r, _mm_srli_si128(r, 8)), half), 8);
+        return uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(r, zero)));
+#else
+        const uint32_t top = LerpPacked(Load32(p), Load32(p + dx), fx);
+        const uint32_t bottom = LerpPacked(Load32(p + dy), Load32(p + dy + dx), fx);
+        return LerpPacked(top, bottom, fy);
+#endif
+    }
+    // Whether every position of a run lies where both neighbours exist (no clamping needed).
+    bool Inside(int64_t u, int64_t v, int64_t du, int64_t dv, int n) const {
+        const int64_t ue = u + du * (n - 1), ve = v + dv * (n - 1);
+        return std::min(u, ue) >= 0 && std::max(u, ue) < int64_t(maxU) * 256 &&
+               std::min(v, ve) >= 0 && std::max(v, ve) < int64_t(maxV) * 256;
+    }
+    // The same for the run's positions seen at level `l` of the pyramid, whose 1/256-pixel
+    // coordinate of a level-0 position c is ((c + 128) >> l) - 128 (rising with c, so the ends
+    // tell).
+    bool InsideAtLevel(int l, int64_t u, int64_t v, int64_t du, int64_t dv, int n) const {
+        const auto at = [l](int64_t c) { return ((int32_t(c >> 8) + 128) >> l) - 128; };
+        const int64_t ue = u + du * (n - 1), ve = v + dv * (n - 1);
+        return at(std::min(u, ue)) >= 0 && at(std::max(u, ue)) < maxU && at(std::min(v, ve)) >= 0 &&
+               at(std::max(v, ve)) < maxV;
+    }
+};
+
+#if defined(__SSE2__)
+// Pairs of pixels in 16-bit lanes: lanes 0-3 the channels of the first, 4-7 of the second.
+
+// (a * (256 - w) + b * w + 128) >> 8 in every lane (a, b 0 .. 255, w 0 .. 256): computed as
+// (a << 8) + (b - a) * w modulo 2^16, which is exact because the true sum lies in 0 .. 65280.
+inline __m128i Lerp16(__m128i a, __m128i b, __m128i w) {
+    const __m128i d = _mm_mullo_epi16(_mm_sub_epi16(b, a), w);
+    const __m128i sum = _mm_add_epi16(_mm_slli_epi16(a, 8), d);
+    return _mm_srli_epi16(_mm_add_epi16(sum, _mm_set1_epi16(128)), 8);
+}
+
+// Lanes 0-3 weight fa, lanes 4-7 weight fb (the upper halves of the weight table's rows).
+inline __m128i Weights2(uint32_t fa, uint32_t fb) {
+    return _mm_unpackhi_epi64(_mm_load_si128(reinterpret_cast<const __m128i*>(kLerpWeights.w[fa])),
+                              _mm_load_si128(reinterpret_cast<const __m128i*>(kLerpWeights.w[fb])));
+}
+
+// A row pair [a0 a1 b0 b1] of 8-bit pixels, horizontally interpolated: [a, b] in 16-bit lanes.
+inline __m128i LerpAcross(__m128i row, __m128i w) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i s = _mm_shuffle_epi32(row, _MM_SHUFFLE(3, 1, 2, 0));  // a0 b0 a1 b1
+    return Lerp16(_mm_unpacklo_epi8(s, zero), _mm_unpackhi_epi8(s, zero), w);
+}
+
+// Two bilinear samples at once, at positions Inside vouched for: PackedLevel::Sample<false>'s
+// arithmetic, step for step.
+inline __m128i Sample2(const PackedLevel& l, int32_t ua, int32_t va, int32_t ub, int32_t vb) {
+    const uint8_t* pa = l.base + ptrdiff_t(va >> 8) * l.step + 4 * ptrdiff_t(ua >> 8);
+    const uint8_t* pb = l.base + ptrdiff_t(vb >> 8) * l.step + 4 * ptrdiff_t(ub >> 8);
+    const auto load = [](const uint8_t* p) {
+        return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+    };
+    const __m128i wx = Weights2(uint32_t(ua & 255), uint32_t(ub & 255));
+    const __m128i top = LerpAcross(_mm_unpacklo_epi64(load(pa), load(pb)), wx);
+    const __m128i bottom = LerpAcross(_mm_unpacklo_epi64(load(pa + l.step), load(pb + l.step)), wx);
+    return Lerp16(top, bottom, Weights2(uint32_t(va & 255), uint32_t(vb & 255)));
+}
+#endif
+
+}  // namespace warp
