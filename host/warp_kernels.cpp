@@ -94,22 +94,25 @@ struct Quad {
     int32_t u[4], v[4];
 };
 
+// The two-pixel spans of four pixels, `down` bytes below their top-left corners. (A function of
+// its own: lambdas do not take the target of the function they are in.)
+AVX2_FN inline __m256i Rows4(const uint8_t* const p[4], ptrdiff_t down) {
+    const auto load = [](const uint8_t* a) {
+        return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(a));
+    };
+    return Join(_mm_unpacklo_epi64(load(p[0] + down), load(p[1] + down)),
+                _mm_unpacklo_epi64(load(p[2] + down), load(p[3] + down)));
+}
+
 AVX2_FN inline __m256i Sample4(const PackedLevel& l, const Quad& q) {
     const uint8_t* p[4];
     for (int k = 0; k < 4; ++k)
         p[k] = l.base + ptrdiff_t(q.v[k] >> 8) * l.step + 4 * ptrdiff_t(q.u[k] >> 8);
-    const auto load = [](const uint8_t* a) {
-        return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(a));
-    };
-    const auto rows = [&](ptrdiff_t down) {
-        return Join(_mm_unpacklo_epi64(load(p[0] + down), load(p[1] + down)),
-                    _mm_unpacklo_epi64(load(p[2] + down), load(p[3] + down)));
-    };
     const __m256i wx = Join(Weights2(uint32_t(q.u[0] & 255), uint32_t(q.u[1] & 255)),
                             Weights2(uint32_t(q.u[2] & 255), uint32_t(q.u[3] & 255)));
     const __m256i wy = Join(Weights2(uint32_t(q.v[0] & 255), uint32_t(q.v[1] & 255)),
                             Weights2(uint32_t(q.v[2] & 255), uint32_t(q.v[3] & 255)));
-    return Lerp16x4(LerpAcross4(rows(0), wx), LerpAcross4(rows(l.step), wx), wy);
+    return Lerp16x4(LerpAcross4(Rows4(p, 0), wx), LerpAcross4(Rows4(p, l.step), wx), wy);
 }
 
 // Packs four pixels' 16-bit lanes to bytes and stores them.
