@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "contract/host/tavl.h"
-#include "framework/registry.h"
+#include "framework/core/registry.h"
 #include "host/host_api.h"
 
 void RegisterCrossDissolve(Ykt::PluginRegistry* registry, uint32_t index);

@@ -189,14 +189,15 @@ void PrintScaling(const std::vector<Transition>& all, const std::vector<std::str
     for (TestRecord* r : records) delete r;
 }
 
-// Whether the transition lists the format among those it draws (its pixel-format requests).
+// Whether the transition draws frames of this format: those its pixel-format requests list, or
+// "bgra" alone when it has no list.
 bool Accepts(const Transition& t, uint32_t code) {
     TestRecord r(1, 1);
     for (int32_t index = 0; index < 256; ++index) {
         r.rec.formatIndex = index;
         r.rec.pixelFormat = 0;
         const int32_t result = t.entry(0, kGetPixelFormat, r.handle());
-        if (result == 1 || r.rec.pixelFormat == 0) break;  // the end of the list, or no list
+        if (result == 1 || r.rec.pixelFormat == 0) return index == 0 && code == FourCC("bgra");
         if (r.rec.pixelFormat == code) return true;
     }
     return false;

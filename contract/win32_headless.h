@@ -31,6 +31,15 @@ using LPCWSTR = const WCHAR*;
 using HANDLE = void*;
 using HGDIOBJ = void*;
 
+// Text handed to the wide-character calls. Here it is char16_t already; on Windows WCHAR is
+// wchar_t, of the same size, and the Windows build's header converts the pointer.
+inline LPCWSTR WideText(const char16_t* text) {
+    return text;
+}
+inline LPWSTR WideText(char16_t* text) {
+    return text;
+}
+
 inline constexpr BOOL TRUE = 1;
 inline constexpr BOOL FALSE = 0;
 

@@ -40,7 +40,7 @@ struct Field {
     uint8_t bitShift = 0;
     uint8_t bitCount = 0;
     bool isSigned = true;      // the word (or bit run) is read as a signed number
-    int32_t min = 0, max = 0;  // inclusive range of the shown value (Integer)
+    int32_t min = 0, max = 0;  // Integer: the inclusive range; FilePath: most bytes of text
     int32_t defaultValue = 0;  // as the dialog shows it when the record has no block
     std::span<const ChoiceValue> choices = {};  // Choice only
     const char* defaultText = "";               // FilePath only: the default path ("" = none)

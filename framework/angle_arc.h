@@ -6,10 +6,10 @@
 #include <cstring>
 
 #include "contract/host/tavl.h"
-#include "framework/arith.h"
-#include "framework/frame_extent.h"
-#include "framework/lookup.h"
-#include "framework/shapes/host_block.h"
+#include "framework/core/arith.h"
+#include "framework/core/frame_extent.h"
+#include "framework/core/lookup.h"
+#include "framework/owners.h"
 #include "framework/shapes/int_point.h"
 #include "framework/shapes/mask_composite.h"
 #include "framework/shapes/shape_region.h"

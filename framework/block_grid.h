@@ -5,7 +5,7 @@
 
 #include "contract/record.h"
 #include "contract/types.h"
-#include "framework/settings.h"
+#include "framework/core/settings.h"
 
 // The 4-byte settings block of the grid transitions: cells across and down, signed 16-bit.
 struct GridSettings {
@@ -57,6 +57,22 @@ void WalkBlockRegister(int32_t across, int32_t down, int32_t limit, Visit&& visi
         }
         seq = (seq & 1) ? (seq >> 1) ^ mask : seq >> 1;
     } while (seq != 1 && count < limit);
+}
+
+// Calls visit(i), in increasing order, for each i in 0 .. count - 1 whose span from
+// i * extent / count to (i + 1) * extent / count (truncating) holds at least one pixel: every i
+// when count <= extent, else only the at most `extent` that do, so a stored count far beyond
+// the frame costs no more than the frame. Nothing for a count or extent below 1.
+template <class Visit>
+void ForEachNonEmptySpan(int32_t count, int32_t extent, Visit&& visit) {
+    if (count <= 0 || extent <= 0) return;
+    if (count <= extent) {
+        for (int32_t i = 0; i < count; ++i) visit(i);
+        return;
+    }
+    // Pixel v - 1 (v = 1 .. extent) ends the span of the i with i * extent < v * count <=
+    // (i + 1) * extent, that is i = ceil(v * count / extent) - 1; no span holds two such ends.
+    for (int64_t v = 1; v <= extent; ++v) visit(int32_t((v * count + extent - 1) / extent - 1));
 }
 
 // Cell (x, y) of a columns x rows grid over a width x height frame, laid out from 0:

@@ -12,8 +12,8 @@
 
 #include "contract/host/tavl.h"
 #include "contract/record.h"
-#include "framework/arith.h"
-#include "framework/frame_extent.h"
+#include "framework/core/arith.h"
+#include "framework/core/frame_extent.h"
 
 struct PixelMapFrame {
     uint8_t* pixels;   // first row in memory (the bottom picture row)

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "contract/types.h"
-#include "framework/arith.h"
+#include "framework/core/arith.h"
 
 // start + (edge - start) * f: the difference in 32 bits, the sum in double, truncated toward
 // zero and held as a signed 16-bit value.

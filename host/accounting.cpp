@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "host/host_api.h"
+#include "platform/aligned_memory.h"
 
 namespace {
 
@@ -92,13 +93,13 @@ void* HostRawAllocate(size_t bytes, bool zero) {
     if (!HostMayAllocate()) return nullptr;
     const size_t rounded = (bytes + 15) / 16 * 16;
     if (rounded < bytes) return nullptr;
-    void* block = std::aligned_alloc(16, rounded ? rounded : 16);
+    void* block = AlignedAllocate(16, rounded ? rounded : 16);
     if (block && zero) std::memset(block, 0, rounded);
     return block;
 }
 
 void HostRawFree(void* block) {
-    std::free(block);
+    AlignedFree(block);
 }
 
 HostCounts HostLiveCounts() {

@@ -218,6 +218,7 @@ TavlHand FrameFromImage(const DecodedImage& image) {
     return frame;
 }
 
+#ifndef _WIN32  // on Windows from the library's resource section: windows/host/
 TavlHand Bmp2Tavl(uint16_t resourceId, HINSTANCE instance) {
     const ModuleImage* image = FromInstance(instance);
     if (!image || image->magic != kModuleImageMagic) return nullptr;
@@ -236,3 +237,4 @@ TavlHand Bmp2Tavl(uint16_t resourceId, HINSTANCE instance) {
     }
     return nullptr;
 }
+#endif

@@ -61,11 +61,11 @@ struct PickerState {
 };
 
 INT_PTR CALLBACK PickerProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* state = reinterpret_cast<PickerState*>(GetPropW(dialog, u"PickerState"));
+    auto* state = reinterpret_cast<PickerState*>(GetPropW(dialog, WideText(u"PickerState")));
     switch (message) {
         case WM_INITDIALOG:
             state = reinterpret_cast<PickerState*>(lParam);
-            SetPropW(dialog, u"PickerState", state);
+            SetPropW(dialog, WideText(u"PickerState"), state);
             SetDlgItemInt(dialog, kRed, GetRValue(state->colour), FALSE);
             SetDlgItemInt(dialog, kGreen, GetGValue(state->colour), FALSE);
             SetDlgItemInt(dialog, kBlue, GetBValue(state->colour), FALSE);
@@ -77,18 +77,18 @@ INT_PTR CALLBACK PickerProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
                     return BYTE(std::min<UINT>(GetDlgItemInt(dialog, id, nullptr, FALSE), 255));
                 };
                 state->colour = RGB(channel(kRed), channel(kGreen), channel(kBlue));
-                RemovePropW(dialog, u"PickerState");
+                RemovePropW(dialog, WideText(u"PickerState"));
                 EndDialog(dialog, 1);
                 return 1;
             }
             if (LOWORD(wParam) == IDCANCEL) {
-                RemovePropW(dialog, u"PickerState");
+                RemovePropW(dialog, WideText(u"PickerState"));
                 EndDialog(dialog, 0);
                 return 1;
             }
             return 0;
         case WM_CLOSE:
-            RemovePropW(dialog, u"PickerState");
+            RemovePropW(dialog, WideText(u"PickerState"));
             EndDialog(dialog, 0);
             return 1;
         default:

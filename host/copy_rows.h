@@ -9,6 +9,7 @@
 
 #include "contract/host/image_renderer.h"
 #include "host/frame_store.h"
+#include "platform/aligned_memory.h"
 
 // Scratch memory of one operation: not handed out, so neither counted nor failure-injected.
 class ScratchBuffer {
@@ -16,13 +17,13 @@ public:
     ScratchBuffer() = default;
     ScratchBuffer(const ScratchBuffer&) = delete;
     ScratchBuffer& operator=(const ScratchBuffer&) = delete;
-    ~ScratchBuffer() { std::free(data_); }
+    ~ScratchBuffer() { AlignedFree(data_); }
     // False when memory runs out; the contents are not kept.
     bool Reserve(size_t bytes) {
         if (bytes <= size_) return true;
-        std::free(data_);
+        AlignedFree(data_);
         size_ = 0;
-        data_ = std::aligned_alloc(16, (bytes + 15) / 16 * 16);
+        data_ = AlignedAllocate(16, (bytes + 15) / 16 * 16);
         if (data_) size_ = bytes;
         return data_ != nullptr;
     }

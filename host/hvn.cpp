@@ -13,6 +13,9 @@ namespace {
 
 constinit std::atomic<uint16_t> g_language{0x0409};
 
+// The resource table of the headless build; on Windows the module object reads the library's
+// resource section instead (windows/host/win32_resources.cpp).
+#ifndef _WIN32
 bool SameType(const ModuleResource& r, HVN::ResourceType type) {
     const uintptr_t value = reinterpret_cast<uintptr_t>(type);
     if (value <= 0xffff) return !r.typeName && r.typeId == value;
@@ -81,6 +84,8 @@ private:
     const ModuleImage* image_;
 };
 
+#endif
+
 }  // namespace
 
 namespace HVN {
@@ -117,6 +122,7 @@ int32_t Module::ResourceCount() {
 }
 void Module::ReleaseResource(const void*) {}
 
+#ifndef _WIN32
 // 0 and a handle holding the only reference; -1 (the handle untouched) for a handle that is not
 // a loaded library's, -2 when memory runs out.
 int32_t Module::Create(HINSTANCE nativeModule, ObjectPtr<Module>* out) {
@@ -137,6 +143,7 @@ int32_t Module::Create(HINSTANCE nativeModule, ObjectPtr<Module>* out) {
     out->object = object;
     return 0;
 }
+#endif
 
 uint16_t GetLanguageID() {
     return g_language.load();

@@ -63,12 +63,7 @@ inline float FromLinear(float l) {
 // Colour matrices. Y is formed as G + kr (R - G) + kb (B - G), so that any grey, white
 // included, gives U = V = 0 and Y = the grey exactly; the coefficients of both directions are
 // worked out once.
-struct Matrix {
-    float kr, kb;
-    float cu, cv;  // U = (B - Y) * cu, V = (R - Y) * cv
-    float rv, bu;  // R = Y + rv * V, B = Y + bu * U
-    float gu, gv;  // G = Y - gu * U - gv * V
-};
+using Matrix = renderer::YuvMatrix;  // shared with the fast rows
 constexpr Matrix MakeMatrix(double kr, double kb) {
     const double kg = 1.0 - kr - kb, rv = 2.0 * (1.0 - kr), bu = 2.0 * (1.0 - kb);
     return {float(kr), float(kb), float(0.5 / (1.0 - kb)), float(0.5 / (1.0 - kr)),
@@ -380,8 +375,9 @@ inline uint8_t* RowAt(void* pixels, int32_t rowBytes, int32_t y) {
     return static_cast<uint8_t*>(pixels) + ptrdiff_t(rowBytes) * y;
 }
 
-// The fast rows: 8-bit straight RGB to and from float linear straight RGB of the same order.
-enum class FastRow { kNone, kCopy, kRgb8ToLinear, kLinearToRgb8 };
+// The fast rows: 8-bit straight RGB to and from float linear straight RGB of the same order, and
+// to and from float straight YUV.
+enum class FastRow { kNone, kCopy, kRgb8ToLinear, kLinearToRgb8, kRgb8ToYuv, kYuvToRgb8 };
 FastRow FindFastRow(uint32_t from, uint32_t to, const Layout& a, const Layout& b) {
     if (from == to) return FastRow::kCopy;
     const bool sameOrder = a.argbOrder == b.argbOrder;
@@ -393,6 +389,11 @@ FastRow FindFastRow(uint32_t from, uint32_t to, const Layout& a, const Layout& b
     };
     if (sameOrder && straight8(a) && linearF(b)) return FastRow::kRgb8ToLinear;
     if (sameOrder && linearF(a) && straight8(b)) return FastRow::kLinearToRgb8;
+    auto yuvF = [](const Layout& l) {
+        return l.storage == Storage::kYuvF && l.alpha == Alpha::kStraight;
+    };
+    if (straight8(a) && yuvF(b)) return FastRow::kRgb8ToYuv;
+    if (yuvF(a) && straight8(b)) return FastRow::kYuvToRgb8;
     return FastRow::kNone;
 }
 
@@ -449,7 +450,7 @@ int32_t IR_Convert(const void* sourcePixels, int32_t sourceRowBytes, uint32_t so
         return renderer::ConvertGeneric(sourcePixels, sourceRowBytes, sourceFormat, destPixels,
                                         destRowBytes, destFormat, width, height);
     const size_t rowSize = size_t(renderer::MinRowBytes(from, width));
-    const int alphaIndex = from.argbOrder ? 0 : 3;
+    const int alphaIndex = from.argbOrder ? 0 : 3, destAlphaIndex = to.argbOrder ? 0 : 3;
     for (int32_t y = 0; y < height; ++y) {
         const uint8_t* s = RowAt(sourcePixels, sourceRowBytes, y);
         uint8_t* d = RowAt(destPixels, destRowBytes, y);
@@ -464,6 +465,14 @@ int32_t IR_Convert(const void* sourcePixels, int32_t sourceRowBytes, uint32_t so
             case FastRow::kLinearToRgb8:
                 renderer::LinearFloatToRgb8(reinterpret_cast<const float*>(s), d, size_t(width),
                                             alphaIndex);
+                break;
+            case FastRow::kRgb8ToYuv:
+                renderer::Rgb8ToYuvFloat(s, reinterpret_cast<float*>(d), size_t(width), alphaIndex,
+                                         MatrixOf(to));
+                break;
+            case FastRow::kYuvToRgb8:
+                renderer::YuvFloatToRgb8(reinterpret_cast<const float*>(s), d, size_t(width),
+                                         destAlphaIndex, MatrixOf(from));
                 break;
             case FastRow::kNone:
                 break;

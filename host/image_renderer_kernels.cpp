@@ -146,4 +146,126 @@ void LinearFloatToRgb8(const float* source, uint8_t* dest, size_t pixels, int al
     LinearToRgb8Plain(source, dest, done, 4 * pixels, alphaIndex);
 }
 
+namespace {
+
+// Channel positions as constants, so that the compiler can vectorise the rows.
+template <int kAlpha>
+struct Order {
+    static constexpr int a = kAlpha, r = kAlpha == 0 ? 1 : 2, g = kAlpha == 0 ? 2 : 1,
+                         b = kAlpha == 0 ? 3 : 0;
+};
+
+#if defined(__SSE2__)
+// Four pixels' channels as floats, one vector a channel (memory order), and back.
+inline void LoadFour(const uint8_t* p, __m128 (&c)[4]) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i lo = _mm_unpacklo_epi8(bytes, zero), hi = _mm_unpackhi_epi8(bytes, zero);
+    c[0] = _mm_cvtepi32_ps(_mm_unpacklo_epi16(lo, zero));
+    c[1] = _mm_cvtepi32_ps(_mm_unpackhi_epi16(lo, zero));
+    c[2] = _mm_cvtepi32_ps(_mm_unpacklo_epi16(hi, zero));
+    c[3] = _mm_cvtepi32_ps(_mm_unpackhi_epi16(hi, zero));
+    _MM_TRANSPOSE4_PS(c[0], c[1], c[2], c[3]);
+}
+// Quantize(x * 255, 255) in every lane: max and min pick as its comparisons do (NaN gives 0).
+inline __m128i QuantizeFour(__m128 x) {
+    __m128 v = _mm_add_ps(_mm_mul_ps(x, _mm_set1_ps(255.f)), _mm_set1_ps(0.5f));
+    v = _mm_min_ps(_mm_max_ps(v, _mm_setzero_ps()), _mm_set1_ps(255.f));
+    return _mm_cvttps_epi32(v);
+}
+// Channels 0 .. 3 in memory order, 0 .. 255 each, stored as four pixels.
+inline void StoreFour(uint8_t* p, __m128i c0, __m128i c1, __m128i c2, __m128i c3) {
+    const __m128i x = _mm_packus_epi16(_mm_packs_epi32(c0, c2), _mm_packs_epi32(c1, c3));
+    const __m128i a = _mm_unpacklo_epi8(x, _mm_srli_si128(x, 8));  // c0 c1 pairs, c2 c3 pairs
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_unpacklo_epi16(a, _mm_srli_si128(a, 8)));
+}
+#endif
+
+template <class O>
+void Rgb8ToYuvRow(const uint8_t* __restrict source, float* __restrict dest, size_t pixels,
+                  const YuvMatrix m) {
+    const float scale = 1.f / 255.f;
+    size_t i = 0;
+#if defined(__SSE2__)
+    // Four pixels at a time, the same operations per lane.
+    const __m128 s = _mm_set1_ps(scale);
+    for (; i + 4 <= pixels; i += 4) {
+        __m128 c[4];
+        LoadFour(source + 4 * i, c);
+        const __m128 r = _mm_mul_ps(c[O::r], s), g = _mm_mul_ps(c[O::g], s),
+                     b = _mm_mul_ps(c[O::b], s);
+        const __m128 y = _mm_add_ps(_mm_add_ps(g, _mm_mul_ps(_mm_set1_ps(m.kr), _mm_sub_ps(r, g))),
+                                    _mm_mul_ps(_mm_set1_ps(m.kb), _mm_sub_ps(b, g)));
+        __m128 v = _mm_mul_ps(_mm_sub_ps(r, y), _mm_set1_ps(m.cv));
+        __m128 u = _mm_mul_ps(_mm_sub_ps(b, y), _mm_set1_ps(m.cu));
+        __m128 yy = y, a = _mm_mul_ps(c[O::a], s);
+        _MM_TRANSPOSE4_PS(v, u, yy, a);
+        float* o = dest + 4 * i;
+        _mm_storeu_ps(o, v);
+        _mm_storeu_ps(o + 4, u);
+        _mm_storeu_ps(o + 8, yy);
+        _mm_storeu_ps(o + 12, a);
+    }
+#endif
+    for (; i < pixels; ++i) {
+        const uint8_t* p = source + 4 * i;
+        const float r = float(p[O::r]) * scale, g = float(p[O::g]) * scale,
+                    b = float(p[O::b]) * scale;
+        const float y = g + m.kr * (r - g) + m.kb * (b - g);
+        float* o = dest + 4 * i;
+        o[0] = (r - y) * m.cv;
+        o[1] = (b - y) * m.cu;
+        o[2] = y;
+        o[3] = float(p[O::a]) * scale;
+    }
+}
+
+template <class O>
+void YuvToRgb8Row(const float* __restrict source, uint8_t* __restrict dest, size_t pixels,
+                  const YuvMatrix m) {
+    size_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 4 <= pixels; i += 4) {
+        const float* p = source + 4 * i;
+        __m128 v = _mm_loadu_ps(p), u = _mm_loadu_ps(p + 4), y = _mm_loadu_ps(p + 8),
+               a = _mm_loadu_ps(p + 12);
+        _MM_TRANSPOSE4_PS(v, u, y, a);
+        __m128i c[4];
+        c[O::r] = QuantizeFour(_mm_add_ps(y, _mm_mul_ps(_mm_set1_ps(m.rv), v)));
+        c[O::g] = QuantizeFour(_mm_sub_ps(_mm_sub_ps(y, _mm_mul_ps(_mm_set1_ps(m.gu), u)),
+                                          _mm_mul_ps(_mm_set1_ps(m.gv), v)));
+        c[O::b] = QuantizeFour(_mm_add_ps(y, _mm_mul_ps(_mm_set1_ps(m.bu), u)));
+        c[O::a] = QuantizeFour(a);
+        StoreFour(dest + 4 * i, c[0], c[1], c[2], c[3]);
+    }
+#endif
+    for (; i < pixels; ++i) {
+        const float* p = source + 4 * i;
+        const float v = p[0], u = p[1], y = p[2];
+        uint8_t* o = dest + 4 * i;
+        o[O::r] = uint8_t(Quantize((y + m.rv * v) * 255.f, 255.f));
+        o[O::g] = uint8_t(Quantize((y - m.gu * u - m.gv * v) * 255.f, 255.f));
+        o[O::b] = uint8_t(Quantize((y + m.bu * u) * 255.f, 255.f));
+        o[O::a] = uint8_t(Quantize(p[3] * 255.f, 255.f));
+    }
+}
+
+}  // namespace
+
+void Rgb8ToYuvFloat(const uint8_t* source, float* dest, size_t pixels, int alphaIndex,
+                    const YuvMatrix& m) {
+    if (alphaIndex == 0)
+        Rgb8ToYuvRow<Order<0>>(source, dest, pixels, m);
+    else
+        Rgb8ToYuvRow<Order<3>>(source, dest, pixels, m);
+}
+
+void YuvFloatToRgb8(const float* source, uint8_t* dest, size_t pixels, int alphaIndex,
+                    const YuvMatrix& m) {
+    if (alphaIndex == 0)
+        YuvToRgb8Row<Order<0>>(source, dest, pixels, m);
+    else
+        YuvToRgb8Row<Order<3>>(source, dest, pixels, m);
+}
+
 }  // namespace renderer

@@ -30,4 +30,19 @@ void BlendPacked10(const uint8_t* a, const uint8_t* b, uint8_t* d, size_t words,
 void Rgb8ToLinearFloat(const uint8_t* source, float* dest, size_t pixels, int alphaIndex);
 void LinearFloatToRgb8(const float* source, uint8_t* dest, size_t pixels, int alphaIndex);
 
+// A colour matrix: Y = G + kr (R - G) + kb (B - G), U = (B - Y) cu, V = (R - Y) cv; back,
+// R = Y + rv V, G = Y - gu U - gv V, B = Y + bu U.
+struct YuvMatrix {
+    float kr, kb;
+    float cu, cv;
+    float rv, bu;
+    float gu, gv;
+};
+// 8-bit straight RGB (alphaIndex as above) to 32-bit float straight V U Y A, and back: the
+// generic path's arithmetic in one pass.
+void Rgb8ToYuvFloat(const uint8_t* source, float* dest, size_t pixels, int alphaIndex,
+                    const YuvMatrix& m);
+void YuvFloatToRgb8(const float* source, uint8_t* dest, size_t pixels, int alphaIndex,
+                    const YuvMatrix& m);
+
 }  // namespace renderer

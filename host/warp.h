@@ -34,8 +34,8 @@ WarpChannels WarpChannelsOf(uint32_t format);
 
 struct WarpOptions {
     bool generic = false;  // always take the generic float path (tests compare fast paths with it)
-    // The 8-bit fast path's span kernels by name ("portable", "sse2", "avx2"; warp_kernels.h),
-    // null for the fastest the processor runs.
+    // The 8-bit fast path's span kernels by name ("portable", "sse2"; warp_kernels.h), null for
+    // the fastest the build has.
     const char* spanKernels = nullptr;
 };
 

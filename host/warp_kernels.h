@@ -1,8 +1,9 @@
 // The 8-bit fast path's inner loops: fully covered spans whose every position lies where both
 // neighbours exist (PackedLevel::Inside, or InsideAtLevel for both levels), as rows of a table:
-// the portable one a pixel at a time, SSE2 two pixels at a time, AVX2 four. Every row computes
-// the same integer arithmetic, so their bytes are equal (tests compare every row with the
-// portable one); the fastest the processor runs is chosen once.
+// the portable one a pixel at a time, SSE2 two pixels at a time. Every row computes the same
+// integer arithmetic, so their bytes are equal (tests compare every row with the portable one);
+// the last row the build has is used. (Four pixels at a time in AVX2 measured slower than SSE2
+// on this machine's processors and was left out.)
 #pragma once
 #include <cstdint>
 

@@ -6,8 +6,6 @@
 #include "module/module_state.h"
 #include "module/registration_order.h"
 
-extern const ModuleImage g_moduleImage;
-
 std::vector<RegistryEntry>& RegistryList() {
     static std::vector<RegistryEntry> list;
     return list;
@@ -114,10 +112,15 @@ int32_t ModuleEntryPoint(HINSTANCE instance, uint32_t reason) {
     return 1;
 }
 
-// On this platform a library constructor and destructor stand in for the Windows entry point.
+#ifndef _WIN32
+extern const ModuleImage g_moduleImage;
+
+// On this platform a library constructor and destructor stand in for the Windows entry point
+// (on Windows: DllMain, windows/module/dll_main.cpp).
 __attribute__((constructor)) static void AttachLibrary() {
     ModuleEntryPoint(ToInstance(&g_moduleImage), kProcessAttach);
 }
 __attribute__((destructor)) static void DetachLibrary() {
     ModuleEntryPoint(ToInstance(&g_moduleImage), kProcessDetach);
 }
+#endif

@@ -6,8 +6,8 @@
 
 #include "contract/host/hvn.h"
 #include "contract/record.h"
-#include "framework/registry.h"
-#include "framework/resources.h"
+#include "framework/core/registry.h"
+#include "framework/core/resources.h"
 
 struct RegistryEntry {
     uint32_t kind;   // always 8
@@ -27,7 +27,7 @@ public:
 };
 
 // The registry's handle (descriptor loading); it refers to the same object as the resource
-// loaders' handle, ResourceModule() of framework/resources.h, while the library is attached.
+// loaders' handle, ResourceModule() of framework/core/resources.h, while the library is attached.
 HVN::ObjectPtr<HVN::Module>& RegistryModule();
 
 // The library entry point (the platform calls it with kProcessAttach / kProcessDetach).

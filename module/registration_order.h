@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-#include "framework/registry.h"
+#include "framework/core/registry.h"
 
 struct RegistrationRow {
     const char* key;  // the descriptor's key, "AdditiveDissolve"

@@ -1,5 +1,5 @@
 // The resource routines of the transition units: localized dialogs and texts.
-#include "framework/resources.h"
+#include "framework/core/resources.h"
 
 #include "contract/host/hvn.h"
 #include "module/module_state.h"
@@ -46,6 +46,12 @@ int32_t RunLocalizedDialog(uint16_t baseId, HWND owner, DLGPROC dialogProc, LPAR
     const void* bytes = LoadTemplate(module, id);
     if (!bytes) bytes = LoadTemplate(module, baseId);
     if (!bytes) return -1;
+#ifdef _WIN32
+    // The trackbar class is registered before a dialog that may hold one is made (once is enough;
+    // again costs nothing), not in the library's attach.
+    const INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES};
+    InitCommonControlsEx(&controls);
+#endif
     const INT_PTR result =
         DialogBoxIndirectParamW(module->GetNativeModule(), static_cast<LPCDLGTEMPLATEW>(bytes),
                                 owner, dialogProc, initParam);

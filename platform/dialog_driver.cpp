@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
+#include <utility>
 
 namespace {
 
@@ -249,8 +250,11 @@ bool ParseDialogScript(const std::string& text, DialogScript* script, std::strin
 
 ModalDriver ScriptDriver(ScriptRun& run) {
     return [&run](HWND dialog) {
-        if (!run.script || !run.error.empty() || run.next >= run.script->actions.size())
+        if (!run.script || !run.error.empty()) return false;
+        if (run.next >= run.script->actions.size()) {
+            if (auto atEnd = std::exchange(run.atEnd, nullptr)) atEnd(dialog);
             return false;
+        }
         const ScriptAction& a = run.script->actions[run.next++];
         return Perform(dialog, a, run.out, &run.error);
     };

@@ -18,6 +18,7 @@
 //   pick R,G,B       in the host's colour picker (open over the dialog), choose that colour and OK
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -62,6 +63,9 @@ struct ScriptRun {
     std::ostream* out = nullptr;  // where show writes; null: nowhere
     size_t next = 0;              // the next action
     std::string error;            // "line N: ..." when an action could not be done
+    // Called once with the waiting dialog when the script has run out, before its close box is
+    // pressed (a screenshot, say).
+    std::function<void(HWND dialog)> atEnd;
 };
 
 // A modal driver doing one action of the run per call; false when the script has run out or an

@@ -40,6 +40,8 @@ struct HeadlessTemplateUse {
 };
 const std::vector<HeadlessTemplateUse>& HeadlessTemplateLog();
 void HeadlessResetTemplateLog();
+// The id of the dialog resource whose bytes a logged template is, or -1.
+int32_t HeadlessTemplateResourceId(const HeadlessTemplateUse& use);
 
 // The file GetOpenFileNameW answers with next (once), or empty to answer "cancelled".
 void HeadlessSetOpenFileAnswer(const std::u16string& path);
@@ -86,6 +88,14 @@ int HeadlessListSelection(HWND dialog, int id);
 int HeadlessFocusId(HWND dialog);  // the focused control's id, or -1
 // The client area's pixels as painted so far, 0x00BBGGRR; CLR_INVALID outside it.
 COLORREF HeadlessClientPixel(HWND dialog, int x, int y);
+// The dialog as it is drawn, rows from the top, 0x00BBGGRR: with the real services the window with
+// its frame, read from the screen; headless, the client area as painted.
+struct HeadlessPicture {
+    int width = 0;
+    int height = 0;
+    std::vector<COLORREF> pixels;
+};
+HeadlessPicture HeadlessDialogPicture(HWND dialog);
 // Template point size, face and charset of the dialog's font.
 int HeadlessFontPointSize(HWND dialog);
 std::u16string HeadlessFontFace(HWND dialog);

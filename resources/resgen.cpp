@@ -1,4 +1,5 @@
 // resgen SOURCE_DIR OUTPUT.cpp: runs every registered generator and writes the module image.
+// resgen SOURCE_DIR OUTPUT.rc: the same resources as a resource script for the Windows build.
 // resgen --registration SOURCE_DIR OUTPUT_DIR: writes the list of transitions (see resgen.h).
 #include "resgen.h"
 
@@ -55,7 +56,8 @@ int main(int argc, char** argv) {
         }
     }
     if (argc != 3) {
-        std::fprintf(stderr, "usage: resgen SOURCE_DIR OUTPUT.cpp | --registration SOURCE_DIR DIR\n");
+        std::fprintf(stderr,
+                     "usage: resgen SOURCE_DIR OUTPUT.cpp|OUTPUT.rc | --registration SOURCE_DIR DIR\n");
         return 2;
     }
     ResourceContext context;
@@ -79,6 +81,15 @@ int main(int argc, char** argv) {
         if (a.typeId == b.typeId && a.typeName == b.typeName && a.id == b.id && a.name == b.name &&
             a.language == b.language) {
             std::fprintf(stderr, "resgen: duplicate resource id %u\n", unsigned(a.id));
+            return 1;
+        }
+    }
+    const std::string output = argv[2];
+    if (output.size() > 3 && output.compare(output.size() - 3, 3, ".rc") == 0) {
+        try {
+            return WriteResourceScript(res, output) ? 0 : 1;
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "resgen: %s\n", e.what());
             return 1;
         }
     }

@@ -35,6 +35,11 @@ bool WriteIfChanged(const std::string& path, const std::string& text);
 // table from descriptors.tsv (generators/registration_table.cpp). Throws on a malformed table.
 int WriteRegistrationTable(const std::string& sourceDir, const std::string& outputDir);
 
+// The resources as a resource script for windres (generators/rc_script.cpp), for the Windows
+// build: OUTPUT.rc and each resource's bytes in a file of its own in OUTPUT_data/. False after a
+// message when a file cannot be written.
+bool WriteResourceScript(const std::vector<GeneratedResource>& resources, const std::string& path);
+
 // Little-endian byte writers for the generators.
 inline void PutU8(std::vector<uint8_t>& b, uint32_t v) { b.push_back(uint8_t(v)); }
 inline void PutU16(std::vector<uint8_t>& b, uint32_t v) {

@@ -52,7 +52,7 @@ self_test() {
     trap 'rm -rf "$tree"' RETURN
     mkdir -p "$tree"/{contract,host,framework,module,transitions/wipes,tools}
     printf '#include "contract/record.h"\n' >"$tree/host/a.cpp"
-    printf '#include "framework/arith.h"\n#include "contract/record.h"\n' >"$tree/transitions/wipes/w.cpp"
+    printf '#include "framework/core/arith.h"\n#include "contract/record.h"\n' >"$tree/transitions/wipes/w.cpp"
     printf '#include "host/host_api.h"\n' >"$tree/tools/t.cpp"
     check "$tree" >/dev/null 2>&1 || { echo "self-test: a clean tree was refused" >&2; return 1; }
     local offence

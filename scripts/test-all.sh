@@ -3,6 +3,8 @@
 #   build/       Release (with the command and the benchmarks)
 #   build-asan/  AddressSanitizer + UndefinedBehaviorSanitizer
 #   build-m32/   32-bit (-m32), where the host's binding offsets hold exactly
+#   windows      the 32-bit Windows DLL and command under Wine against the Linux build
+#                (build-windows/, build-windows-linux/: scripts/test-windows.sh)
 # Stops at the first failure with a non-zero exit. Give configuration names (release, asan, m32)
 # to run only those; WERROR=OFF in the environment keeps warnings from stopping a local build.
 set -euo pipefail
@@ -10,7 +12,7 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 jobs=$(nproc)
 configs=("$@")
-if [ ${#configs[@]} -eq 0 ]; then configs=(release asan m32); fi
+if [ ${#configs[@]} -eq 0 ]; then configs=(release asan m32 windows); fi
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}

@@ -191,4 +191,35 @@ void ArgReader::Unknown(std::string_view option) const {
     throw Error(std::string(command_) + ": unknown option " + std::string(option));
 }
 
+void ArgReader::Unknown(std::string_view option, const std::vector<std::string>& known) const {
+    throw Error(std::string(command_) + ": unknown option " + std::string(option) +
+                NearestOption(option, known));
+}
+
+size_t EditDistance(std::string_view a, std::string_view b) {
+    std::vector<size_t> row(b.size() + 1);
+    for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    for (size_t i = 1; i <= a.size(); ++i) {
+        size_t diagonal = row[0];
+        row[0] = i;
+        for (size_t j = 1; j <= b.size(); ++j) {
+            const size_t above = row[j];
+            const bool same = std::tolower(uint8_t(a[i - 1])) == std::tolower(uint8_t(b[j - 1]));
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (same ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+std::string NearestOption(std::string_view name, const std::vector<std::string>& candidates) {
+    const std::string* best = nullptr;
+    size_t bestDistance = 3;  // more than two edits away is no suggestion
+    for (const std::string& c : candidates) {
+        const size_t d = EditDistance(name, c);
+        if (d < bestDistance) bestDistance = d, best = &c;
+    }
+    return best ? " (did you mean " + *best + "?)" : "";
+}
+
 }  // namespace cli

@@ -69,6 +69,10 @@ std::string ToHex(const uint8_t* bytes, size_t count);
 uint32_t ParseFourCC(std::string_view text, std::string_view what);
 std::string FourCCText(uint32_t code);
 std::vector<std::string> SplitList(std::string_view text, char separator);
+// Edit distance between two names, ignoring case, for "did you mean".
+size_t EditDistance(std::string_view a, std::string_view b);
+// " (did you mean --frames?)" with the candidate nearest to `name`, or "" when none is near.
+std::string NearestOption(std::string_view name, const std::vector<std::string>& candidates);
 
 // Walks a subcommand's arguments: options with values (`--part 30`, `--part=30`) and positionals.
 class ArgReader {
@@ -81,6 +85,8 @@ public:
     // The value of the option just read (inline or the following argument).
     std::string Value(std::string_view option);
     [[noreturn]] void Unknown(std::string_view option) const;
+    // The same, suggesting the nearest of the options the command takes.
+    [[noreturn]] void Unknown(std::string_view option, const std::vector<std::string>& known) const;
 
 private:
     const Args& args_;

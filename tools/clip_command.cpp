@@ -81,21 +81,21 @@ constexpr const char* kUsage =
 std::string ClipHelp() {
     std::string text = std::string(kUsage) +
                        "\n  Renders the whole transition from A to B: frame k of N has part k and "
-                       "total N - 1,\n  so the first frame is A and the last B exactly. A and B "
-                       "are pictures (PNG, JPEG,\n  BMP, PAM, PPM; default the built-in ones) or "
-                       "video clips (decoded by ffmpeg): A's\n  last frames and B's first frames "
-                       "overlap. Frame k renders with --seed + k.\nclip options:\n";
-    for (const ClipOption& o : kClipOptions) {
-        std::string left = o.name;
-        if (o.valueName) left += std::string(" ") + o.valueName;
-        char line[64];
-        std::snprintf(line, sizeof line, "  %-22s ", left.c_str());
-        text += line + std::string(o.help) + "\n";
-    }
+                       "total N - 1,\n  so the first frame is what the transition shows at part "
+                       "0 (A, for most) and the\n  last what it shows at part = total (B). A and "
+                       "B are pictures (PNG, JPEG, BMP, PAM,\n  PPM; default the built-in ones) "
+                       "or video clips (decoded by ffmpeg): A's last frames\n  and B's first "
+                       "frames overlap. Frame k renders with --seed + k.\nclip options:\n" +
+                       OptionLine("-o, --output OUT", "the clip, by its name as above");
+    for (const ClipOption& o : kClipOptions)
+        text += OptionLine(o.valueName ? std::string(o.name) + " " + o.valueName : o.name, o.help);
+    // Render's options but those the clip sets itself or does not take.
     std::vector<RenderOption> shared;
-    for (const RenderOption& o : RenderOptionTable())
-        if (std::string_view(o.name) != "--part" && std::string_view(o.name) != "--total")
+    for (const RenderOption& o : RenderOptionTable()) {
+        const std::string_view name = o.name;
+        if (name != "--part" && name != "--total" && name != "-o" && name != "--depth")
             shared.push_back(o);
+    }
     return text + "frame options (as for render):\n" + OptionHelp(shared);
 }
 
@@ -121,7 +121,11 @@ ClipOptions ParseClipOptions(const cli::Args& args) {
             if (arg == "--part" || arg == "--total")
                 throw cli::Error("clip: " + arg + " is set for each frame (use --frames, --ease)");
             const RenderOption* opt = FindRenderOption(arg);
-            if (!opt) reader.Unknown(arg);
+            if (!opt) {
+                std::vector<std::string> known = RenderOptionNames();
+                for (const ClipOption& c : kClipOptions) known.push_back(c.name);
+                reader.Unknown(arg, known);
+            }
             ApplyRenderOption(*opt, reader, o.render, "clip");
             continue;
         }
@@ -209,6 +213,22 @@ int RunClip(const cli::Args& args) {
     LoadedModule module;
     const TransitionInfo& t = module.Find(r.name);
     ResolveSettings(r, t);
+
+    // What frame options set up around a call (a registered gradient picture) holds for the whole
+    // clip: done once before the first frame and undone after the last, as frames that overlap
+    // in time would otherwise undo it under one another.
+    RenderCall clipCall{t, r.request, {}};
+    FillHostTables(clipCall.record);
+    struct UndoHooks {
+        RenderCall& call;
+        std::vector<RenderHook> finish;
+        ~UndoHooks() {
+            for (const RenderHook& hook : finish) hook(call);
+        }
+    } undo{clipCall, std::move(r.request.finish)};
+    r.request.finish.clear();
+    for (const RenderHook& hook : r.request.prepare) hook(clipCall);
+    r.request.prepare.clear();
 
     // The generator a transition draws from is the calling thread's, seeded by each render, so
     // frames may run side by side; failure injection counts the allocations of one call only.

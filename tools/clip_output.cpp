@@ -247,8 +247,9 @@ void CheckClipOutput(const std::string& output) {
     if (output.empty()) throw cli::Error("clip: no output (-o FILE, or -o - for standard output)");
     if (output == "-") {
         if (isatty(1))
-            throw cli::Error("-o -: standard output is a terminal; pipe it into a program or name "
-                             "a file");
+            throw cli::Error(
+                "-o -: standard output is a terminal; pipe it into a program or name "
+                "a file");
         return;
     }
     // The folder must take new files before anything is rendered or encoded.

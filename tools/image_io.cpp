@@ -1,6 +1,8 @@
 #include "tools/image_io.h"
 
+#ifndef TRANSITIONS_NO_PNG  // a build for a target without libpng reads and writes PAM and PPM
 #include <png.h>
+#endif
 #include <unistd.h>
 
 #include <cctype>
@@ -14,6 +16,9 @@
 #include "host/bitmap.h"
 #include "host/image_reader.h"
 #include "tools/cli.h"
+#ifdef _WIN32
+#include "contract/win32.h"
+#endif
 
 namespace {
 
@@ -80,6 +85,7 @@ struct Pixels {
     size_t RowBytes() const { return size_t(width) * 4 * size_t(depth / 8); }
 };
 
+#ifndef TRANSITIONS_NO_PNG
 // ---- PNG through libpng ----
 // libpng reports errors by longjmp: the functions holding the jump buffer keep only plain locals,
 // and every C++ object (the image, the row pointers) lives in the caller's frame.
@@ -161,6 +167,7 @@ struct PngWriter {
     png_infop info = nullptr;
     ~PngWriter() { png_destroy_write_struct(&png, info ? &info : nullptr); }
 };
+#endif
 
 // ---- netpbm headers, parsed by hand ----
 
@@ -229,6 +236,13 @@ Image ReadSamples(const std::vector<uint8_t>& bytes, size_t at, int64_t w, int64
 
 }  // namespace
 
+#ifdef TRANSITIONS_NO_PNG
+constexpr const char* kNoPng = "PNG needs libpng, which this build lacks (PAM and PPM work)";
+
+Image DecodePng(const std::vector<uint8_t>&, const std::string& name) {
+    Fail(name, kNoPng);
+}
+#else
 Image DecodePng(const std::vector<uint8_t>& bytes, const std::string& name) {
     if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) Fail(name, "not a PNG file");
     PngReadState state{&bytes, 0, "damaged PNG"};
@@ -249,6 +263,7 @@ Image DecodePng(const std::vector<uint8_t>& bytes, const std::string& name) {
         Fail(name, std::string("damaged PNG: ") + state.message);
     return image;
 }
+#endif
 
 Image DecodePam(const std::vector<uint8_t>& bytes, const std::string& name) {
     if (bytes.size() < 3 || bytes[0] != 'P' || bytes[1] != '7' || !std::isspace(bytes[2]))
@@ -322,7 +337,8 @@ Image DecodePpm(const std::vector<uint8_t>& bytes, const std::string& name) {
 
 Image ReadImageFile(const std::string& path) {
     const std::vector<uint8_t> bytes = ReadWholeFile(path);
-    if (bytes.size() >= 8 && png_sig_cmp(bytes.data(), 0, 8) == 0) return DecodePng(bytes, path);
+    if (bytes.size() >= 8 && std::memcmp(bytes.data(), "\x89PNG\r\n\x1a\n", 8) == 0)
+        return DecodePng(bytes, path);
     if (bytes.size() >= 2 && bytes[0] == 'P' && bytes[1] == '7') return DecodePam(bytes, path);
     if (bytes.size() >= 2 && bytes[0] == 'P' && bytes[1] == '6') return DecodePpm(bytes, path);
     if (bytes.empty()) Fail(path, "file is empty");
@@ -344,6 +360,9 @@ Image ReadImageFile(const std::string& path) {
 void CheckOutputName(const std::string& path) {
     if (!EndsWith(path, ".png") && !EndsWith(path, ".pam"))
         throw cli::Error(path + ": the output name must end in .png or .pam");
+#ifdef TRANSITIONS_NO_PNG
+    if (EndsWith(path, ".png")) Fail(path, kNoPng);
+#endif
 }
 
 namespace {
@@ -358,6 +377,7 @@ void WriteImageTo(const std::string& path, const std::string& temporary, const P
                      image.width, image.height, image.depth == 16 ? 65535 : 255);
         std::fwrite(image.bytes, 1, image.RowBytes() * size_t(image.height), file.get());
     } else {
+#ifndef TRANSITIONS_NO_PNG
         PngWriteState state{file.get(), "PNG writer failed"};
         PngWriter writer;
         writer.png =
@@ -372,6 +392,7 @@ void WriteImageTo(const std::string& path, const std::string& temporary, const P
             rows[size_t(y)] = const_cast<png_bytep>(image.bytes + size_t(y) * image.RowBytes());
         if (PngWriteAll(writer.png, writer.info, &image, rows.data()) != 0)
             Fail(path, std::string("cannot write PNG: ") + state.message);
+#endif
     }
     if (std::fflush(file.get()) != 0 || std::ferror(file.get()))
         Fail(path, std::string("write error (") + std::strerror(errno) + ")");
@@ -379,11 +400,25 @@ void WriteImageTo(const std::string& path, const std::string& temporary, const P
     if (std::fclose(f) != 0) Fail(path, std::string("write error (") + std::strerror(errno) + ")");
 }
 
+// Renames `from` to `to`, replacing a file of that name (which the Windows C runtime's rename
+// refuses to do).
+bool MoveIntoPlace(const std::string& from, const std::string& to) {
+#ifdef _WIN32
+    return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+#else
+    return std::rename(from.c_str(), to.c_str()) == 0;
+#endif
+}
+
 void WritePixels(const std::string& path, const Pixels& image) {
     CheckOutputName(path);
     // Written beside the final name and renamed when complete, so a failed write leaves no
     // half-written picture under that name (and an older one stays as it was).
+#ifdef _WIN32
+    const size_t slash = path.find_last_of("/\\");
+#else
     const size_t slash = path.rfind('/');
+#endif
     const std::string temporary =
         path.substr(0, slash + 1) + "." + path.substr(slash + 1) + "." + std::to_string(getpid()) +
         "." + std::to_string(std::hash<std::thread::id>()(std::this_thread::get_id()) % 100000) +
@@ -394,7 +429,7 @@ void WritePixels(const std::string& path, const Pixels& image) {
         std::remove(temporary.c_str());
         throw;
     }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+    if (!MoveIntoPlace(temporary, path)) {
         const std::string why = std::strerror(errno);
         std::remove(temporary.c_str());
         Fail(path, "cannot write (" + why + ")");

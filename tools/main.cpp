@@ -104,7 +104,9 @@ bool AsksForHelp(const std::vector<std::string>& args) {
 
 int main(int argc, char** argv) {
     // A reader that goes away shows as a failed write (EPIPE), reported on one line.
+#ifdef SIGPIPE  // Windows has no such signal: a failed write is reported as it is
     signal(SIGPIPE, SIG_IGN);
+#endif
     std::vector<std::string> args;
     try {
         args = TakeModuleOption(std::vector<std::string>(argv + 1, argv + argc));

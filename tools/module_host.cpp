@@ -1,8 +1,5 @@
 #include "tools/module_host.h"
 
-#include <dlfcn.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <climits>
@@ -12,18 +9,10 @@
 #include "contract/meta_plugin.h"
 #include "host/host_api.h"
 #include "tools/cli.h"
+#include "tools/library_loader.h"
 #include "tools/render_job.h"
 
 namespace {
-
-std::string ExecutableDirectory() {
-    char buffer[PATH_MAX];
-    const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    if (n <= 0) return ".";
-    std::string path(buffer, size_t(n));
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? "." : path.substr(0, slash);
-}
 
 bool SameText(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -140,27 +129,6 @@ namespace {
 
 std::string g_modulePath;  // --module
 
-bool Exists(const std::string& path) {
-    return access(path.c_str(), F_OK) == 0;
-}
-
-// Edit distance between two names, ignoring case, for "did you mean".
-size_t Distance(std::string_view a, std::string_view b) {
-    std::vector<size_t> row(b.size() + 1);
-    for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
-    for (size_t i = 1; i <= a.size(); ++i) {
-        size_t diagonal = row[0];
-        row[0] = i;
-        for (size_t j = 1; j <= b.size(); ++j) {
-            const size_t above = row[j];
-            const bool same = std::tolower(uint8_t(a[i - 1])) == std::tolower(uint8_t(b[j - 1]));
-            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (same ? 0 : 1)});
-            diagonal = above;
-        }
-    }
-    return row[b.size()];
-}
-
 }  // namespace
 
 void SetModulePath(const std::string& path) {
@@ -170,10 +138,10 @@ void SetModulePath(const std::string& path) {
 std::vector<std::string> ModuleCandidates() {
     if (!g_modulePath.empty()) return {g_modulePath};
     if (const char* env = std::getenv("TRANSITIONS_MODULE"); env && *env) return {env};
-    const std::string here = ExecutableDirectory();
-    std::vector<std::string> places = {here + "/libtransitions.so",
-                                       here + "/../lib/libtransitions.so"};
-    const std::string installed = here + "/../" TRANSITIONS_LIBDIR "/libtransitions.so";
+    const std::string here = loader::ExecutableDirectory();
+    const std::string file = loader::kModuleFileName;
+    std::vector<std::string> places = {here + "/" + file, here + "/../lib/" + file};
+    const std::string installed = here + "/../" TRANSITIONS_LIBDIR "/" + file;
     if (installed != places.back()) places.push_back(installed);
     return places;
 }
@@ -181,7 +149,7 @@ std::vector<std::string> ModuleCandidates() {
 std::string FindModule() {
     const std::vector<std::string> candidates = ModuleCandidates();
     for (const std::string& c : candidates)
-        if (Exists(c)) return c;
+        if (loader::Exists(c)) return c;
     std::string looked;
     for (const std::string& c : candidates) {
         if (!looked.empty()) looked.append(", ");
@@ -189,19 +157,18 @@ std::string FindModule() {
     }
     const bool chosen = !g_modulePath.empty() ||
                         (std::getenv("TRANSITIONS_MODULE") && *std::getenv("TRANSITIONS_MODULE"));
-    throw cli::Error("cannot find the module libtransitions.so (looked at " + looked + ")" +
+    throw cli::Error("cannot find the module " + std::string(loader::kModuleFileName) +
+                     " (looked at " + looked + ")" +
                      (chosen ? "" : "; --module PATH or TRANSITIONS_MODULE=PATH names it"));
 }
 
 LoadedModule::LoadedModule(const std::string& path) : path_(path.empty() ? FindModule() : path) {
-    library_ = dlopen(path_.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!library_) {
-        const char* why = dlerror();
-        throw cli::Error("cannot load the module " + path_ + ": " + (why ? why : "unknown error"));
-    }
-    auto meta = reinterpret_cast<MetaPluginProc>(dlsym(library_, "QKMetaPlugin"));
+    std::string why;
+    library_ = loader::Open(path_, &why);
+    if (!library_) throw cli::Error("cannot load the module " + path_ + ": " + why);
+    auto meta = reinterpret_cast<MetaPluginProc>(loader::Symbol(library_, "QKMetaPlugin"));
     if (!meta) {
-        dlclose(library_);
+        loader::Close(library_);
         throw cli::Error("the module " + path_ + " exports no QKMetaPlugin");
     }
     uint16_t hostValue = 0;
@@ -209,7 +176,7 @@ LoadedModule::LoadedModule(const std::string& path) : path_(path.empty() ? FindM
     uint32_t count = 0;
     if (result == 0) result = meta(kMetaCount, &count);
     if (result != 0) {
-        dlclose(library_);
+        loader::Close(library_);
         throw cli::Error("the module refused to register its transitions (" +
                          std::to_string(result) + ")");
     }
@@ -239,7 +206,7 @@ LoadedModule::LoadedModule(const std::string& path) : path_(path.empty() ? FindM
 
 LoadedModule::~LoadedModule() {
     if (meta_) meta_(kMetaClear, nullptr);  // the registry goes before the library does
-    if (library_) dlclose(library_);
+    if (library_) loader::Close(library_);
 }
 
 const TransitionInfo& LoadedModule::Find(std::string_view name) const {
@@ -252,8 +219,8 @@ std::string LoadedModule::Suggestions(std::string_view name) const {
     // The names nearest in spelling, with a tolerance that grows with the name's length.
     std::vector<std::pair<size_t, std::string>> near;
     for (const TransitionInfo& t : transitions_) {
-        size_t d = Distance(name, t.descriptor.name);
-        d = std::min(d, Distance(name, t.descriptor.key));
+        size_t d = cli::EditDistance(name, t.descriptor.name);
+        d = std::min(d, cli::EditDistance(name, t.descriptor.key));
         // A word of the name given is part of the transition's name ("iris" -> Iris Round).
         std::string lowerName(name), lowerFull(t.descriptor.name);
         for (char& c : lowerName) c = char(std::tolower(uint8_t(c)));

@@ -204,6 +204,15 @@ int32_t ParseDirection(const std::string& text) {
     return int32_t(cli::ParseInteger(text, 0, 255, "--direction"));
 }
 
+std::vector<std::string> RenderOptionNames() {
+    std::vector<std::string> names;
+    for (const RenderOption& o : OptionTable()) {
+        names.push_back(o.name);
+        if (o.alias) names.push_back(o.alias);
+    }
+    return names;
+}
+
 const RenderOption* FindRenderOption(std::string_view name) {
     for (const RenderOption& o : OptionTable())
         if (name == o.name || (o.alias && name == o.alias)) return &o;
@@ -218,6 +227,28 @@ void ApplyRenderOption(const RenderOption& option, cli::ArgReader& reader, Rende
     option.apply(options, "");
 }
 
+std::string OptionLine(const std::string& left, const std::string& help) {
+    constexpr size_t kIndent = 25, kWidth = 100;
+    char head[64];
+    std::snprintf(head, sizeof head, "  %-22s ", left.c_str());
+    std::string text = head, line;
+    if (left.size() > 22) text += "\n" + std::string(kIndent, ' ');
+    // The help wrapped at word boundaries, each further line indented under the first.
+    size_t column = kIndent;
+    for (const std::string& word : cli::SplitList(help, ' ')) {
+        if (column > kIndent && column + 1 + word.size() > kWidth) {
+            text += "\n" + std::string(kIndent, ' ');
+            column = kIndent;
+        } else if (column > kIndent) {
+            text += ' ';
+            ++column;
+        }
+        text += word;
+        column += word.size();
+    }
+    return text + "\n";
+}
+
 std::string OptionHelp(const std::vector<RenderOption>& options) {
     std::string text;
     for (bool advanced : {false, true}) {
@@ -227,11 +258,7 @@ std::string OptionHelp(const std::vector<RenderOption>& options) {
             std::string left = opt.name;
             if (opt.alias) left += std::string(", ") + opt.alias;
             if (opt.valueName) left += std::string(" ") + opt.valueName;
-            char line[64];
-            std::snprintf(line, sizeof line, "  %-22s ", left.c_str());
-            text += line;
-            if (left.size() > 22) text += "\n" + std::string(25, ' ');
-            text += std::string(opt.help) + "\n";
+            text += OptionLine(left, opt.help);
         }
     }
     return text;
@@ -281,7 +308,7 @@ RenderOptions ParseRenderOptions(const cli::Args& args) {
         }
         if (arg.size() > 1 && arg[0] == '-') {
             const RenderOption* opt = FindRenderOption(arg);
-            if (!opt) reader.Unknown(arg);
+            if (!opt) reader.Unknown(arg, RenderOptionNames());
             ApplyRenderOption(*opt, reader, o, "render");
             continue;
         }

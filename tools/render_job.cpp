@@ -9,7 +9,9 @@
 
 // The drawing callbacks come with the host's quad warps; a record without them still serves every
 // transition that does not draw quadrilaterals.
+#ifndef _WIN32  // a weak import from a Windows DLL stays null: host.dll always has them
 DrawProcs* HostDrawProcs() __attribute__((weak));
+#endif
 
 namespace {
 
@@ -99,7 +101,11 @@ void FillHostTables(TransitionRecord& record) {
 }
 
 DrawProcs* HostDrawProcsIfAny() {
+#ifdef _WIN32
+    return HostDrawProcs();
+#else
     return HostDrawProcs ? HostDrawProcs() : nullptr;
+#endif
 }
 
 FrameOwner NewHostFrame(cli::Size size, uint32_t format) {

@@ -37,12 +37,15 @@ const std::vector<RenderOption>& RenderOptionTable();
 // Parses render's arguments (NAME and options) with the table.
 RenderOptions ParseRenderOptions(const cli::Args& args);
 const RenderOption* FindRenderOption(std::string_view name);
+std::vector<std::string> RenderOptionNames();  // every name and alias of the table
 // Reads the value of `option` (if it takes one) from the reader and applies it.
 void ApplyRenderOption(const RenderOption& option, cli::ArgReader& reader, RenderOptions& options,
                        std::string_view command);
 // "  --name, -n VALUE      help" lines of the options for which `shown` is true, the ordinary ones
 // first, then under "advanced (for testing the module):" the advanced ones.
 std::string OptionHelp(const std::vector<RenderOption>& options);
+// One option's line of help: the option padded to a column, the text wrapped under it.
+std::string OptionLine(const std::string& left, const std::string& help);
 // The settings block the options ask for: --settings, checked against the transition's block
 // (shorter or longer refused unless --unchecked), then each --set applied to it (starting from
 // the defaults without --settings). Throws cli::Error.

@@ -9,12 +9,12 @@
 #include <string>
 
 #include "contract/host/hvn.h"
-#include "contract/module_image.h"
 #include "fields/fields.h"
 #include "host/host_api.h"
 #include "platform/dialog_driver.h"
 #include "platform/headless.h"
 #include "tools/cli.h"
+#include "tools/image_io.h"
 #include "tools/module_host.h"
 #include "tools/render_job.h"
 
@@ -54,15 +54,18 @@ uint16_t BaseDialogId(uint16_t descriptorId) {
     return 0;
 }
 
-// The id of the dialog resource whose bytes the dialog was made from, or -1.
-int32_t TemplateId(const HeadlessTemplateUse& use) {
-    const ModuleImage* image = FromInstance(use.instance);
-    if (!image || image->magic != kModuleImageMagic) return -1;
-    for (uint32_t i = 0; i < image->count; ++i) {
-        const ModuleResource& r = image->resources[i];
-        if (!r.typeName && r.typeId == 5 && r.data == use.dialogTemplate) return r.id;
-    }
-    return -1;
+// --screenshot: the dialog as the script left it, written once the dialog has ended.
+void WriteScreenshot(const std::string& path, const HeadlessPicture& picture) {
+    if (picture.pixels.empty())
+        throw cli::Error("--screenshot: the dialog ended before its script ran out");
+    Image image(picture.width, picture.height);
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) {
+            const COLORREF c = picture.pixels[size_t(y) * size_t(picture.width) + size_t(x)];
+            uint8_t* p = image.At(x, y);
+            p[0] = GetRValue(c), p[1] = GetGValue(c), p[2] = GetBValue(c), p[3] = 255;
+        }
+    WriteImageFile(path, image);
 }
 
 std::string ReadAll(std::istream& in) {
@@ -73,6 +76,7 @@ std::string ReadAll(std::istream& in) {
 
 constexpr const char* kHelp =
     "transitions setup NAME [--settings HEX] [--script FILE] [--language CODE] [--check-leaks]\n"
+    "    [--screenshot FILE]\n"
     "  Runs NAME's settings dialog as the host does (selector setup) and plays the user with a\n"
     "  script: FILE, or standard input. One action a line; # starts a comment:\n"
     "    type ID [TEXT]   set edit ID's text (no text limit; empty without TEXT)\n"
@@ -94,6 +98,8 @@ constexpr const char* kHelp =
     "  --settings HEX     the settings block before the dialog (default: none)\n"
     "  --language CODE    fr, de, ja, es, it, ko or a numeric language id; also prints\n"
     "                     template ID, the dialog template loaded\n"
+    "  --screenshot FILE  writes the dialog as the script leaves it (.png or .pam): with the real\n"
+    "                     services the window with its frame, headless the client area\n"
     "advanced (for testing the module and its hosts):\n"
     "  --check-leaks      exit 4 when the dialog leaves host objects, windows or drawing\n"
     "                     objects alive\n"
@@ -102,7 +108,7 @@ constexpr const char* kHelp =
 
 int RunSetup(const cli::Args& args) {
     cli::ArgReader reader(args, "setup");
-    std::optional<std::string> name, settingsHex, scriptPath, language;
+    std::optional<std::string> name, settingsHex, scriptPath, language, screenshot;
     bool checkLeaks = false;
     int64_t failAllocation = -1;
     while (!reader.Done()) {
@@ -122,6 +128,8 @@ int RunSetup(const cli::Args& args) {
         else if (arg == "--fail-allocation")
             failAllocation =
                 cli::ParseInteger(reader.Value(arg), 0, int64_t(1) << 40, "--fail-allocation");
+        else if (arg == "--screenshot")
+            screenshot = reader.Value(arg);
         else if (arg.rfind("--", 0) == 0)
             reader.Unknown(arg);
         else if (!name)
@@ -130,6 +138,7 @@ int RunSetup(const cli::Args& args) {
             throw cli::Error("setup takes one transition name, got also \"" + arg + "\"");
     }
     if (!name) throw cli::Error("setup needs a transition name");
+    if (screenshot) CheckOutputName(*screenshot);
 
     std::string scriptText;
     if (scriptPath) {
@@ -160,6 +169,7 @@ int RunSetup(const cli::Args& args) {
     if (language) HostSetLanguageID(ParseLanguage(*language));
 
     std::ostringstream shown;
+    HeadlessPicture picture;
     int32_t end = 0;
     std::string scriptError;
     const bool hadSettings = record.record.settings != nullptr;
@@ -171,6 +181,8 @@ int RunSetup(const cli::Args& args) {
         HeadlessResetBeeps();
         HeadlessResetTemplateLog();
         ScopedDialogScript run(script, &shown);
+        if (screenshot)
+            run.run.atEnd = [&picture](HWND dialog) { picture = HeadlessDialogPicture(dialog); };
         if (failAllocation >= 0) HostFailAllocationAfter(failAllocation);
         end = transition.entry(0, kSetup, record.handle());
         HostFailAllocationAfter(-1);
@@ -178,7 +190,7 @@ int RunSetup(const cli::Args& args) {
     }
     if (language) {
         const std::vector<HeadlessTemplateUse>& log = HeadlessTemplateLog();
-        const int32_t id = log.empty() ? -1 : TemplateId(log.front());
+        const int32_t id = log.empty() ? -1 : HeadlessTemplateResourceId(log.front());
         if (id < 0)
             std::printf("template none\n");
         else
@@ -209,6 +221,7 @@ int RunSetup(const cli::Args& args) {
     } else {
         std::printf("settings null\n");
     }
+    if (screenshot) WriteScreenshot(*screenshot, picture);
     if (!leaks.empty()) {
         std::fprintf(stderr, "transitions: the %s dialog left alive:%s\n",
                      transition.descriptor.name.c_str(), leaks.c_str());

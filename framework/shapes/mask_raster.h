@@ -6,7 +6,7 @@
 #include "contract/record.h"
 #include "contract/shapes/mask.h"
 #include "contract/types.h"
-#include "framework/shapes/host_block.h"
+#include "framework/owners.h"
 #include "framework/shapes/int_point.h"
 
 // A mask being drawn, laid out as contract/shapes/mask.h describes.

@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "framework/settings.h"
+#include "framework/core/settings.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Lookup tables are loaded once per unit and table, under the unit's lock, and a missing table
 // is retried on the next call.
-#include "framework/lookup.h"
+#include "framework/core/lookup.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "contract/shapes/vertex_list.h"
-#include "framework/arith.h"
+#include "framework/core/arith.h"
 #include "framework/shapes/mask_raster.h"
 #include "framework/shapes/shape_region.h"
 

@@ -285,12 +285,20 @@ TEST(ImageRendererConvert, PremultipliedAndLinearStayConsistentAcrossDepths) {
     EXPECT_NEAR(0.2, pl[3], 1e-6);
 }
 
+// Every fast row (8-bit straight RGB to and from linear-light float RGB, and to and from float
+// straight YUV of both matrices) against the generic path, in both channel orders.
 TEST(ImageRendererConvert, FastRowsEqualTheGenericPath) {
     std::mt19937 rng(12345);
-    for (uint32_t order : {0x0000u, 0x1000u}) {
-        Frame bytes(0x0004 | order, 301, 3);
+    struct Pair {
+        uint32_t eightBit, floats;
+    };
+    const Pair pairs[] = {{0x0004, 0x0106}, {0x1004, 0x1106}, {0x0004, 0x0905},
+                          {0x1004, 0x0905}, {0x0004, 0x0B05}, {0x1004, 0x0B05}};
+    for (const Pair& pair : pairs) {
+        SCOPED_TRACE(std::to_string(pair.eightBit) + " and " + std::to_string(pair.floats));
+        Frame bytes(pair.eightBit, 301, 3);
         for (auto& v : bytes.bytes) v = uint8_t(rng());
-        Frame fast(0x0106 | order, 301, 3), slow(0x0106 | order, 301, 3);
+        Frame fast(pair.floats, 301, 3), slow(pair.floats, 301, 3);
         ASSERT_EQ(0, IR_Convert(bytes.bytes.data(), bytes.rowBytes, bytes.id, fast.bytes.data(),
                                 fast.rowBytes, fast.id, 301, 3, 4));
         ASSERT_EQ(0, renderer::ConvertGeneric(bytes.bytes.data(), bytes.rowBytes, bytes.id,
@@ -298,7 +306,7 @@ TEST(ImageRendererConvert, FastRowsEqualTheGenericPath) {
         EXPECT_EQ(slow.bytes, fast.bytes);
 
         // Floats of every kind: negative, above one, NaN, near every rounding threshold.
-        Frame floats(0x0106 | order, 301, 3);
+        Frame floats(pair.floats, 301, 3);
         std::uniform_real_distribution<float> dist(-0.2f, 1.2f);
         for (int32_t y = 0; y < 3; ++y)
             for (int32_t i = 0; i < 301 * 4; ++i) {
@@ -308,7 +316,7 @@ TEST(ImageRendererConvert, FastRowsEqualTheGenericPath) {
                     v = float(((i / 5) % 256 + 0.5) / 255.0) * float(((i / 5) % 256 + 0.5) / 255.0);
                 std::memcpy(floats.Row(y) + 4 * i, &v, 4);
             }
-        Frame fast8(0x0004 | order, 301, 3), slow8(0x0004 | order, 301, 3);
+        Frame fast8(pair.eightBit, 301, 3), slow8(pair.eightBit, 301, 3);
         ASSERT_EQ(0, IR_Convert(floats.bytes.data(), floats.rowBytes, floats.id, fast8.bytes.data(),
                                 fast8.rowBytes, fast8.id, 301, 3, 4));
         ASSERT_EQ(0,

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "contract/host/image_renderer.h"
-#include "framework/dissolve_formats.h"
 #include "host/renderer_formats.h"
+#include "transitions/dissolves/dissolve_formats.h"
 
 namespace {
 

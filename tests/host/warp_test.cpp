@@ -253,7 +253,7 @@ TEST_F(WarpTest, FastPathMatchesGenericPath) {
     }
 }
 
-// The span kernels of the 8-bit fast path (portable, SSE2, AVX2 where the processor has them)
+// The span kernels of the 8-bit fast path (portable, and SSE2 where the build has it)
 // give the same bytes, on odd sizes, at source regions away from the origin, magnified, at 1:1
 // and shrunk through the levels, affine and in perspective.
 TEST_F(WarpTest, EverySpanKernelGivesTheSameBytes) {
@@ -297,6 +297,70 @@ TEST_F(WarpTest, EverySpanKernelGivesTheSameBytes) {
                 ASSERT_EQ(std::memcmp(out.Px<uint8_t>(0, y), reference.Px<uint8_t>(0, y), 151 * 4),
                           0)
                     << "row " << y;
+        }
+    }
+}
+
+// The area of the quad inside pixel (x, y): the quad clipped to the pixel's square.
+double AreaInPixel(const WarpPoint (&quad)[4], int x, int y) {
+    std::vector<WarpPoint> poly(quad, quad + 4);
+    const auto clip = [&](auto inside, auto cut) {
+        std::vector<WarpPoint> out;
+        for (size_t i = 0; i < poly.size(); ++i) {
+            const WarpPoint a = poly[i], b = poly[(i + 1) % poly.size()];
+            if (inside(a)) out.push_back(a);
+            if (inside(a) != inside(b)) out.push_back(cut(a, b));
+        }
+        poly = out;
+    };
+    const auto atX = [](double e) {
+        return [e](WarpPoint a, WarpPoint b) {
+            return WarpPoint{e, a.y + (b.y - a.y) * (e - a.x) / (b.x - a.x)};
+        };
+    };
+    const auto atY = [](double e) {
+        return [e](WarpPoint a, WarpPoint b) {
+            return WarpPoint{a.x + (b.x - a.x) * (e - a.y) / (b.y - a.y), e};
+        };
+    };
+    clip([&](WarpPoint p) { return p.x >= x; }, atX(x));
+    clip([&](WarpPoint p) { return p.x <= x + 1; }, atX(x + 1));
+    clip([&](WarpPoint p) { return p.y >= y; }, atY(y));
+    clip([&](WarpPoint p) { return p.y <= y + 1; }, atY(y + 1));
+    double twice = 0;
+    for (size_t i = 0; i < poly.size(); ++i) {
+        const WarpPoint a = poly[i], b = poly[(i + 1) % poly.size()];
+        twice += a.x * b.y - b.x * a.y;
+    }
+    return std::fabs(twice) / 2;
+}
+
+// A white quad drawn on black: every pixel is white by the share of its area inside the quad,
+// also where an edge runs into the picture's edges (a door of Doors ends in the bottom-left
+// corner pixel, which holds 48 % of it, not all).
+TEST_F(WarpTest, EdgePixelsTakeTheirExactShareOfArea) {
+    const WarpPoint quads[][4] = {
+        {{0, 0}, {21.5, 22.5}, {21.5, 74.5}, {0, 97}},
+        {{150.5, 22.5}, {173, 0}, {173, 97}, {150.5, 74.5}},
+        {{-20.25, 3.5}, {90.75, 10.25}, {60.5, 120.5}, {-5.5, 80.75}},
+        {{30.3, 0.7}, {140.6, 20.2}, {120.1, 96.9}, {40.4, 70.8}},
+    };
+    Frame white(40, 40, FourCC("bgra"));
+    std::memset(white.Image().top + 39 * white.Image().step, 255, 40 * 40 * 4);
+    const WarpPoint from[4] = {{0, 0}, {40, 0}, {40, 40}, {0, 40}};
+    for (const auto& quad : quads) {
+        SCOPED_TRACE(std::to_string(quad[0].x) + "," + std::to_string(quad[0].y));
+        for (const bool generic : {false, true}) {
+            Frame out(173, 97, FourCC("bgra"));
+            WarpOptions options;
+            options.generic = generic;
+            ASSERT_EQ(WarpOnto(white.Image(), from, out.Image(), quad, options), 0);
+            for (int y = 0; y < 97; ++y)
+                for (int x = 0; x < 173; ++x) {
+                    const double expected = 255 * AreaInPixel(quad, x, y);
+                    ASSERT_NEAR(out.Px<uint8_t>(x, y)[1], expected, 1.5)
+                        << "pixel (" << x << ", " << y << ")" << (generic ? " generic" : "");
+                }
         }
     }
 }

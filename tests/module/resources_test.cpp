@@ -1,6 +1,6 @@
 // Localized dialogs: the language offsets, the fallback to the base template, -1 when neither
 // template exists, and the localizer's texts.
-#include "framework/resources.h"
+#include "framework/core/resources.h"
 
 #include <gtest/gtest.h>
 

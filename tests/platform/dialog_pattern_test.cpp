@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/dialog.h"
-#include "framework/settings.h"
+#include "framework/core/settings.h"
+#include "framework/dialog/dialog.h"
 #include "host/host_api.h"
 #include "platform/dialog_driver.h"
 #include "platform/headless.h"

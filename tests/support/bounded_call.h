@@ -12,7 +12,7 @@
 
 #include "contract/host/tavl.h"
 #include "contract/record.h"
-#include "framework/registry.h"
+#include "framework/core/registry.h"
 #include "host/host_api.h"
 #include "tests/support/pixel_frames.h"
 

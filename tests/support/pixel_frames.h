@@ -10,7 +10,7 @@
 
 #include "contract/host/tavl.h"
 #include "contract/record.h"
-#include "framework/registry.h"
+#include "framework/core/registry.h"
 #include "tests/support/patterns.h"
 #include "tests/support/test_host.h"
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "contract/record.h"
-#include "framework/registry.h"
+#include "framework/core/registry.h"
 #include "host/host_api.h"
 #include "tests/support/pixel_frames.h"
 

@@ -59,13 +59,21 @@ TEST_F(Clip, EndsAreAAndBAndEveryFrameIsItsSingleRender) {
         const char* name;
         std::vector<std::string> options;
         std::vector<std::string> renderOptions;  // what frame k's single render also needs
+        bool exactEnds = true;  // Gradient Wipe's soft edge keeps a trace of B at part 0
     };
     const Case cases[] = {
         {"Iris Round", {}, {}},
         {"Band Wipe", {"--set", "bands=5"}, {"--settings", "0500"}},
         {"Random Wipe", {"--seed", "7"}, {}},
         {"Slide", {"--direction", "left"}, {"--direction", "left"}},
+        // A picture registered for the clip stays registered while frames overlap.
+        {"Gradient Wipe",
+         {"--gradient", Path("gradient.png")},
+         {"--gradient", Path("gradient.png")},
+         false},
     };
+    ASSERT_EQ(RunCommand({"picture", "B", "--size", "32x20", "-o", Path("gradient.png")}).status,
+              0);
     constexpr int kFrames = 6;
     for (const Case& c : cases) {
         std::vector<std::string> options = c.options;
@@ -73,8 +81,11 @@ TEST_F(Clip, EndsAreAAndBAndEveryFrameIsItsSingleRender) {
         options.push_back(Path("f_%03d.pam"));
         const RunResult r = RunClip(c.name, options);
         ASSERT_EQ(r.status, 0) << c.name << ": " << r.err;
-        EXPECT_EQ(FirstDifference(tooltest::ReadPam(Frame("f", 0)), a_), "") << c.name;
-        EXPECT_EQ(FirstDifference(tooltest::ReadPam(Frame("f", kFrames - 1)), b_), "") << c.name;
+        if (c.exactEnds) {
+            EXPECT_EQ(FirstDifference(tooltest::ReadPam(Frame("f", 0)), a_), "") << c.name;
+            EXPECT_EQ(FirstDifference(tooltest::ReadPam(Frame("f", kFrames - 1)), b_), "")
+                << c.name;
+        }
         for (int k = 0; k < kFrames; ++k) {
             std::vector<std::string> args = {"render",  c.name,
                                              "--part",  std::to_string(k),

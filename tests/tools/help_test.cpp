@@ -54,6 +54,10 @@ TEST(Help, UnknownNamesSuggestTheClosest) {
     auto r = RunCommand({"describe", "Iris Rond"});
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("did you mean \"Iris Round\""), std::string::npos) << r.err;
+    r = RunCommand({"clip", "Wipe", "--frame", "3", "-o", "x.y4m"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("unknown option --frame (did you mean --frames?)"), std::string::npos)
+        << r.err;
     r = RunCommand({"rendr"});
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("commands: clip, describe"), std::string::npos) << r.err;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "tests/support/picture_files.h"
 #include "tests/tools/command_runner.h"
 
 namespace {
@@ -314,6 +315,49 @@ TEST(RenderCommand, DepthSixteenKeepsTheFloatFrame) {
     EXPECT_EQ(int(png[24]), 16);  // bit depth in IHDR
     EXPECT_EQ(int(png[25]), 6);   // RGB with alpha
     EXPECT_EQ(RunCommand({"render", "Wipe", "--depth", "12", "-o", Path("d12.png")}).status, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// BMP and JPEG inputs read as the same pictures the host's reader makes of them: a BMP exactly,
+// a JPEG of flat colour within the codec's rounding.
+TEST(RenderCommand, BmpAndJpegInputs) {
+    const std::string name = TransitionShowingAAtZero();
+    if (name.empty()) GTEST_SKIP() << "no transition that shows A at part 0 is registered yet";
+    const auto colour = [](int32_t x, int32_t y) {
+        return uint32_t(x * 9) << 16 | uint32_t(y * 7) << 8 | 0x40;
+    };
+    const std::string bmp =
+        test_pictures::Write(Path("in.bmp"), test_pictures::Bmp24(23, 11, colour));
+    auto r = RunCommand({"render", name, "-a", bmp, "--part", "0", "-o", Path("bmp_out.pam")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const Picture fromBmp = tooltest::ReadPam(Path("bmp_out.pam"));
+    ASSERT_EQ(fromBmp.width, 23);
+    for (int y = 0; y < 11; ++y)
+        for (int x = 0; x < 23; ++x) {
+            const uint32_t want = colour(x, y);
+            const uint8_t* px = fromBmp.At(x, y);
+            ASSERT_EQ(px[0], want >> 16) << x << "," << y;
+            ASSERT_EQ(px[1], uint8_t(want >> 8)) << x << "," << y;
+            ASSERT_EQ(px[2], uint8_t(want)) << x << "," << y;
+        }
+    // A flat grey JPEG made by ffmpeg from a PAM of ours.
+    Picture grey{16, 16, std::vector<uint8_t>(16 * 16 * 4, 128)};
+    for (size_t i = 3; i < grey.rgba.size(); i += 4) grey.rgba[i] = 255;
+    tooltest::WriteFile(Path("grey.pam"), tooltest::PamBytes(grey));
+    ASSERT_EQ(std::system(("ffmpeg -v error -y -i " + tooltest::Quote(Path("grey.pam")) + " " +
+                           tooltest::Quote(Path("grey.jpg")))
+                              .c_str()),
+              0);
+    r = RunCommand(
+        {"render", name, "-a", Path("grey.jpg"), "--part", "0", "-o", Path("jpg_out.pam")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const Picture fromJpeg = tooltest::ReadPam(Path("jpg_out.pam"));
+    ASSERT_EQ(fromJpeg.width, 16);
+    EXPECT_NEAR(fromJpeg.At(8, 8)[0], 128, 3);
+    EXPECT_EQ(fromJpeg.At(8, 8)[3], 255);
 }
 
 }  // namespace

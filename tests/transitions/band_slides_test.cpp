@@ -1,7 +1,7 @@
 // Band Slide, Sliding Bands, Sliding Boxes and Slash Slide: where every pixel of B lands.
-#include "framework/masked_shift_copy.h"
 #include "framework/shapes/mask_raster.h"
 #include "tests/transitions/grid_test_util.h"
+#include "transitions/slides/masked_shift_copy.h"
 
 int16_t SlashSliceDelay(int32_t slices, int32_t k);
 

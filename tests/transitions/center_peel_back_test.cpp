@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "framework/peel_curl.h"
 #include "host/host_api.h"
 #include "host/warp.h"
 #include "tests/support/patterns.h"
 #include "tests/support/pixel_frames.h"
 #include "tests/support/registry_place.h"
 #include "tests/support/test_host.h"
+#include "transitions/peels/peel_curl.h"
 
 void RegisterCenterPeel(Ykt::PluginRegistry*, uint32_t);
 void RegisterPeelBack(Ykt::PluginRegistry*, uint32_t);

@@ -10,7 +10,7 @@
 
 #include "contract/host/image_renderer.h"
 #include "contract/host/tavl.h"
-#include "framework/registry.h"
+#include "framework/core/registry.h"
 #include "host/host_api.h"
 #include "tests/support/patterns.h"
 #include "tests/support/test_host.h"

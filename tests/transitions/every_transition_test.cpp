@@ -20,7 +20,7 @@ const std::set<std::string> kEndsDiffer = {
     "CheckerBoard", "SlidingBands", "IrisPoints",  // B at pixel (0, 0) or on edge lines at 0
     "RandomWipe",                                  // the frayed front starts inside the frame
     "GradientWipe",                                // softness blends at the ends
-    "CubeSpin",  // its faces leave the last column (row) and stretch one pixel at the ends
+    "CubeSpin",  // its faces stretch one pixel at the ends
     "PagePeel",  // the bottom corners' first curl line passes the frame's far corner at the end
     "CenterPeel", "PeelBack",  // their flaps' first lines touch the frame's corners at the end
 };

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "contract/host/tavl.h"
-#include "framework/dialog.h"
+#include "framework/dialog/dialog.h"
 #include "host/file_registration.h"
 #include "tests/support/picture_files.h"
 #include "tests/transitions/grid_test_util.h"

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "contract/host/tavl.h"
-#include "framework/resources.h"
+#include "framework/core/resources.h"
 #include "tests/transitions/grid_test_util.h"
 
 namespace {

@@ -199,9 +199,8 @@ TEST(FlipOver, DialogOkWritesOnlyWhatTheBlockHolds) {
         EXPECT_EQ(RunSetupScript(t, EntryForKey("FlipOver"), script), 0);
         ASSERT_NE(t.rec.settings, nullptr);
         EXPECT_EQ(HostFunctionTables()->memoryFuncs->getHandleSize(t.rec.settings), 8);
-        uint32_t colour;
-        std::memcpy(&colour, *t.rec.settings + 4, 4);
-        EXPECT_EQ(colour, 0x8010FFu);
+        const std::vector<uint8_t> bytes(*t.rec.settings, *t.rec.settings + 8);
+        EXPECT_EQ(bytes, (std::vector<uint8_t>{4, 0, 0, 0, 255, 16, 128, 0}));  // 0x008010FF
     }
 }
 

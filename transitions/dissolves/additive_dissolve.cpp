@@ -4,21 +4,11 @@
 #include <cstdlib>
 
 #include "contract/host/tavl.h"
-#include "framework/arith.h"
-#include "framework/unit.h"
+#include "framework/core/arith.h"
+#include "framework/core/unit.h"
+#include "framework/owners.h"
 
 namespace {
-
-// The temporary frame, disposed when it ends.
-struct TempFrame {
-    TavlHand frame;
-    explicit TempFrame(const Rect* bounds) : frame(tavlNew(bounds)) {}
-    ~TempFrame() {
-        if (frame) tavlDispose(frame);
-    }
-    TempFrame(const TempFrame&) = delete;
-    TempFrame& operator=(const TempFrame&) = delete;
-};
 
 // tavlCopy mode that blends at opacity w / 255: w sign-extended from 8 bits, then bits 15..31 set
 // (so for w >= 128 bits 8..14 are set too).
@@ -52,7 +42,7 @@ int32_t Render(RecordHandle record) {
     tavlGetBounds((*record)->destination, &bounds);
     const uint16_t v = uint16_t(trunc32(ProgressD(**record) * 511.0));  // 0..511
 
-    TempFrame temp(&bounds);
+    OwnedFrame temp(tavlNew(&bounds));
     if (!temp.frame) return 0;  // destination untouched
     tavlFillRect(temp.frame, &bounds, 0);
     TavlHand a = (*record)->sourceA, b = (*record)->sourceB, d = (*record)->destination;

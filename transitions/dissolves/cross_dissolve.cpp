@@ -1,9 +1,9 @@
 // Cross Dissolve: the image renderer fades A into B in the destination's own pixel format.
 #include "contract/host/image_renderer.h"
 #include "contract/host/tavl.h"
-#include "framework/arith.h"
-#include "framework/dissolve_formats.h"
-#include "framework/unit.h"
+#include "framework/core/arith.h"
+#include "framework/core/unit.h"
+#include "transitions/dissolves/dissolve_formats.h"
 
 namespace {
 

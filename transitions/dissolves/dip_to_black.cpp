@@ -1,6 +1,6 @@
 // Dip to Black: A fades to the black of the destination's format, then the black fades to B.
-#include "framework/solid_dip.h"
-#include "framework/unit.h"
+#include "framework/core/unit.h"
+#include "transitions/dissolves/solid_dip.h"
 
 namespace {
 

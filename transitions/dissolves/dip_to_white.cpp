@@ -1,6 +1,6 @@
 // Dip to White: A fades to the white of the destination's format, then the white fades to B.
-#include "framework/solid_dip.h"
-#include "framework/unit.h"
+#include "framework/core/unit.h"
+#include "transitions/dissolves/solid_dip.h"
 
 namespace {
 

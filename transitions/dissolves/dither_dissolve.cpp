@@ -1,9 +1,9 @@
 // Dither Dissolve: an ordered 8 x 8 dither pattern, denser with progress, chooses B's pixels.
 #include <algorithm>
 
-#include "framework/arith.h"
+#include "framework/core/arith.h"
+#include "framework/core/unit.h"
 #include "framework/pixel_map.h"
-#include "framework/unit.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // scratch memory is three rows whatever the frame height.
 #include "contract/host/image_renderer.h"
 #include "contract/host/tavl.h"
-#include "framework/arith.h"
-#include "framework/dissolve_formats.h"
-#include "framework/unit.h"
+#include "framework/core/arith.h"
+#include "framework/core/unit.h"
+#include "transitions/dissolves/dissolve_formats.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // Non-Additive Dissolve: every output pixel is A's or B's. A pixel of A stays while its gray
 // value beats B's gray value scaled by the progress, so B takes over the darker parts of A first.
 #include "contract/host/memory.h"
-#include "framework/arith.h"
-#include "framework/lookup.h"
+#include "framework/core/arith.h"
+#include "framework/core/lookup.h"
+#include "framework/core/unit.h"
+#include "framework/owners.h"
 #include "framework/pixel_map.h"
-#include "framework/shapes/host_block.h"
-#include "framework/unit.h"
 
 namespace {
 

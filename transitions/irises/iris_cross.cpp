@@ -4,10 +4,10 @@
 #include "contract/host/suites.h"
 #include "contract/host/tavl.h"
 #include "contract/shapes/vertex_list.h"
-#include "framework/arith.h"
-#include "framework/frame_extent.h"
-#include "framework/shapes/pixel_format.h"
-#include "framework/unit.h"
+#include "framework/core/arith.h"
+#include "framework/core/frame_extent.h"
+#include "framework/core/pixel_format.h"
+#include "framework/core/unit.h"
 
 namespace {
 
@@ -30,11 +30,15 @@ int32_t Render(RecordHandle record) {
     const uint32_t format = DestinationPixelFormat(r, gTavlSuite);
     tavlStraightCopy(r.sourceB, r.destination);
     // The four corners of A, each its own polygon; past the frame edges they draw nothing.
+    // The bars' edges summed in 64 bits and held in 32: past the end of the transition (part
+    // beyond total) a half-width reaches the 32-bit range.
+    const int32_t x0 = hold32(int64_t(cx) - hx), x1 = hold32(int64_t(cx) + hx);
+    const int32_t y0 = hold32(int64_t(cy) - hy), y1 = hold32(int64_t(cy) + hy);
     const int32_t corners[4][4][2] = {
-        {{0, 0}, {cx - hx, 0}, {cx - hx, cy - hy}, {0, cy - hy}},
-        {{cx + hx, 0}, {W, 0}, {W, cy - hy}, {cx + hx, cy - hy}},
-        {{cx + hx, cy + hy}, {W, cy + hy}, {W, H}, {cx + hx, H}},
-        {{0, cy + hy}, {cx - hx, cy + hy}, {cx - hx, H}, {0, H}},
+        {{0, 0}, {x0, 0}, {x0, y0}, {0, y0}},
+        {{x1, 0}, {W, 0}, {W, y0}, {x1, y0}},
+        {{x1, y1}, {W, y1}, {W, H}, {x1, H}},
+        {{0, y1}, {x0, y1}, {x0, H}, {0, H}},
     };
     VertexList corner;
     for (const auto& c : corners) {

@@ -4,10 +4,10 @@
 #include "contract/host/suites.h"
 #include "contract/host/tavl.h"
 #include "contract/shapes/vertex_list.h"
-#include "framework/arith.h"
-#include "framework/frame_extent.h"
-#include "framework/shapes/pixel_format.h"
-#include "framework/unit.h"
+#include "framework/core/arith.h"
+#include "framework/core/frame_extent.h"
+#include "framework/core/pixel_format.h"
+#include "framework/core/unit.h"
 
 namespace {
 

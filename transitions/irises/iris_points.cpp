@@ -2,12 +2,12 @@
 #include <cstdlib>
 
 #include "contract/host/tavl.h"
-#include "framework/arith.h"
-#include "framework/frame_extent.h"
-#include "framework/shapes/host_block.h"
+#include "framework/core/arith.h"
+#include "framework/core/frame_extent.h"
+#include "framework/core/unit.h"
+#include "framework/owners.h"
 #include "framework/shapes/mask_composite.h"
 #include "framework/shapes/mask_raster.h"
-#include "framework/unit.h"
 
 namespace {
 
@@ -26,8 +26,11 @@ int32_t Render(RecordHandle record) {
     const int16_t dy = hold16(int64_t(r.startY) - r.centerY);
     const int16_t cx = hold16(int64_t(W / 2) + dx);  // measured from 0, not from the frame's corner
     const int16_t cy = hold16(int64_t(H / 2) + dy);
-    const int32_t xr = trunc32((std::abs(dx / st.stepB) + (W / st.stepB) / 2) * t) * st.stepB;
-    const int32_t yr = trunc32((std::abs(dy / st.stepA) + (H / st.stepA) / 2) * t) * st.stepA;
+    // In 64 bits: past the end of the transition (part beyond total) the reach fills 32 bits.
+    const int64_t xr =
+        int64_t(trunc32((std::abs(dx / st.stepB) + (W / st.stepB) / 2) * t)) * st.stepB;
+    const int64_t yr =
+        int64_t(trunc32((std::abs(dy / st.stepA) + (H / st.stepA) / 2) * t)) * st.stepA;
 
     IntPoint* v = buffer.As<IntPoint>();
     auto point = [](int64_t x, int64_t y) { return IntPoint{hold16(x), hold16(y)}; };

@@ -5,11 +5,11 @@
 #include "contract/host/tavl.h"
 #include "contract/host/utility.h"
 #include "framework/angle_arc.h"
-#include "framework/frame_extent.h"
-#include "framework/shapes/host_block.h"
+#include "framework/core/frame_extent.h"
+#include "framework/core/unit.h"
+#include "framework/owners.h"
 #include "framework/shapes/mask_composite.h"
 #include "framework/shapes/mask_raster.h"
-#include "framework/unit.h"
 
 namespace {
 

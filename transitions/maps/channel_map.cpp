@@ -2,11 +2,11 @@
 // set to black or white, and optionally inverted. The mapping does not change with progress.
 #include <iterator>
 
-#include "framework/dialog.h"
-#include "framework/lookup.h"
+#include "framework/core/lookup.h"
+#include "framework/core/settings.h"
+#include "framework/core/unit.h"
+#include "framework/dialog/dialog.h"
 #include "framework/pixel_map.h"
-#include "framework/settings.h"
-#include "framework/unit.h"
 
 namespace {
 

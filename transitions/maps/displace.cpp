@@ -6,11 +6,11 @@
 #include <iterator>
 
 #include "contract/host/utility.h"
-#include "framework/arith.h"
-#include "framework/dialog.h"
-#include "framework/frame_extent.h"
-#include "framework/settings.h"
-#include "framework/unit.h"
+#include "framework/core/arith.h"
+#include "framework/core/frame_extent.h"
+#include "framework/core/settings.h"
+#include "framework/core/unit.h"
+#include "framework/dialog/dialog.h"
 
 namespace {
 

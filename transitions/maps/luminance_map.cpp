@@ -1,7 +1,7 @@
 // Luminance Map: B's colours scaled by A's gray value; B's alpha kept.
-#include "framework/lookup.h"
+#include "framework/core/lookup.h"
+#include "framework/core/unit.h"
 #include "framework/pixel_map.h"
-#include "framework/unit.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Texturize: A laid over B as a texture, darkening where A is dark and lightening where it is
 // bright; an A byte of 128 leaves B unchanged.
 #include "contract/host/utility.h"
+#include "framework/core/unit.h"
 #include "framework/pixel_map.h"
-#include "framework/unit.h"
 
 namespace {
 

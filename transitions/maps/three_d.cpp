@@ -1,7 +1,7 @@
 // Three-D: A's gray value in the red channel, B's in the blue channel, green 0, alpha opaque.
-#include "framework/lookup.h"
+#include "framework/core/lookup.h"
+#include "framework/core/unit.h"
 #include "framework/pixel_map.h"
-#include "framework/unit.h"
 
 namespace {
 

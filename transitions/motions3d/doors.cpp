@@ -1,8 +1,8 @@
 // Doors: image B in two halves hinged on opposite edges, closing over image A like a pair of doors.
 #include "contract/host/image_renderer.h"
 #include "contract/host/tavl.h"
-#include "framework/arith.h"
-#include "framework/unit.h"
+#include "framework/core/arith.h"
+#include "framework/core/unit.h"
 
 namespace {
 

@@ -2,14 +2,15 @@
 // a fill colour in the first half and B's turning from edge-on to flat in the second.
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 #include "contract/host/tavl.h"
 #include "contract/host/utility.h"
-#include "framework/arith.h"
-#include "framework/dialog.h"
-#include "framework/frame_extent.h"
-#include "framework/settings.h"
-#include "framework/unit.h"
+#include "framework/core/arith.h"
+#include "framework/core/frame_extent.h"
+#include "framework/core/settings.h"
+#include "framework/core/unit.h"
+#include "framework/dialog/dialog.h"
 
 namespace {
 
@@ -87,6 +88,10 @@ int32_t Render(RecordHandle record) {
             q.corner[3] = {ToFixed(x0), ToFixed(f.bottom)};
             hb = (x1 - x0) * 32768;
         }
+        // Corners moved in 64 bits and held in 32: past the end of the transition (part beyond
+        // total) a move reaches the 32-bit range.
+        using Corner = std::remove_reference_t<decltype(q.corner[0])>;
+        auto at = [](int64_t x, int64_t y) { return Corner{hold32(x), hold32(y)}; };
         auto& tl = q.corner[0];
         auto& tr = q.corner[1];
         auto& br = q.corner[2];
@@ -94,27 +99,27 @@ int32_t Render(RecordHandle record) {
         if (firstHalf) {
             // A's band turns edge-on: its near edge widens by E / 4, its far edge narrows by E / 8.
             const double fr = double(part) / double(half);
-            const int32_t a = trunc32(hb * fr);
-            const int32_t e4 = trunc32(double(E) * 16384 * fr), e8 = trunc32(double(E) * 8192 * fr);
+            const int64_t a = trunc32(hb * fr);
+            const int64_t e4 = trunc32(double(E) * 16384 * fr), e8 = trunc32(double(E) * 8192 * fr);
             if (horizontal) {
-                tl = {tl.x - e4, tl.y + a}, tr = {tr.x + e4, tr.y + a};
-                br = {br.x - e8, br.y - a}, bl = {bl.x + e8, bl.y - a};
+                tl = at(tl.x - e4, tl.y + a), tr = at(tr.x + e4, tr.y + a);
+                br = at(br.x - e8, br.y - a), bl = at(bl.x + e8, bl.y - a);
             } else {
-                tl = {tl.x + a, tl.y + e8}, bl = {bl.x + a, bl.y - e8};
-                tr = {tr.x - a, tr.y - e4}, br = {br.x - a, br.y + e4};
+                tl = at(tl.x + a, tl.y + e8), bl = at(bl.x + a, bl.y - e8);
+                tr = at(tr.x - a, tr.y - e4), br = at(br.x - a, br.y + e4);
             }
         } else {
             // B's band turns from edge-on to flat, its edges moving out from the centre line.
             const double g = double(part - half) / double(half);
             const double h = double(2 * half - part) / double(half);
-            const int32_t a = trunc32(hb * g);
-            const int32_t e8 = trunc32(double(E) * 8192 * h), e4 = trunc32(double(E) * 16384 * h);
+            const int64_t a = trunc32(hb * g);
+            const int64_t e8 = trunc32(double(E) * 8192 * h), e4 = trunc32(double(E) * 16384 * h);
             if (horizontal) {
-                tl = {tl.x + e8, tl.y + hb - a}, tr = {tr.x - e8, tr.y + hb - a};
-                br = {br.x + e4, br.y - hb + a}, bl = {bl.x - e4, bl.y - hb + a};
+                tl = at(tl.x + e8, tl.y + hb - a), tr = at(tr.x - e8, tr.y + hb - a);
+                br = at(br.x + e4, br.y - hb + a), bl = at(bl.x - e4, bl.y - hb + a);
             } else {
-                tl = {tl.x + hb - a, tl.y - e4}, bl = {bl.x + hb - a, bl.y + e4};
-                tr = {tr.x - hb + a, tr.y + e8}, br = {br.x - hb + a, br.y - e8};
+                tl = at(tl.x + hb - a, tl.y - e4), bl = at(bl.x + hb - a, bl.y + e4);
+                tr = at(tr.x - hb + a, tr.y + e8), br = at(br.x - hb + a, br.y - e8);
             }
         }
         r.drawProcs->stretchRectToFixedQuad(firstHalf ? r.sourceA : r.sourceB, r.destination,
@@ -157,15 +162,19 @@ void StartWorkingCopy(HWND dialog, const uint8_t* settings) {
     }
 }
 
-// OK writes only the colour bytes that fit the block: there is no host call to grow a handle,
-// and a host that keeps the declared 6 bytes would drop a replacement's last two anyway, so a
-// 6-byte block gets the colour's red and green and its blue stays the default when read back.
-void StoreColour(HWND dialog, uint8_t* block) {
+// OK writes the working copy's bytes after the band count (the unused pair, kept as read, and
+// the colour) as far as the block holds them: there is no host call to grow a handle, and a host
+// that keeps the declared 6 bytes would drop a replacement's last two anyway, so a 6-byte block
+// gets the colour's red and green and its blue stays the default when read back. A block the
+// dialog has just made gets them all, none left as the allocation found them.
+void StoreWorkingBytes(HWND dialog, uint8_t* block) {
     const FlipOverSettings* w = Working(dialog);
     const TransitionRecord* r = RecordOf(g_dialogRecord);
     if (!w || !r) return;
-    const int32_t fits = std::clamp(HeldBytes(*r) - 4, 0, 4);
-    std::memcpy(block + 4, &w->fillColor, size_t(fits));
+    constexpr int32_t kAfterBands = 2;
+    const int32_t fits = std::max(HeldBytes(*r) - kAfterBands, 0);
+    std::memcpy(block + kAfterBands, reinterpret_cast<const uint8_t*>(w) + kAfterBands,
+                size_t(fits));
 }
 
 constexpr DialogSpec kDialog = {
@@ -180,7 +189,7 @@ constexpr DialogSpec kDialog = {
     .placement = DialogPlacement::kHost,
     .refusal = RefusalFocus::kFieldSelect,
     .initExtra = StartWorkingCopy,
-    .storeExtra = StoreColour,
+    .storeExtra = StoreWorkingBytes,
 };
 
 void PaintSwatch(HWND dialog) {

@@ -1,8 +1,8 @@
 // Fold Up: image A folded like a sheet of paper five times in a row, revealing image B.
 #include "contract/host/tavl.h"
-#include "framework/arith.h"
-#include "framework/frame_extent.h"
-#include "framework/unit.h"
+#include "framework/core/arith.h"
+#include "framework/core/frame_extent.h"
+#include "framework/core/unit.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Spin: image B squeezed into a band about the centre line that widens to the full frame.
 #include "contract/host/tavl.h"
-#include "framework/arith.h"
-#include "framework/unit.h"
+#include "framework/core/arith.h"
+#include "framework/core/unit.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // Spin Away: image B on a card turning about the centre line toward the viewer, covering A.
 #include "contract/host/image_renderer.h"
 #include "contract/host/tavl.h"
-#include "framework/arith.h"
-#include "framework/frame_extent.h"
-#include "framework/unit.h"
+#include "framework/core/arith.h"
+#include "framework/core/frame_extent.h"
+#include "framework/core/unit.h"
 
 namespace {
 

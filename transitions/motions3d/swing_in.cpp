@@ -1,8 +1,8 @@
 // Swing In: image B hinged on an edge swings in over image A, its free edge turned away.
 #include "contract/host/tavl.h"
-#include "framework/arith.h"
-#include "framework/swing_card.h"
-#include "framework/unit.h"
+#include "framework/core/arith.h"
+#include "framework/core/unit.h"
+#include "transitions/motions3d/swing_card.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // Swing Out: image B hinged on an edge swings out over image A, its free edge turned toward the
 // viewer and reaching beyond the frame.
 #include "contract/host/tavl.h"
-#include "framework/arith.h"
-#include "framework/swing_card.h"
-#include "framework/unit.h"
+#include "framework/core/arith.h"
+#include "framework/core/unit.h"
+#include "transitions/motions3d/swing_card.h"
 
 namespace {
 

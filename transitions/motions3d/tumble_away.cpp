@@ -1,7 +1,7 @@
 // Tumble Away: image A shrinks toward the end point while tumbling twice, revealing image B.
 #include "contract/host/tavl.h"
-#include "framework/arith.h"
-#include "framework/unit.h"
+#include "framework/core/arith.h"
+#include "framework/core/unit.h"
 #include "framework/zoom_rect.h"
 
 namespace {
@@ -14,7 +14,7 @@ int32_t Trunc(double v) {
 }
 
 // The shrinking card in 16.16, its corners moved for the tumble phase (4 first, 1 last).
-FixedQuad TumbleCard(const TransitionRecord& r, const Rect& f, int32_t t) {
+FixedQuad TumbleCard(const TransitionRecord& r, const Rect& f, int64_t t) {
     const double share = double(t) / double(r.total);
     const int16_t x0 = Shrunk(r.endX, f.left, share), x1 = Shrunk(r.endX, f.right, share);
     const int16_t y0 = Shrunk(r.endY, f.top, share), y1 = Shrunk(r.endY, f.bottom, share);
@@ -23,8 +23,8 @@ FixedQuad TumbleCard(const TransitionRecord& r, const Rect& f, int32_t t) {
 
     const int32_t q = r.total / 4;
     if (q < 1) return card;  // too few frames to tumble: the card only shrinks
-    const int32_t phase = t / q + 1;
-    const int32_t rem = t - (phase - 1) * q;
+    const int64_t phase = t / q + 1;
+    const int64_t rem = t - (phase - 1) * q;
     const uint8_t dir = r.direction;
     if (phase < 1 || phase > 4) return card;
     if (dir != kTop && dir != kRight && dir != kBottom && dir != kLeft) return card;
@@ -70,7 +70,8 @@ FixedQuad TumbleCard(const TransitionRecord& r, const Rect& f, int32_t t) {
 int32_t Render(RecordHandle record) {
     const TransitionRecord& r = **record;
     const Rect frame = (*r.destination)->bounds;
-    const int32_t t = r.total - r.part;  // frames still to come
+    // Frames still to come, in 64 bits: a part outside 0 .. total can put it past 32 bits.
+    const int64_t t = int64_t(r.total) - r.part;
     if (t == 0) {
         tavlCopy(r.sourceB, r.destination, &frame, &frame, 0);
         return 0;

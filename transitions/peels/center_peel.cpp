@@ -3,12 +3,12 @@
 #include <cstdint>
 
 #include "contract/host/tavl.h"
-#include "framework/arith.h"
-#include "framework/peel_curl.h"
-#include "framework/shapes/host_block.h"
+#include "framework/core/arith.h"
+#include "framework/core/unit.h"
+#include "framework/owners.h"
 #include "framework/shapes/int_point.h"
 #include "framework/shapes/shape_region.h"
-#include "framework/unit.h"
+#include "transitions/peels/peel_curl.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Page Peel: a corner of image A lifted like a sheet of paper: a triangle of image B at the
 // corner, and the flap folded back over A drawn as a fan of grey lines with bowed ends.
-#include "framework/arith.h"
-#include "framework/peel_curl.h"
-#include "framework/unit.h"
+#include "framework/core/arith.h"
+#include "framework/core/unit.h"
+#include "transitions/peels/peel_curl.h"
 
 namespace {
 

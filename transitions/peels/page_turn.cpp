@@ -6,27 +6,15 @@
 #include <utility>
 
 #include "contract/host/tavl.h"
-#include "framework/arith.h"
-#include "framework/peel_curl.h"
-#include "framework/pixel_bytes.h"
-#include "framework/unit.h"
+#include "framework/core/arith.h"
+#include "framework/core/pixel_format.h"
+#include "framework/core/unit.h"
+#include "framework/owners.h"
+#include "transitions/peels/peel_curl.h"
 
 namespace {
 
 const TavlSuite* g_tavlSuite = nullptr;
-
-// A host frame made for one render call and disposed with its owner.
-struct WorkingFrame {
-    TavlHand frame = nullptr;
-    WorkingFrame() = default;
-    WorkingFrame(const WorkingFrame&) = delete;
-    WorkingFrame& operator=(const WorkingFrame&) = delete;
-    ~WorkingFrame() { Reset(); }
-    void Reset() {
-        if (frame) tavlDispose(frame);
-        frame = nullptr;
-    }
-};
 
 // A frame's pixels in picture coordinates (y down from the top), rows stored bottom-up. Whole
 // pixels of the frame's format are moved (4 bytes in the 8-bit formats), so 16-bit and float
@@ -83,7 +71,7 @@ int32_t Render(RecordHandle record) {
 
     // With a step of 2 the flap is mirrored on the scaled grid in two working frames; when only
     // one of them can be made it is dropped and the flap is mirrored on the frames themselves.
-    WorkingFrame first, second;
+    OwnedFrame first, second;
     if (steps.stepA == 2 || steps.stepB == 2) {
         first.frame = tavlNew(&m.S);
         second.frame = tavlNew(&m.S);

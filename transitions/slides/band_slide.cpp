@@ -1,14 +1,14 @@
 // Band Slide: alternate bands of B slide in from opposite sides, as rows, columns or diagonal
 // stripes (the stripes through a mask and a shifted copy).
 #include "contract/host/tavl.h"
-#include "framework/arith.h"
-#include "framework/frame_extent.h"
-#include "framework/masked_shift_copy.h"
-#include "framework/number_dialog.h"
-#include "framework/settings.h"
-#include "framework/shapes/host_block.h"
+#include "framework/core/arith.h"
+#include "framework/core/frame_extent.h"
+#include "framework/core/settings.h"
+#include "framework/core/unit.h"
+#include "framework/dialog/number_dialog.h"
+#include "framework/owners.h"
 #include "framework/shapes/mask_raster.h"
-#include "framework/unit.h"
+#include "transitions/slides/masked_shift_copy.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // Center Merge: the four quarters of A slide toward the centre and vanish there, uncovering B.
 #include "contract/host/tavl.h"
 #include "contract/host/utility.h"
-#include "framework/arith.h"
-#include "framework/frame_extent.h"
-#include "framework/unit.h"
+#include "framework/core/arith.h"
+#include "framework/core/frame_extent.h"
+#include "framework/core/unit.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 
 #include "contract/host/tavl.h"
 #include "contract/host/utility.h"
-#include "framework/cell_quads.h"
-#include "framework/field_dialog.h"
-#include "framework/frame_extent.h"
-#include "framework/settings.h"
-#include "framework/unit.h"
+#include "framework/core/frame_extent.h"
+#include "framework/core/settings.h"
+#include "framework/core/unit.h"
+#include "framework/dialog/field_dialog.h"
+#include "transitions/slides/cell_quads.h"
 
 namespace {
 
@@ -55,7 +55,8 @@ int32_t Render(RecordHandle record) {
                 int32_t ndx = trunc32(std::cos(phi) * radius * scale * ux);
                 if (par != kSquarePixels) ndx = QkPixelWidthUnscale(par, ndx);
                 const int32_t ndy = trunc32(std::sin(phi) * radius * scale * uy);
-                corner = {cx + ndx, cy + ndy};
+                corner = {hold32(int64_t(cx) + ndx),
+                          hold32(int64_t(cy) + ndy)};  // ndx may fill 32 bits
             }
             DrawCell(r, cell, quad);
         }

@@ -1,7 +1,7 @@
 // Push: B enters across one edge and pushes A out across the opposite one.
 #include "contract/host/tavl.h"
-#include "framework/arith.h"
-#include "framework/unit.h"
+#include "framework/core/arith.h"
+#include "framework/core/unit.h"
 
 namespace {
 

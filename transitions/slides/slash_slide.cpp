@@ -4,15 +4,15 @@
 
 #include "contract/host/tavl.h"
 #include "contract/host/utility.h"
-#include "framework/arith.h"
-#include "framework/frame_extent.h"
-#include "framework/masked_shift_copy.h"
-#include "framework/number_dialog.h"
-#include "framework/settings.h"
-#include "framework/shapes/host_block.h"
+#include "framework/core/arith.h"
+#include "framework/core/frame_extent.h"
+#include "framework/core/settings.h"
+#include "framework/core/unit.h"
+#include "framework/dialog/number_dialog.h"
+#include "framework/owners.h"
 #include "framework/shapes/mask_raster.h"
 #include "framework/shapes/shape_region.h"
-#include "framework/unit.h"
+#include "transitions/slides/masked_shift_copy.h"
 
 namespace {
 
@@ -54,10 +54,12 @@ struct Geometry {
     double t;
 };
 
-// How far slice k still is from its place along an extent E.
+// How far slice k still is from its place along an extent E. Never more than the 3 E of the
+// longest delay at the start: a slice moved E or more lies wholly outside the frame, so a progress
+// before the start shows the same, and the slice geometry stays far from 32-bit overflow.
 int32_t SliceOffset(int32_t slices, int32_t k, int32_t E, double t) {
     const int32_t reach = (SlashSliceDelay(slices, k) + 5) * E / 5;
-    return std::max(trunc32(reach - 3.0 * E * t), 0);
+    return std::max(std::min<int32_t>(trunc32(reach - 3.0 * E * t), 3 * E), 0);
 }
 
 Rect Moved(Rect r, int32_t dx, int32_t dy) { return {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}; }
@@ -147,14 +149,23 @@ int32_t Render(RecordHandle record) {
 
     tavlCopy(r.sourceA, r.destination, &g.f, &g.f, 0);
     if (N <= 0) return 0;
+    // A stored count beyond one slice per pixel along the slicing extent (the dialog offers 2 to
+    // 50) is drawn at that many slices: each slice is a pass over the whole frame, so a damaged
+    // block could otherwise ask for tens of thousands of them.
+    const bool corner = r.direction == kTopRight || r.direction == kBottomRight ||
+                        r.direction == kBottomLeft || r.direction == kTopLeft;
+    const int32_t extent = corner                                            ? g.D
+                           : (r.direction == kTop || r.direction == kBottom) ? g.W
+                                                                             : g.H;
+    const int32_t slices = std::min(N, std::max<int32_t>(kDialog.high, extent));
     switch (r.direction) {
         case kTop: case kBottom: case kRight: case kLeft: {
             RegionPtr frame = NewRectRegion(g.f.left, g.f.top, g.f.right, g.f.bottom);
-            if (frame) RenderEdgeSlices(r, g, N, *frame);
+            if (frame) RenderEdgeSlices(r, g, slices, *frame);
             break;
         }
         case kTopRight: case kBottomRight: case kBottomLeft: case kTopLeft:
-            RenderCornerSlices(r, g, N);
+            RenderCornerSlices(r, g, slices);
             break;
         default:
             break;  // any other direction leaves the frame as A

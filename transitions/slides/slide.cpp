@@ -1,7 +1,7 @@
 // Slide: B slides in over a still A from one of eight edges or corners.
 #include "contract/host/tavl.h"
-#include "framework/arith.h"
-#include "framework/unit.h"
+#include "framework/core/arith.h"
+#include "framework/core/unit.h"
 
 namespace {
 

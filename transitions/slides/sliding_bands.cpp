@@ -1,9 +1,9 @@
 // Sliding Bands: sixteen thinning bars of B slide across the frame, followed by a solid block of B.
 #include "contract/host/tavl.h"
-#include "framework/arith.h"
-#include "framework/frame_extent.h"
+#include "framework/core/arith.h"
+#include "framework/core/frame_extent.h"
+#include "framework/core/unit.h"
 #include "framework/shapes/shape_region.h"
-#include "framework/unit.h"
 
 namespace {
 

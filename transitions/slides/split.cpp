@@ -1,7 +1,7 @@
 // Split: the two halves of A slide apart along the middle, uncovering B.
 #include "contract/host/tavl.h"
-#include "framework/arith.h"
-#include "framework/unit.h"
+#include "framework/core/arith.h"
+#include "framework/core/unit.h"
 
 namespace {
 

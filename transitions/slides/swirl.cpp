@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "contract/host/tavl.h"
-#include "framework/cell_quads.h"
-#include "framework/field_dialog.h"
-#include "framework/settings.h"
-#include "framework/unit.h"
+#include "framework/core/settings.h"
+#include "framework/core/unit.h"
+#include "framework/dialog/field_dialog.h"
+#include "transitions/slides/cell_quads.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Cross Stretch: image A squeezed into a shrinking rectangle while B stretches in beside it.
 #include "contract/host/tavl.h"
-#include "framework/arith.h"
-#include "framework/unit.h"
+#include "framework/core/arith.h"
+#include "framework/core/unit.h"
 
 namespace {
 

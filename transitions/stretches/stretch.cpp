@@ -1,8 +1,8 @@
 // Stretch: the whole of image B scaled into a rectangle that grows from an edge or corner over A.
 #include "contract/host/tavl.h"
-#include "framework/arith.h"
-#include "framework/frame_extent.h"
-#include "framework/unit.h"
+#include "framework/core/arith.h"
+#include "framework/core/frame_extent.h"
+#include "framework/core/unit.h"
 
 namespace {
 

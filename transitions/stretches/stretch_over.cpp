@@ -1,8 +1,8 @@
 // Stretch Over: image B opens out of a line through the middle of the frame, over A.
 #include "contract/host/tavl.h"
 #include "contract/host/utility.h"
-#include "framework/arith.h"
-#include "framework/unit.h"
+#include "framework/core/arith.h"
+#include "framework/core/unit.h"
 
 namespace {
 
@@ -21,8 +21,9 @@ FixedQuad StretchOverQuad(const Rect& f, uint8_t direction, int32_t part, int32_
     const int64_t nF = int64_t(n) * 65536;
     int32_t xw = 0, yh = 0;
     if (nF != 0) {
-        xw = hold32(int64_t(W) * (int64_t(p) * 65536) / nF);
-        yh = hold32(int64_t(H) * (int64_t(p) * 65536) / nF);
+        // W * (p * 65536) / (n * 65536) is W * p / n, whose product fits 64 bits for every part.
+        xw = hold32(int64_t(W) * p / n);
+        yh = hold32(int64_t(H) * p / n);
     }
     const auto twice = [](int32_t v) { return FixedMul(v, kFixedTwo); };
     const auto half = [](int32_t v) { return FixedDiv(v, kFixedTwo); };

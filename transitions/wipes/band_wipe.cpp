@@ -1,13 +1,13 @@
 // Band Wipe: the frame is cut into N bands (rows, columns or diagonal stripes) and B grows into
 // every band at once, from alternating ends.
 #include "contract/host/tavl.h"
-#include "framework/arith.h"
-#include "framework/frame_extent.h"
-#include "framework/number_dialog.h"
-#include "framework/settings.h"
-#include "framework/shapes/host_block.h"
+#include "framework/core/arith.h"
+#include "framework/core/frame_extent.h"
+#include "framework/core/settings.h"
+#include "framework/core/unit.h"
+#include "framework/dialog/number_dialog.h"
+#include "framework/owners.h"
 #include "framework/shapes/shape_region.h"
-#include "framework/unit.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 #include <algorithm>
 
 #include "contract/host/tavl.h"
-#include "framework/arith.h"
-#include "framework/frame_extent.h"
-#include "framework/unit.h"
+#include "framework/core/arith.h"
+#include "framework/core/frame_extent.h"
+#include "framework/core/unit.h"
 
 namespace {
 
@@ -25,7 +25,8 @@ int32_t Render(RecordHandle record) {
     const int32_t lo = rows ? f.top : f.left, hi = rows ? f.bottom : f.right;
     const int32_t mid = int32_t((int64_t(lo) + hi) / 2);
     const int32_t n = trunc32(double(int64_t(mid) - lo) * p);
-    const int32_t m = (n != 0 && mid % 2 == 0) ? n + 1 : n;  // the extra line when mid is even
+    const int64_t m =
+        (n != 0 && mid % 2 == 0) ? int64_t(n) + 1 : n;  // the extra line when mid is even
     auto clampTo = [&](int64_t v) { return int32_t(std::clamp<int64_t>(v, lo, hi)); };
     const int32_t open0 = clampTo(int64_t(mid) - n), open1 = clampTo(int64_t(mid) + m);
     Rect first, middle, last;

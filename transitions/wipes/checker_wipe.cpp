@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "contract/host/tavl.h"
-#include "framework/arith.h"
 #include "framework/block_grid.h"
-#include "framework/frame_extent.h"
-#include "framework/grid_dialog.h"
+#include "framework/core/arith.h"
+#include "framework/core/frame_extent.h"
+#include "framework/core/unit.h"
+#include "framework/dialog/grid_dialog.h"
 #include "framework/shapes/mask_composite.h"
 #include "framework/shapes/mask_raster.h"
-#include "framework/unit.h"
 
 namespace {
 
@@ -49,9 +49,12 @@ void FillTriangleInCell(MaskRaster& mask, const Rect& cell, IntPoint a, IntPoint
 void DrawGrowingShape(MaskRaster& mask, const Rect& cell, uint8_t direction, double q) {
     const int32_t L = cell.left, T = cell.top, Rt = cell.right, Bt = cell.bottom;
     const int16_t d = hold16(double((Rt - L) + (Bt - T)) * q);
-    const int32_t gx = trunc32(double(Rt - L) * q), gy = trunc32(double(Bt - T) * q);
-    auto band = [&](int32_t l, int32_t t, int32_t r, int32_t b) {
-        MaskFillRect(mask, Rect{std::max(l, L), std::max(t, T), std::min(r, Rt), std::min(b, Bt)});
+    // In 64 bits: past the end of the transition (q beyond 1) the growth reaches the 32-bit range.
+    const int64_t gx = trunc32(double(Rt - L) * q), gy = trunc32(double(Bt - T) * q);
+    auto band = [&](int64_t l, int64_t t, int64_t r, int64_t b) {
+        auto x = [&](int64_t v) { return int32_t(std::max<int64_t>(L, std::min<int64_t>(v, Rt))); };
+        auto y = [&](int64_t v) { return int32_t(std::max<int64_t>(T, std::min<int64_t>(v, Bt))); };
+        MaskFillRect(mask, Rect{x(l), y(t), x(r), y(b)});  // clipped to the cell
     };
     switch (direction) {
         case kTop: band(L, T, Rt, T + gy); break;
@@ -79,8 +82,10 @@ int32_t Render(RecordHandle record) {
     const Rect bounds = DestinationBounds(r);
     const int32_t W = bounds.right - bounds.left, H = bounds.bottom - bounds.top;
     MaskRaster mask = MakeMaskRaster(bounds);
-    for (int32_t j = 0; j < rows; ++j) {
-        for (int32_t i = 0; i < columns; ++i) {
+    // A cell with no pixels draws nothing, so only the rows and columns that hold pixels are
+    // visited: a stored grid of a billion cells costs no more than the frame.
+    ForEachNonEmptySpan(rows, H + 1, [&](int32_t j) {
+        ForEachNonEmptySpan(columns, W + 1, [&](int32_t i) {
             // Cells span W + 1 and H + 1, so the last one reaches one past the frame.
             const Rect cell = {hold16(int64_t(i) * (W + 1) / columns),
                                hold16(int64_t(j) * (H + 1) / rows),
@@ -92,8 +97,8 @@ int32_t Render(RecordHandle record) {
             } else {
                 DrawGrowingShape(mask, cell, r.direction, q);
             }
-        }
-    }
+        });
+    });
     ComposeBInsideMask(r, mask);
     return 0;
 }

@@ -1,7 +1,7 @@
 // Clock Wipe: a sector about the frame centre sweeps once around to reveal B.
 #include "contract/host/tavl.h"
 #include "framework/angle_arc.h"
-#include "framework/unit.h"
+#include "framework/core/unit.h"
 
 namespace {
 

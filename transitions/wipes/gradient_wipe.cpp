@@ -9,12 +9,12 @@
 #include "contract/host/suites.h"
 #include "contract/host/tavl.h"
 #include "contract/host/utility.h"
-#include "framework/arith.h"
-#include "framework/dialog.h"
-#include "framework/frame_extent.h"
-#include "framework/gradient_mask.h"
-#include "framework/resources.h"
-#include "framework/unit.h"
+#include "framework/core/arith.h"
+#include "framework/core/frame_extent.h"
+#include "framework/core/resources.h"
+#include "framework/core/unit.h"
+#include "framework/dialog/dialog.h"
+#include "transitions/wipes/gradient_mask.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ constexpr uint32_t kBlendFormat = 2309;  // the renderer's V U Y A, 32-bit float
 constexpr uint32_t kMaskFormat = FourCC("VUya");
 constexpr uint16_t kFieldLower = 0x0100, kFieldUpper = 0x0200;
 
-// ---- settings: GradientWipeSettings (framework/gradient_mask.h), 262 bytes ----
+// ---- settings: GradientWipeSettings (gradient_mask.h), 262 bytes ----
 
 // ---- dialog (template 2600): button 10, softness edit 11 and slider 12, preview 13, label 14 ----
 constexpr uint16_t kDialogId = 2600;

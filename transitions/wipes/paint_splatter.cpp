@@ -5,10 +5,10 @@
 #include <cstring>
 
 #include "contract/host/tavl.h"
-#include "framework/arith.h"
-#include "framework/frame_extent.h"
-#include "framework/resources.h"
-#include "framework/unit.h"
+#include "framework/core/arith.h"
+#include "framework/core/frame_extent.h"
+#include "framework/core/resources.h"
+#include "framework/core/unit.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 // Pinwheel: several sectors about the frame centre, one per wedge, sweep at once to reveal B.
 #include "contract/host/tavl.h"
 #include "framework/angle_arc.h"
-#include "framework/field_dialog.h"
-#include "framework/frame_extent.h"
-#include "framework/settings.h"
-#include "framework/shapes/host_block.h"
+#include "framework/core/frame_extent.h"
+#include "framework/core/settings.h"
+#include "framework/core/unit.h"
+#include "framework/dialog/field_dialog.h"
+#include "framework/owners.h"
 #include "framework/shapes/mask_composite.h"
 #include "framework/shapes/mask_raster.h"
-#include "framework/unit.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 // side it has passed.
 #include "contract/host/tavl.h"
 #include "contract/host/utility.h"
-#include "framework/arith.h"
-#include "framework/frame_extent.h"
+#include "framework/core/arith.h"
+#include "framework/core/frame_extent.h"
+#include "framework/core/unit.h"
 #include "framework/shapes/shape_region.h"
-#include "framework/unit.h"
 
 namespace {
 

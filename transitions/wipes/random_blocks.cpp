@@ -1,12 +1,12 @@
 // Random Blocks: cells of a grid switch from A to B one at a time in the order of a feedback
 // shift register, so every cell shows up once and in no visible pattern.
 #include "contract/host/tavl.h"
-#include "framework/arith.h"
 #include "framework/block_grid.h"
-#include "framework/frame_extent.h"
-#include "framework/grid_dialog.h"
+#include "framework/core/arith.h"
+#include "framework/core/frame_extent.h"
+#include "framework/core/unit.h"
+#include "framework/dialog/grid_dialog.h"
 #include "framework/shapes/shape_region.h"
-#include "framework/unit.h"
 
 namespace {
 

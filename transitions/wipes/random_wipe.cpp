@@ -5,10 +5,10 @@
 
 #include "contract/c_runtime.h"
 #include "contract/host/tavl.h"
-#include "framework/arith.h"
-#include "framework/frame_extent.h"
-#include "framework/lookup.h"
-#include "framework/unit.h"
+#include "framework/core/arith.h"
+#include "framework/core/frame_extent.h"
+#include "framework/core/lookup.h"
+#include "framework/core/unit.h"
 
 namespace {
 

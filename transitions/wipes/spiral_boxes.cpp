@@ -1,11 +1,11 @@
 // Spiral Boxes: cells switch from A to B along a clockwise spiral from the top-left corner inwards.
 #include "contract/host/tavl.h"
-#include "framework/arith.h"
 #include "framework/block_grid.h"
-#include "framework/frame_extent.h"
-#include "framework/grid_dialog.h"
-#include "framework/shapes/host_block.h"
-#include "framework/unit.h"
+#include "framework/core/arith.h"
+#include "framework/core/frame_extent.h"
+#include "framework/core/unit.h"
+#include "framework/dialog/grid_dialog.h"
+#include "framework/owners.h"
 
 namespace {
 
@@ -33,11 +33,12 @@ int32_t Render(RecordHandle record) {
 
     tavlStraightCopy(r.sourceA, r.destination);
     if (columns <= 0 || rows <= 0) return 0;  // a grid without cells stays A
-    // One byte per cell, row-major; the walk relies on the host's zero fill.
-    HostBlock visited = AllocateHostBlock(r, cells, /*zeroFilled=*/true);
-    if (visited.IsNull()) return 0;
-    uint8_t* marks = visited.As<uint8_t>();
-    auto marked = [&](int32_t x, int32_t y) { return marks[y * columns + x] != 0; };
+    // The cells visited so far are the outer rings and the part of the current ring behind the
+    // walk, so the unvisited cells are the rectangle left .. right x top .. bottom less the
+    // current side's cells already passed: a step is blocked exactly when it would leave that
+    // rectangle, and each turn gives up the side just finished. No mark per cell is needed (a
+    // stored grid may have a billion cells).
+    int32_t left = 0, right = columns - 1, top = 0, bottom = rows - 1;
 
     const int16_t n = hold16(double(cells) * ProgressD(r));
     int32_t x = 0, y = 0, dx = 1, dy = 0;
@@ -46,14 +47,15 @@ int32_t Render(RecordHandle record) {
         const Rect c = GridCell(width, height, columns, rows, x, y);
         tavlStraightCopyRect(r.sourceB, c.left, c.top, r.destination, c.left, c.top, c.right,
                              c.bottom);
-        marks[y * columns + x] = 1;
         if (dx != 0) {
-            if (x + dx < 0 || x + dx >= columns || marked(x + dx, y)) {
-                dy = dx > 0 ? 1 : -1;  // right turns down, left turns up
+            if (dx > 0 ? x + 1 > right : x - 1 < left) {
+                (dx > 0 ? top : bottom) += dx;  // the row just finished
+                dy = dx > 0 ? 1 : -1;           // right turns down, left turns up
                 dx = 0;
             }
-        } else if (y + dy < 0 || y + dy >= rows || marked(x, y + dy)) {
-            dx = dy > 0 ? -1 : 1;  // down turns left, up turns right
+        } else if (dy > 0 ? y + 1 > bottom : y - 1 < top) {
+            (dy > 0 ? right : left) -= dy;  // the column just finished
+            dx = dy > 0 ? -1 : 1;           // down turns left, up turns right
             dy = 0;
         }
         x += dx;

@@ -1,10 +1,10 @@
 // Venetian Blinds: N slats, B growing across every slat from the same side.
 #include "contract/host/tavl.h"
-#include "framework/arith.h"
-#include "framework/frame_extent.h"
-#include "framework/number_dialog.h"
-#include "framework/settings.h"
-#include "framework/unit.h"
+#include "framework/core/arith.h"
+#include "framework/core/frame_extent.h"
+#include "framework/core/settings.h"
+#include "framework/core/unit.h"
+#include "framework/dialog/number_dialog.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Wedge Wipe: a sector about the frame centre opens symmetrically about one direction.
 #include "contract/host/tavl.h"
 #include "framework/angle_arc.h"
-#include "framework/unit.h"
+#include "framework/core/unit.h"
 
 namespace {
 

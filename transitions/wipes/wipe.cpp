@@ -1,9 +1,9 @@
 // Wipe: a band of B grows from one edge, or a triangle of B from one corner, over A.
 #include "contract/host/tavl.h"
 #include "contract/shapes/vertex_list.h"
-#include "framework/arith.h"
-#include "framework/frame_extent.h"
-#include "framework/unit.h"
+#include "framework/core/arith.h"
+#include "framework/core/frame_extent.h"
+#include "framework/core/unit.h"
 
 namespace {
 

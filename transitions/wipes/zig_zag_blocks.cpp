@@ -1,10 +1,12 @@
 // Zig-Zag Blocks: cells switch from A to B row by row, alternating direction.
+#include <algorithm>
+
 #include "contract/host/tavl.h"
-#include "framework/arith.h"
 #include "framework/block_grid.h"
-#include "framework/frame_extent.h"
-#include "framework/grid_dialog.h"
-#include "framework/unit.h"
+#include "framework/core/arith.h"
+#include "framework/core/frame_extent.h"
+#include "framework/core/unit.h"
+#include "framework/dialog/grid_dialog.h"
 
 namespace {
 
@@ -31,14 +33,29 @@ int32_t Render(RecordHandle record) {
 
     tavlStraightCopy(r.sourceA, r.destination);
     if (columns <= 0 || rows <= 0) return 0;  // a grid without cells stays A
-    const int32_t n = trunc32(double(columns) * rows * ProgressD(r));
-    for (int32_t k = 0; k < n; ++k) {
-        const int16_t y = hold16(int64_t(k / columns));
-        const int32_t along = k % columns;
-        const int16_t x = hold16(int64_t(y % 2 == 0 ? along : columns - 1 - along));
-        const Rect c = GridCell(width, height, columns, rows, x, y);
+    // The first n cells of the zig-zag order show B. Each is B copied in place and the cells of a
+    // row are contiguous, so their union is drawn instead: the rows already complete as one
+    // rectangle, then the run of the row in progress from its starting side. That is the same
+    // frame cell by cell would give, with work bounded by the frame, not by the cell count (a
+    // stored grid may ask for a billion cells, a progress past the end for more than the grid).
+    const int64_t cells = int64_t(columns) * rows;
+    const int64_t n = std::min<int64_t>(trunc32(double(columns) * rows * ProgressD(r)), cells);
+    if (n <= 0) return 0;
+    auto copyB = [&](const Rect& c) {
         tavlStraightCopyRect(r.sourceB, c.left, c.top, r.destination, c.left, c.top, c.right,
                              c.bottom);
+    };
+    const int32_t complete = int32_t(n / columns), inRow = int32_t(n % columns);
+    if (complete > 0) {
+        const Rect last = GridCell(width, height, columns, rows, columns - 1, complete - 1);
+        copyB({0, 0, last.right, last.bottom});
+    }
+    if (inRow > 0) {
+        // Even rows fill from the left, odd rows from the right.
+        const int32_t first = complete % 2 == 0 ? 0 : columns - inRow;
+        const Rect a = GridCell(width, height, columns, rows, first, complete);
+        const Rect b = GridCell(width, height, columns, rows, first + inRow - 1, complete);
+        copyB({a.left, a.top, b.right, b.bottom});
     }
     return 0;
 }

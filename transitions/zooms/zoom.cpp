@@ -1,8 +1,8 @@
 // Zoom: image B grows out of the start point until it covers the frame, over image A.
 #include "contract/host/tavl.h"
-#include "framework/arith.h"
+#include "framework/core/arith.h"
+#include "framework/core/unit.h"
 #include "framework/shapes/shape_region.h"
-#include "framework/unit.h"
 #include "framework/zoom_rect.h"
 
 namespace {
@@ -13,7 +13,9 @@ int32_t Render(RecordHandle record) {
     const Rect frame = (*r.destination)->bounds;
     const int32_t dx = hold32(int64_t(r.endX) - r.centerX),
                   dy = hold32(int64_t(r.endY) - r.centerY);
-    const Rect finalRect = {frame.left + dx, frame.top + dy, frame.right + dx, frame.bottom + dy};
+    // The frame moved by the offset, each edge held in 32 bits as the offset is.
+    const Rect finalRect = {hold32(int64_t(frame.left) + dx), hold32(int64_t(frame.top) + dy),
+                            hold32(int64_t(frame.right) + dx), hold32(int64_t(frame.bottom) + dy)};
     const Rect zoom = ZoomRect(r.startX, r.startY, finalRect, p);
     RegionPtr zoomRegion = NewRectRegion(zoom.left, zoom.top, zoom.right, zoom.bottom);
     RegionPtr outside = NewRectRegion(frame.left, frame.top, frame.right, frame.bottom);

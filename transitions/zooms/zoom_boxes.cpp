@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "contract/host/tavl.h"
-#include "framework/arith.h"
-#include "framework/dialog.h"
-#include "framework/preview.h"
-#include "framework/settings.h"
-#include "framework/unit.h"
+#include "framework/core/arith.h"
+#include "framework/core/settings.h"
+#include "framework/core/unit.h"
+#include "framework/dialog/dialog.h"
+#include "framework/dialog/preview.h"
 
 namespace {
 
@@ -44,13 +44,17 @@ int32_t Render(RecordHandle record) {
             const Rect box = {hold16(int64_t(cx) - hx), hold16(int64_t(cy) - hy),
                               hold16(int64_t(cx) + hx), hold16(int64_t(cy) + hy)};
             const int32_t kx = (box.right - box.left) / 2, ky = (box.bottom - box.top) / 2;
-            const int32_t sx = trunc32(kx * p), sy = trunc32(ky * p);
+            // In 64 bits, held in 32: past the end of the transition (part beyond total) the
+            // growth reaches the 32-bit range.
+            const int64_t sx = trunc32(kx * p), sy = trunc32(ky * p);
+            const int32_t left = hold32(box.left + kx - sx), right = hold32(box.right + sx - kx);
+            const int32_t top = hold32(box.top + ky - sy), bottom = hold32(box.bottom + sy - ky);
             // The box shrunk about its centre to the fraction p.
             FixedQuad quad;
-            quad.corner[0] = {ToFixed(box.left + kx - sx), ToFixed(box.top + ky - sy)};
-            quad.corner[1] = {ToFixed(box.right + sx - kx), ToFixed(box.top + ky - sy)};
-            quad.corner[2] = {ToFixed(box.right + sx - kx), ToFixed(box.bottom + sy - ky)};
-            quad.corner[3] = {ToFixed(box.left + kx - sx), ToFixed(box.bottom + sy - ky)};
+            quad.corner[0] = {ToFixed(left), ToFixed(top)};
+            quad.corner[1] = {ToFixed(right), ToFixed(top)};
+            quad.corner[2] = {ToFixed(right), ToFixed(bottom)};
+            quad.corner[3] = {ToFixed(left), ToFixed(bottom)};
             r.drawProcs->stretchRectToFixedQuad(r.sourceB, r.destination, &box, &quad);
         }
     }

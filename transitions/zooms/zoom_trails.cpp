@@ -1,9 +1,9 @@
 // Zoom Trails: A shrinks toward the start point as a trail of copies of decreasing size; in the
 // second half the trail lies over B and vanishes from its large end.
 #include "contract/host/tavl.h"
-#include "framework/field_dialog.h"
-#include "framework/settings.h"
-#include "framework/unit.h"
+#include "framework/core/settings.h"
+#include "framework/core/unit.h"
+#include "framework/dialog/field_dialog.h"
 #include "framework/zoom_rect.h"
 
 namespace {
@@ -27,10 +27,22 @@ int32_t Render(RecordHandle record) {
     if (q == 0) return tavlCopy(r.sourceA, r.destination, &f, &f, 0), 0;
 
     const int32_t dx = int32_t(int64_t(r.endX) - r.centerX), dy = int32_t(int64_t(r.endY) - r.centerY);
-    const Rect final = {f.left + dx, f.top + dy, f.right + dx, f.bottom + dy};
+    // The frame moved by the offset, each edge held in 32 bits as the offset is.
+    const Rect final = {hold32(int64_t(f.left) + dx), hold32(int64_t(f.top) + dy),
+                        hold32(int64_t(f.right) + dx), hold32(int64_t(f.bottom) + dy)};
+    // The copies shrink steadily, so equal rectangles come one after another, and a copy of A
+    // into the rectangle just filled changes nothing: it is skipped. A stored count of thousands
+    // of trails (the dialog offers 1 to 50) then costs one copy per distinct size, not per trail.
+    bool any = false;
+    Rect last{};
     auto drawCopy = [&](int64_t k) {
         const Rect z = ZoomRect(r.startX, r.startY, final, double(k) / double(total));
+        if (any && z.left == last.left && z.top == last.top && z.right == last.right &&
+            z.bottom == last.bottom)
+            return;
         tavlCopy(r.sourceA, r.destination, &f, &z, 0);
+        any = true;
+        last = z;
     };
     if (part < (total >> 1)) {
         tavlCopy(r.sourceA, r.destination, &f, &f, 0);
