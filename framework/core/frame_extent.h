@@ -10,8 +10,12 @@
 #include "framework/core/arith.h"
 
 // A frame's width and height, each held as a signed 16-bit value.
-inline int16_t HeldWidth(const Rect& f) { return hold16(int64_t(f.right) - f.left); }
-inline int16_t HeldHeight(const Rect& f) { return hold16(int64_t(f.bottom) - f.top); }
+inline int16_t HeldWidth(const Rect& f) {
+    return hold16(int64_t(f.right) - f.left);
+}
+inline int16_t HeldHeight(const Rect& f) {
+    return hold16(int64_t(f.bottom) - f.top);
+}
 
 // The destination frame's bounds.
 inline Rect DestinationBounds(const TransitionRecord& r) {

@@ -5,11 +5,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -50,17 +51,20 @@ TEST(ResourceScript, HoldsEveryResourceOfTheImageUnderItsLanguageWithItsBytes) {
 
     // LANGUAGE PRIMARY, SUB, then: NAME TYPE "FILE".
     std::ifstream in(script);
-    const std::regex language(R"(LANGUAGE (\d+), (\d+))");
-    const std::regex entry(R"line((\w+) (\w+) "(.+)")line");
     std::vector<std::pair<std::string, std::vector<uint8_t>>> listed;
     int current = -1;
     for (std::string line; std::getline(in, line);) {
-        std::smatch m;
-        if (std::regex_match(line, m, language))
-            current = std::stoi(m[1]) | std::stoi(m[2]) << 10;
-        else if (std::regex_match(line, m, entry))
-            listed.push_back(
-                {m[1].str() + " " + m[2].str() + " " + std::to_string(current), FileBytes(m[3])});
+        int primary = 0, sub = 0;
+        const size_t quote = line.find('"');
+        if (std::sscanf(line.c_str(), "LANGUAGE %d, %d", &primary, &sub) == 2) {
+            current = primary | sub << 10;
+        } else if (quote != std::string::npos && line.back() == '"') {
+            std::istringstream words(line.substr(0, quote));
+            std::string name, type;
+            words >> name >> type;
+            listed.push_back({name + " " + type + " " + std::to_string(current),
+                              FileBytes(line.substr(quote + 1, line.size() - quote - 2))});
+        }
     }
     ASSERT_EQ(listed.size(), g_moduleImage.count);
     for (uint32_t i = 0; i < g_moduleImage.count; ++i) {
