@@ -2,7 +2,10 @@
 // itself, which makes a frame from a bitmap resource (type 2) of a module image.
 #include "host/bitmap.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "contract/host/tavl.h"
 #include "contract/module_image.h"
@@ -23,21 +26,25 @@ constexpr uint32_t kRgb = 0, kRle8 = 1, kRle4 = 2, kBitfields = 3;
 
 // Run-length data, 8 or 4 bits a pixel: (count, value) runs, (0, 0) end of line, (0, 1) end of
 // bitmap, (0, 2, dx, dy) a move, (0, n) n literal pixels padded to a 16-bit boundary. Rows are
-// counted bottom-up; anything running past the picture or the data ends the decoding there.
+// counted bottom-up; pixels past the end of a row are dropped (the column stops at the width, so
+// no run or move can carry it anywhere else), and data running past the picture ends the
+// decoding there. `put(row, x, index)` stores one pixel inside the picture.
+template <typename Put>
 void DecodeRunLength(const uint8_t* data, size_t size, bool four, int32_t width, int32_t height,
-                     std::vector<uint8_t>& indices) {
+                     Put put) {
     size_t i = 0;
-    int32_t x = 0, row = 0;  // row counted from the bottom
-    auto put = [&](uint8_t v) {
-        if (x < width && row < height) indices[size_t(row) * size_t(width) + size_t(x)] = v;
-        ++x;
+    int32_t x = 0, row = 0;  // row counted from the bottom; 0 <= x <= width, 0 <= row <= height
+    auto advance = [](int32_t at, uint32_t by, int32_t limit) {
+        return int32_t(std::min<int64_t>(int64_t(at) + by, limit));
     };
     while (i + 1 < size && row < height) {
         const uint8_t count = data[i], value = data[i + 1];
         i += 2;
         if (count > 0) {
-            for (int32_t k = 0; k < count; ++k)
-                put(four ? uint8_t(k % 2 == 0 ? value >> 4 : value & 15) : value);
+            const int32_t n = std::min<int32_t>(count, width - x);
+            for (int32_t k = 0; k < n; ++k)
+                put(row, x + k, four ? uint8_t(k % 2 == 0 ? value >> 4 : value & 15) : value);
+            x += n;
             continue;
         }
         if (value == 0) {
@@ -46,15 +53,18 @@ void DecodeRunLength(const uint8_t* data, size_t size, bool four, int32_t width,
             return;
         } else if (value == 2) {
             if (i + 1 >= size) return;
-            x += data[i], row += data[i + 1];
+            x = advance(x, data[i], width), row = advance(row, data[i + 1], height);
             i += 2;
         } else {
             const size_t bytes = four ? (size_t(value) + 1) / 2 : value;
             if (i + bytes > size) return;
-            for (int32_t k = 0; k < value; ++k)
-                put(four ? uint8_t(k % 2 == 0 ? data[i + size_t(k / 2)] >> 4
+            const int32_t n = std::min<int32_t>(value, width - x);
+            for (int32_t k = 0; k < n; ++k)
+                put(row, x + k,
+                    four ? uint8_t(k % 2 == 0 ? data[i + size_t(k / 2)] >> 4
                                               : data[i + size_t(k / 2)] & 15)
                          : data[i + size_t(k)]);
+            x += n;
             i += (bytes + 1) / 2 * 2;
         }
     }
@@ -82,8 +92,7 @@ bool DecodeDib(const uint8_t* bytes, size_t size, DecodedImage* out) {
     }
     const bool topDown = height < 0;
     if (topDown) height = height == INT32_MIN ? 0 : -height;
-    if (width <= 0 || height <= 0 || width > kMaxDecodedSide || height > kMaxDecodedSide)
-        return false;
+    if (!HostImageSizeAccepted(width, height)) return false;
     size_t offset = headerSize;
     if (compression == kBitfields) offset += headerSize == 40 ? 12 : 0;
 
@@ -104,26 +113,29 @@ bool DecodeDib(const uint8_t* bytes, size_t size, DecodedImage* out) {
     if (offset > size) return false;
     const uint8_t* data = bytes + offset;
     const size_t dataSize = size - offset;
+    const bool runLength = compression == kRle8 || compression == kRle4;
+    if (runLength && (bits != (compression == kRle8 ? 8u : 4u) || topDown)) return false;
+    if (!runLength && compression != kRgb && !(compression == kBitfields && bits == 32))
+        return false;
+    // Uncompressed rows must all be in the data before the picture is allocated. Run-length data
+    // has no such bound (an early end of bitmap leaves the rest at index 0): the pixel limit is
+    // what bounds it.
+    const size_t stride = (size_t(width) * bits + 31) / 32 * 4;
+    if (!runLength && stride * size_t(height) > dataSize) return false;
 
     out->width = width, out->height = height;
-    out->pixels.assign(size_t(width) * size_t(height), 0xff000000u);
+    out->pixels.assign(size_t(width) * size_t(height), runLength ? palette[0] : 0xff000000u);
     auto at = [&](int32_t fileRow, int32_t x) -> uint32_t& {  // fileRow 0 is the first stored row
         const int32_t y = topDown ? fileRow : height - 1 - fileRow;
         return out->pixels[size_t(y) * size_t(width) + size_t(x)];
     };
 
-    if (compression == kRle8 || compression == kRle4) {
-        if (bits != (compression == kRle8 ? 8u : 4u) || topDown) return false;
-        std::vector<uint8_t> indices(size_t(width) * size_t(height), 0);
-        DecodeRunLength(data, dataSize, compression == kRle4, width, height, indices);
-        for (int32_t row = 0; row < height; ++row)
-            for (int32_t x = 0; x < width; ++x)
-                at(row, x) = palette[indices[size_t(row) * size_t(width) + size_t(x)]];
+    if (runLength) {
+        DecodeRunLength(
+            data, dataSize, compression == kRle4, width, height,
+            [&](int32_t row, int32_t x, uint8_t index) { at(row, x) = palette[index]; });
         return true;
     }
-    if (compression != kRgb && !(compression == kBitfields && bits == 32)) return false;
-    const size_t stride = (size_t(width) * bits + 31) / 32 * 4;
-    if (stride * size_t(height) > dataSize) return false;
     for (int32_t row = 0; row < height; ++row) {
         const uint8_t* line = data + stride * size_t(row);
         for (int32_t x = 0; x < width; ++x) {
@@ -158,9 +170,7 @@ bool DecodeBmpFile(const uint8_t* bytes, size_t size, DecodedImage* out) {
     const size_t dibSize = size - 14;
     const uint32_t headerSize = U32(dib);
     if (headerSize < 12 || headerSize > dibSize) return false;
-    DecodedImage probe;
-    if (DecodeDib(dib, dibSize, &probe) && pixelOffset == 14 + headerSize)
-        return *out = probe, true;
+    if (pixelOffset == 14 + headerSize) return DecodeDib(dib, dibSize, out);
     // Palette then gap: the palette sits right after the header, the pixels at pixelOffset.
     const uint32_t bits = headerSize == 12 ? U16(dib + 10) : U16(dib + 14);
     size_t tableBytes = 0;
@@ -176,6 +186,19 @@ bool DecodeBmpFile(const uint8_t* bytes, size_t size, DecodedImage* out) {
     std::vector<uint8_t> packed(dib, dib + headerSize + tableBytes);
     packed.insert(packed.end(), bytes + pixelOffset, bytes + size);
     return DecodeDib(packed.data(), packed.size(), out);
+}
+
+int64_t HostMaxImagePixels() {
+    const char* text = std::getenv("TRANSITIONS_MAX_IMAGE_PIXELS");
+    if (!text || !*text) return kDefaultMaxImagePixels;
+    char* end = nullptr;
+    const long long n = std::strtoll(text, &end, 10);
+    return *end == 0 && n > 0 ? int64_t(n) : kDefaultMaxImagePixels;
+}
+
+bool HostImageSizeAccepted(int64_t width, int64_t height) {
+    return width > 0 && height > 0 && width <= kMaxDecodedSide && height <= kMaxDecodedSide &&
+           width * height <= HostMaxImagePixels();
 }
 
 TavlHand FrameFromImage(const DecodedImage& image) {
@@ -203,9 +226,14 @@ TavlHand Bmp2Tavl(uint16_t resourceId, HINSTANCE instance) {
     for (uint32_t i = 0; i < image->count; ++i) {
         const ModuleResource& r = image->resources[i];
         if (r.typeName || r.typeId != kBitmapType || r.id != resourceId) continue;
-        DecodedImage decoded;
-        if (!DecodeDib(r.data, r.size, &decoded)) return nullptr;
-        return FrameFromImage(decoded);
+        // Allocation failure is the null result here, as for every frame the host makes.
+        try {
+            DecodedImage decoded;
+            if (!DecodeDib(r.data, r.size, &decoded)) return nullptr;
+            return FrameFromImage(decoded);
+        } catch (const std::bad_alloc&) {
+            return nullptr;
+        }
     }
     return nullptr;
 }

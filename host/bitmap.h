@@ -14,6 +14,14 @@ struct DecodedImage {
 
 // Largest side the decoders accept, so a damaged header cannot ask for gigabytes.
 inline constexpr int32_t kMaxDecodedSide = 16384;
+// Largest picture the decoders accept, in pixels (4 bytes each once decoded): 64 Mi pixels
+// (8192 x 8192, 256 MiB), or the count the environment variable TRANSITIONS_MAX_IMAGE_PIXELS
+// gives. Declared sizes are checked against it before anything is allocated.
+inline constexpr int64_t kDefaultMaxImagePixels = int64_t(1) << 26;
+int64_t HostMaxImagePixels();
+// Whether a picture of width x height may be decoded: both sides 1..kMaxDecodedSide and the
+// pixels within HostMaxImagePixels().
+bool HostImageSizeAccepted(int64_t width, int64_t height);
 
 // Decodes a bitmap that starts with its information header (a bitmap resource, or a .bmp file
 // after its 14-byte file header): 1, 4, 8, 24 and 32 bits per pixel uncompressed, 8-bit and

@@ -17,6 +17,8 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+
+#include <new>
 #endif
 
 namespace {
@@ -309,25 +311,29 @@ uint32_t WorkingId(const PixelFormatInfo& format) {
 }
 
 int32_t tavlCopy(TavlHand source, TavlHand destination, const Rect* sourceRect,
-                 const Rect* destRect, int32_t mode) {
+                 const Rect* destRect, int32_t mode) try {
     if (!sourceRect || !destRect) return -1;
     return CopyViews(ViewFrame(source), ViewFrame(destination), *sourceRect, *destRect, mode);
+} catch (const std::bad_alloc&) {
+    return -1;  // memory ran out: a failure result, never an exception to the caller
 }
 
 // Whole frame onto whole frame, top-left corners together; frames of different sizes share
 // only their overlap (no scaling: that is tavlStraightScale).
-int32_t tavlStraightCopy(TavlHand source, TavlHand destination) {
+int32_t tavlStraightCopy(TavlHand source, TavlHand destination) try {
     const FrameView src = ViewFrame(source), dst = ViewFrame(destination);
     if (!src || !dst) return -1;
     const int32_t w = std::min(src.width, dst.width), h = std::min(src.height, dst.height);
     const Rect sr{src.bounds.left, src.bounds.top, src.bounds.left + w, src.bounds.top + h};
     const Rect dr{dst.bounds.left, dst.bounds.top, dst.bounds.left + w, dst.bounds.top + h};
     return CopyViews(src, dst, sr, dr, 0);
+} catch (const std::bad_alloc&) {
+    return -1;
 }
 
 int32_t tavlStraightCopyRect(TavlHand source, int32_t sourceLeft, int32_t sourceTop,
                              TavlHand destination, int32_t left, int32_t top, int32_t right,
-                             int32_t bottom) {
+                             int32_t bottom) try {
     const Rect dr{left, top, right, bottom};
     if (IsEmpty(dr)) return 0;
     const Rect sr{sourceLeft, sourceTop, Clamp32(int64_t(sourceLeft) + (int64_t(right) - left)),
@@ -335,12 +341,16 @@ int32_t tavlStraightCopyRect(TavlHand source, int32_t sourceLeft, int32_t source
     const Rect fitted{left, top, Clamp32(int64_t(left) + (int64_t(sr.right) - sr.left)),
                       Clamp32(int64_t(top) + (int64_t(sr.bottom) - sr.top))};
     return CopyViews(ViewFrame(source), ViewFrame(destination), sr, fitted, 0);
+} catch (const std::bad_alloc&) {
+    return -1;
 }
 
-int32_t tavlStraightScale(TavlHand source, TavlHand destination) {
+int32_t tavlStraightScale(TavlHand source, TavlHand destination) try {
     const FrameView src = ViewFrame(source), dst = ViewFrame(destination);
     if (!src || !dst) return -1;
     return CopyViews(src, dst, src.bounds, dst.bounds, 0);
+} catch (const std::bad_alloc&) {
+    return -1;
 }
 
 // The colour is one "bgra" pixel (0xAARRGGBB read little-endian) converted into the frame's

@@ -151,15 +151,17 @@ bool ByteScaler::Init(const FrameView& src, const AxisWeights& x, const AxisWeig
     return false;
 }
 
-// One source row filtered across, for a fixed number of taps (0: the axis's own count).
+// One source row filtered across, for a fixed number of taps (0: the axis's own count); `row`
+// starts at source x `left`.
 template <int32_t kTaps>
-void FilterAcross(const uint8_t* row, const AxisWeights& across, int32_t width, int16_t* out) {
+void FilterAcross(const uint8_t* row, int32_t left, const AxisWeights& across, int32_t width,
+                  int16_t* out) {
     const int32_t taps = kTaps ? kTaps : across.taps;
     const size_t stride = size_t(across.stride);
     const int32_t* first = across.first.data();
     const int16_t* weights = across.fixedWeights.data();
     for (int32_t i = 0; i < width; ++i) {
-        const uint8_t* p = row + size_t(first[i]) * 4;
+        const uint8_t* p = row + (int64_t(first[i]) - left) * 4;
         const int16_t* w = weights + size_t(i) * stride;
         int16_t* o = out + size_t(i) * 4;
 #if defined(__SSE2__)
@@ -200,23 +202,23 @@ const int16_t* ByteScaler::Filtered(int32_t sourceY) {
     int16_t* out = &ring[size_t(slot) * size_t(width) * 4];
     if (ringRow[size_t(slot)] == sourceY) return out;
     ringRow[size_t(slot)] = sourceY;
-    const uint8_t* row = source.Row(sourceY - source.bounds.top) -
-                         size_t(source.bounds.left) * 4;  // indexed by source x
+    const uint8_t* row = source.Row(sourceY - source.bounds.top);
+    const int32_t left = source.bounds.left;
     switch (across->taps) {
         case 1:
-            FilterAcross<1>(row, *across, width, out);
+            FilterAcross<1>(row, left, *across, width, out);
             break;
         case 2:
-            FilterAcross<2>(row, *across, width, out);
+            FilterAcross<2>(row, left, *across, width, out);
             break;
         case 3:
-            FilterAcross<3>(row, *across, width, out);
+            FilterAcross<3>(row, left, *across, width, out);
             break;
         case 4:
-            FilterAcross<4>(row, *across, width, out);
+            FilterAcross<4>(row, left, *across, width, out);
             break;
         default:
-            FilterAcross<0>(row, *across, width, out);
+            FilterAcross<0>(row, left, *across, width, out);
             break;
     }
     return out;

@@ -1,6 +1,7 @@
 // The record's drawing callbacks: a rectangle or quadrilateral of an image stretched onto a
 // quadrilateral of the destination frame (see host/warp.h for what they guarantee).
 #include <cstring>
+#include <new>
 
 #include "host/host_api.h"
 #include "host/warp.h"
@@ -29,30 +30,36 @@ bool Usable(TavlHand frame) {
 }
 
 int32_t StretchRectToQuad(TavlHand image, TavlHand destination, const Rect* source,
-                          const IntQuad* quad) {
+                          const IntQuad* quad) try {
     if (!Usable(image) || !Usable(destination) || !source || !quad) return -1;
     WarpPoint from[4], to[4];
     RectCorners(*source, (*image)->bounds, from);
     QuadCorners(*quad, (*destination)->bounds, 1.0, to);
     return WarpOnto(WarpImageOfFrame(image), from, WarpImageOfFrame(destination), to);
+} catch (const std::bad_alloc&) {
+    return -1;  // memory ran out: a failure result, never an exception to the caller
 }
 
 int32_t StretchRectToFixedQuad(TavlHand image, TavlHand destination, const Rect* source,
-                               const FixedQuad* quad) {
+                               const FixedQuad* quad) try {
     if (!Usable(image) || !Usable(destination) || !source || !quad) return -1;
     WarpPoint from[4], to[4];
     RectCorners(*source, (*image)->bounds, from);
     QuadCorners(*quad, (*destination)->bounds, 65536.0, to);
     return WarpOnto(WarpImageOfFrame(image), from, WarpImageOfFrame(destination), to);
+} catch (const std::bad_alloc&) {
+    return -1;
 }
 
 int32_t MapQuadToQuad(TavlHand image, TavlHand destination, const FixedQuad* source,
-                      const FixedQuad* quad) {
+                      const FixedQuad* quad) try {
     if (!Usable(image) || !Usable(destination) || !source || !quad) return -1;
     WarpPoint from[4], to[4];
     QuadCorners(*source, (*image)->bounds, 65536.0, from);
     QuadCorners(*quad, (*destination)->bounds, 65536.0, to);
     return WarpOnto(WarpImageOfFrame(image), from, WarpImageOfFrame(destination), to);
+} catch (const std::bad_alloc&) {
+    return -1;
 }
 
 DrawProcs MakeDrawProcs() {

@@ -1,6 +1,7 @@
 // Frames: allocation, header access, locking and pixel aspect ratio.
 #include <atomic>
 #include <cstring>
+#include <new>
 
 #include "contract/host/tavl.h"
 #include "host/accounting.h"
@@ -64,8 +65,16 @@ TavlHand HostNewFrame(const Rect& bounds, uint32_t format) {
     block->header.pixels = static_cast<uint8_t*>(block->pixelBlock) + stagger;
     block->aspect = 0x10001;
     block->magic = kFrameMagic;
+    // IR_WarpAffineQuad finds frames by their pixel address; a note that cannot be kept is a
+    // frame the host cannot make.
+    try {
+        HostNoteFrame(&block->master);
+    } catch (const std::bad_alloc&) {
+        HostRawFree(block->pixelBlock);
+        HostRawFree(block);
+        return nullptr;
+    }
     HostCountUp(HostCounter::kFrame);
-    HostNoteFrame(&block->master);  // IR_WarpAffineQuad finds frames by their pixel address
     return &block->master;
 }
 

@@ -2,10 +2,15 @@
 // into a frame of any format, and the file-type filter the open-file dialog shows for it.
 #include "host/image_reader.h"
 
+#include <algorithm>
+#include <climits>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <new>
 #include <vector>
 
 #include "contract/host/tavl.h"
@@ -15,6 +20,8 @@
 #endif
 #ifdef HOST_HAVE_JPEG
 #include <jpeglib.h>
+// after jpeglib.h, which it needs
+#include <jerror.h>
 #endif
 
 namespace {
@@ -30,21 +37,33 @@ bool ReadFile(const std::string& path, std::vector<uint8_t>* bytes) {
     return std::fread(bytes->data(), 1, bytes->size(), file.get()) == bytes->size();
 }
 
-[[maybe_unused]] bool SizeAccepted(uint32_t width, uint32_t height) {
-    return width > 0 && height > 0 && width <= uint32_t(kMaxDecodedSide) &&
-           height <= uint32_t(kMaxDecodedSide);
+#ifdef HOST_HAVE_PNG
+// Deflate packs at most 1032 bytes into one: a PNG whose rows (a filter byte and the packed
+// samples each) could not come out of the file's bytes is damaged, and is refused before its
+// picture is allocated.
+bool PngFitsFile(const uint8_t* bytes, size_t size, uint32_t width, uint32_t height) {
+    if (size < 29) return false;
+    const uint8_t depth = bytes[24], colourType = bytes[25];
+    const int channels = colourType == 2 ? 3 : colourType == 4 ? 2 : colourType == 6 ? 4 : 1;
+    const uint64_t rowBytes = (uint64_t(width) * channels * depth + 7) / 8 + 1;
+    return rowBytes * height <= uint64_t(size) * 1032;
 }
 
-#ifdef HOST_HAVE_PNG
-bool DecodePng(const std::vector<uint8_t>& bytes, DecodedImage* out) {
+bool DecodePng(const uint8_t* bytes, size_t size, DecodedImage* out) {
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return false;
-    if (!SizeAccepted(image.width, image.height)) return png_image_free(&image), false;
+    if (!png_image_begin_read_from_memory(&image, bytes, size)) return false;
+    if (!HostImageSizeAccepted(image.width, image.height) ||
+        !PngFitsFile(bytes, size, image.width, image.height))
+        return png_image_free(&image), false;
     image.format = PNG_FORMAT_BGRA;  // bytes B G R A: one little-endian 0xAARRGGBB word
     out->width = int32_t(image.width), out->height = int32_t(image.height);
-    out->pixels.assign(size_t(image.width) * image.height, 0);
+    try {
+        out->pixels.assign(size_t(image.width) * image.height, 0);
+    } catch (const std::bad_alloc&) {
+        return png_image_free(&image), false;
+    }
     const bool ok = png_image_finish_read(&image, nullptr, out->pixels.data(), 0, nullptr) != 0;
     png_image_free(&image);
     if (!ok) return false;
@@ -65,49 +84,67 @@ struct JpegError {
 void JpegFail(j_common_ptr info) {
     std::longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1);
 }
-void JpegQuiet(j_common_ptr, int) {}
+// Warnings are quiet, but data ending before the picture does is damage: the reader would make
+// up the rest.
+void JpegWarning(j_common_ptr info, int level) {
+    if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF) JpegFail(info);
+}
 
-// Only plain C objects live across the jump: the caller owns the output vectors.
-bool DecodeJpegRows(const std::vector<uint8_t>& bytes, std::vector<uint8_t>* rgb, uint32_t* w,
-                    uint32_t* h) {
+// Every block of the first component takes at least one bit of Huffman-coded data, so a picture
+// declaring more blocks than the file has bits is damaged (arithmetic coding has no such floor).
+bool JpegFitsFile(const jpeg_decompress_struct& info, size_t fileBytes) {
+    if (info.arith_code) return true;
+    const uint64_t blocks = (uint64_t(info.image_width) + 7) / 8 * ((info.image_height + 7) / 8);
+    return blocks <= uint64_t(fileBytes) * 8;
+}
+
+// Only plain C objects live across the jump: the caller owns the output picture, sized here
+// before the first row is decoded.
+bool DecodeJpeg(const uint8_t* bytes, size_t size, DecodedImage* out) {
     jpeg_decompress_struct info;
     JpegError error;
     info.err = jpeg_std_error(&error.manager);
     error.manager.error_exit = JpegFail;
-    error.manager.emit_message = JpegQuiet;
+    error.manager.emit_message = JpegWarning;
     if (setjmp(error.jump)) {
         jpeg_destroy_decompress(&info);
         return false;
     }
     jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    jpeg_mem_src(&info, bytes, static_cast<unsigned long>(size));
     if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK ||
-        !SizeAccepted(info.image_width, info.image_height)) {
+        !HostImageSizeAccepted(info.image_width, info.image_height) || !JpegFitsFile(info, size)) {
         jpeg_destroy_decompress(&info);
         return false;
     }
+    // A progressive picture is held as coefficients while it is read: bounded like the pixels.
+    info.mem->max_memory_to_use = long(std::min<int64_t>(HostMaxImagePixels() * 8, LONG_MAX));
     info.out_color_space = JCS_RGB;
     jpeg_start_decompress(&info);
-    *w = info.output_width, *h = info.output_height;
-    rgb->resize(size_t(*w) * *h * 3);  // sized before rows are read; no allocation after a jump
+    const uint32_t w = info.output_width, h = info.output_height;
+    if (!HostImageSizeAccepted(w, h)) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    out->width = int32_t(w), out->height = int32_t(h);
+    try {  // no allocation after a jump: the picture is the caller's
+        out->pixels.resize(size_t(w) * h);
+    } catch (const std::bad_alloc&) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    JSAMPARRAY row =
+        (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE, w * 3, 1);
     while (info.output_scanline < info.output_height) {
-        JSAMPROW row = rgb->data() + size_t(info.output_scanline) * *w * 3;
-        jpeg_read_scanlines(&info, &row, 1);
+        uint32_t* pixels = out->pixels.data() + size_t(info.output_scanline) * w;
+        jpeg_read_scanlines(&info, row, 1);
+        for (uint32_t x = 0; x < w; ++x) {
+            const JSAMPLE* p = row[0] + 3 * x;
+            pixels[x] = 0xff000000u | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+        }
     }
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
-    return true;
-}
-
-bool DecodeJpeg(const std::vector<uint8_t>& bytes, DecodedImage* out) {
-    std::vector<uint8_t> rgb;
-    uint32_t w = 0, h = 0;
-    if (!DecodeJpegRows(bytes, &rgb, &w, &h)) return false;
-    out->width = int32_t(w), out->height = int32_t(h);
-    out->pixels.resize(size_t(w) * h);
-    for (size_t i = 0; i < out->pixels.size(); ++i)
-        out->pixels[i] = 0xff000000u | uint32_t(rgb[3 * i]) << 16 | uint32_t(rgb[3 * i + 1]) << 8 |
-                         rgb[3 * i + 2];
     return true;
 }
 #endif
@@ -130,24 +167,69 @@ bool HostReadsJpeg() {
 #endif
 }
 
-bool HostDecodeImageFile(const std::string& path, DecodedImage* out) {
+namespace {
+
+struct KeptImages {
+    std::mutex lock;
+    std::map<std::string, std::shared_ptr<const DecodedImage>> byPath;
+};
+KeptImages& Kept() {
+    static KeptImages* kept = new KeptImages;  // never destroyed: reads may come late
+    return *kept;
+}
+
+std::shared_ptr<const DecodedImage> KeptImage(const std::string& path) {
+    KeptImages& k = Kept();
+    std::lock_guard<std::mutex> hold(k.lock);
+    const auto it = k.byPath.find(path);
+    return it == k.byPath.end() ? nullptr : it->second;
+}
+
+}  // namespace
+
+void HostKeepDecodedImage(const std::string& path, std::shared_ptr<const DecodedImage> image) {
+    KeptImages& k = Kept();
+    std::lock_guard<std::mutex> hold(k.lock);
+    k.byPath[path] = std::move(image);
+}
+
+void HostForgetDecodedImage(const std::string& path) {
+    KeptImages& k = Kept();
+    std::lock_guard<std::mutex> hold(k.lock);
+    k.byPath.erase(path);
+}
+
+bool HostDecodeImageFile(const std::string& path, DecodedImage* out) try {
+    if (!out) return false;
+    if (const std::shared_ptr<const DecodedImage> kept = KeptImage(path)) {
+        *out = *kept;
+        return true;
+    }
     std::vector<uint8_t> bytes;
-    if (!out || !ReadFile(path, &bytes)) return false;
+    return ReadFile(path, &bytes) && HostDecodeImageBytes(bytes.data(), bytes.size(), out);
+} catch (const std::bad_alloc&) {
+    return false;  // a picture too large for the memory left is one the host cannot read
+}
+
+bool HostDecodeImageBytes(const uint8_t* data, size_t size, DecodedImage* out) try {
+    if (!data || !out) return false;
     DecodedImage image;
     bool ok = false;
-    if (bytes.size() >= 8 && std::memcmp(bytes.data(), "\x89PNG\r\n\x1a\n", 8) == 0) {
+    if (size >= 8 && std::memcmp(data, "\x89PNG\r\n\x1a\n", 8) == 0) {
 #ifdef HOST_HAVE_PNG
-        ok = DecodePng(bytes, &image);
+        ok = DecodePng(data, size, &image);
 #endif
-    } else if (bytes.size() >= 3 && bytes[0] == 0xff && bytes[1] == 0xd8 && bytes[2] == 0xff) {
+    } else if (size >= 3 && data[0] == 0xff && data[1] == 0xd8 && data[2] == 0xff) {
 #ifdef HOST_HAVE_JPEG
-        ok = DecodeJpeg(bytes, &image);
+        ok = DecodeJpeg(data, size, &image);
 #endif
     } else {
-        ok = DecodeBmpFile(bytes.data(), bytes.size(), &image);
+        ok = DecodeBmpFile(data, size, &image);
     }
     if (ok) *out = std::move(image);
     return ok;
+} catch (const std::bad_alloc&) {
+    return false;
 }
 
 // utilityFuncs entry 12: the picture scaled (filtered) onto the rectangle of the frame, converted
@@ -158,7 +240,7 @@ int32_t HostReadImageFile(const void* fileSpec, int32_t, TavlHand frame, const R
     const auto* spec = static_cast<const HostFileSpec*>(fileSpec);
     const void* nul = std::memchr(spec->path, 0, sizeof spec->path);
     if (!nul || spec->path[0] == 0) return -1;
-    DecodedImage image;
+    DecodedImage image;  // nothing below throws: the decoder reports memory running out as false
     if (!HostDecodeImageFile(spec->path, &image)) return -2;
     TavlHand picture = FrameFromImage(image);
     if (!picture) return -3;

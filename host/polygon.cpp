@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "contract/host/tavl.h"
@@ -173,17 +174,19 @@ void AppendCubic(std::vector<Point>& out, Point p0, Point c0, Point c1, Point p1
 }  // namespace
 
 int32_t DoRenderPolygon(TavlHand destination, TavlHand source, const VertexList& vertices,
-                        uint32_t /*pixelFormat: the frames' own formats are used*/) {
+                        uint32_t /*pixelFormat: the frames' own formats are used*/) try {
     if (vertices.Size() < 3 || !destination || !*destination) return 0;
     const int32_t height = (*destination)->bounds.bottom - (*destination)->bounds.top;
     std::vector<Point> outline;
     outline.reserve(vertices.Size());
     for (size_t i = 0; i < vertices.Size(); ++i) outline.push_back(ToPicture(vertices[i], height));
     return RenderOutline(destination, source, outline);
+} catch (const std::bad_alloc&) {
+    return -1;  // memory ran out: a failure result, never an exception to the caller
 }
 
 int32_t DoRenderPolyBezier(TavlHand destination, TavlHand source, const VertexList& vertices,
-                           uint32_t /*pixelFormat*/) {
+                           uint32_t /*pixelFormat*/) try {
     if (vertices.Size() < 4 || !destination || !*destination) return 0;
     const int32_t height = (*destination)->bounds.bottom - (*destination)->bounds.top;
     std::vector<Point> outline;
@@ -197,4 +200,6 @@ int32_t DoRenderPolyBezier(TavlHand destination, TavlHand source, const VertexLi
         at = end;
     }
     return RenderOutline(destination, source, outline);
+} catch (const std::bad_alloc&) {
+    return -1;
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <iterator>
 #include <mutex>
+#include <new>
 
 #include "contract/host/hvn.h"
 
@@ -69,7 +70,8 @@ void AppendUtf8(UTF16String* out, const char* text, size_t length) {
 class TableLocalizer final : public Localizer {
 public:
     // A key without '=' has no default text; the key itself is shown so the gap is visible.
-    void Lookup(UTF16String* out, const char* key) override {
+    // Memory running out leaves the text empty: the caller's string, never an exception.
+    void Lookup(UTF16String* out, const char* key) override try {
         if (!out) return;
         out->clear();
         if (!key) return;
@@ -85,6 +87,8 @@ public:
         }
         const char* text = equals ? equals + 1 : key;
         AppendUtf8(out, text, std::strlen(text));
+    } catch (const std::bad_alloc&) {
+        out->clear();
     }
 };
 

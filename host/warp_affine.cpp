@@ -1,6 +1,7 @@
 // IR_WarpAffineQuad: the image renderer's quad warp over raw pixel addresses.
 #include <algorithm>
 #include <cstddef>
+#include <new>
 
 #include "contract/host/image_renderer.h"
 #include "host/warp.h"
@@ -49,7 +50,7 @@ int32_t IR_WarpAffineQuad(int32_t sourceWidth, int32_t sourceHeight, const void*
                           const WarpQuad* sourceQuad, void* destPixels, int32_t destRowBytes,
                           const Rect* destBounds, const WarpQuad* destQuad, int32_t c1, int32_t c2,
                           int32_t c3, int32_t c4, int32_t c5, int32_t c6, int32_t c7, int32_t c8,
-                          float c9) {
+                          float c9) try {
     if (g_observer && sourceBounds && sourceQuad && destBounds && destQuad) {
         g_observer({sourceWidth,
                     sourceHeight,
@@ -75,4 +76,6 @@ int32_t IR_WarpAffineQuad(int32_t sourceWidth, int32_t sourceHeight, const void*
     Corners(*sourceQuad, from);
     Corners(*destQuad, to);
     return WarpOnto(source, from, destination, to);
+} catch (const std::bad_alloc&) {
+    return -1;  // memory ran out: a failure result, never an exception to the caller
 }

@@ -103,12 +103,14 @@ constexpr const char* kHelp =
     "advanced (for testing the module and its hosts):\n"
     "  --check-leaks      exit 4 when the dialog leaves host objects, windows or drawing\n"
     "                     objects alive\n"
+    "  --fail-allocation N  the host's N-th allocation of the dialog fails (0 the first)\n"
     "  Exit status: 0 done, 2 bad input or a script line that cannot be done.\n";
 
 int RunSetup(const cli::Args& args) {
     cli::ArgReader reader(args, "setup");
     std::optional<std::string> name, settingsHex, scriptPath, language, screenshot;
     bool checkLeaks = false;
+    int64_t failAllocation = -1;
     while (!reader.Done()) {
         const std::string arg = reader.Next();
         if (arg == "--help") {
@@ -123,6 +125,9 @@ int RunSetup(const cli::Args& args) {
             scriptPath = reader.Value(arg);
         else if (arg == "--language")
             language = reader.Value(arg);
+        else if (arg == "--fail-allocation")
+            failAllocation =
+                cli::ParseInteger(reader.Value(arg), 0, int64_t(1) << 40, "--fail-allocation");
         else if (arg == "--screenshot")
             screenshot = reader.Value(arg);
         else if (arg.rfind("--", 0) == 0)
@@ -152,8 +157,15 @@ int RunSetup(const cli::Args& args) {
     if (!BaseDialogId(transition.descriptorId))
         throw cli::Error("\"" + *name + "\" has no settings dialog");
     OwnedRecord record;
-    if (settingsHex)
-        record.record.settings = NewSettingsHandle(cli::ParseHex(*settingsHex, "--settings"));
+    if (settingsHex) {
+        const std::vector<uint8_t> bytes = cli::ParseHex(*settingsHex, "--settings");
+        const uint32_t needed = transition.descriptor.ParameterBytes();
+        if (bytes.size() < needed)
+            throw cli::Error("--settings: " + std::to_string(bytes.size()) +
+                             " bytes, but the parameters of " + transition.descriptor.name +
+                             " take " + std::to_string(needed));
+        record.record.settings = NewSettingsHandle(bytes);
+    }
     if (language) HostSetLanguageID(ParseLanguage(*language));
 
     std::ostringstream shown;
@@ -171,7 +183,9 @@ int RunSetup(const cli::Args& args) {
         ScopedDialogScript run(script, &shown);
         if (screenshot)
             run.run.atEnd = [&picture](HWND dialog) { picture = HeadlessDialogPicture(dialog); };
+        if (failAllocation >= 0) HostFailAllocationAfter(failAllocation);
         end = transition.entry(0, kSetup, record.handle());
+        HostFailAllocationAfter(-1);
         scriptError = run.run.error;
     }
     if (language) {
@@ -187,12 +201,15 @@ int RunSetup(const cli::Args& args) {
     std::printf("beeps %lld\nend %d\n", static_cast<long long>(HeadlessBeepCount()), int(end));
     std::string leaks;
     if (checkLeaks) {
+        // The settings handle the record holds is the caller's, before and after; a dialog may
+        // replace it, or dispose it and fail to make the new one (fewer handles is no leak).
         HostCounts after = HostLiveCounts();
-        if (!hadSettings && record.record.settings) --after.handles;  // the block the dialog made
-        if (after.handles != hostBefore.handles) leaks += " handles";
-        if (after.blocks != hostBefore.blocks) leaks += " blocks";
-        if (after.frames != hostBefore.frames) leaks += " frames";
-        if (after.other != hostBefore.other) leaks += " other";
+        const int32_t heldBefore = hadSettings ? 1 : 0;
+        const int32_t heldAfter = record.record.settings ? 1 : 0;
+        if (after.handles - heldAfter > hostBefore.handles - heldBefore) leaks += " handles";
+        if (after.blocks > hostBefore.blocks) leaks += " blocks";
+        if (after.frames > hostBefore.frames) leaks += " frames";
+        if (after.other > hostBefore.other) leaks += " other";
         if (HeadlessLiveWindows() != windowsBefore) leaks += " windows";
         if (HeadlessLiveGdiObjects() != gdiBefore) leaks += " drawing-objects";
     }

@@ -102,6 +102,74 @@ TEST(Dib, DamagedDataIsRefusedOrStopsSafely) {
     EXPECT_FALSE(DecodeBmpFile(rle.data(), rle.size(), &image));  // no file header
 }
 
+// Run-length data that never ends a line: the column counter of a decoder that kept counting
+// past the row would wrap after 2^31 pixels and store the next run far outside the picture.
+// Each case is width 4, height 2, palette {black, red, green}; the stream fills row 0 with index
+// 1, then pushes the column past 2^31 with `repeat` copies of `push`, then stores index 2.
+TEST(Dib, RunsAndMovesPastTheRowNeverLeaveThePicture) {
+    struct Case {
+        const char* name;
+        uint16_t bits;
+        uint32_t compression;
+        std::vector<uint8_t> push;  // one step of the column
+        uint8_t red, green;         // a run of 4 of each index, as the format packs it
+    };
+    const Case cases[] = {
+        {"8-bit runs", 8, 1, {255, 0}, 1, 2},
+        {"8-bit moves", 8, 1, {0, 2, 255, 0}, 1, 2},
+        {"4-bit runs", 4, 2, {255, 0x00}, 0x11, 0x22},
+        {"4-bit moves", 4, 2, {0, 2, 255, 0}, 0x11, 0x22},
+    };
+    for (const Case& c : cases) {
+        auto b = Header(4, 2, c.bits, c.compression, 3);
+        Put32(b, 0), Put32(b, 0xff0000), Put32(b, 0x00ff00);
+        const uint8_t first[] = {4, c.red};
+        b.insert(b.end(), std::begin(first), std::end(first));
+        const int64_t step = c.push[0] ? c.push[0] : c.push[1] == 2 ? c.push[2] : c.push[1];
+        const int64_t repeat = (int64_t(1) << 31) / step + 2;
+        const size_t at = b.size();
+        b.resize(at + size_t(repeat) * c.push.size());
+        for (size_t k = at; k < b.size(); k += c.push.size())
+            std::copy(c.push.begin(), c.push.end(), b.begin() + ptrdiff_t(k));
+        const uint8_t last[] = {4, c.green, 0, 0, 4, c.red, 0, 1};
+        b.insert(b.end(), std::begin(last), std::end(last));
+        DecodedImage image;
+        ASSERT_TRUE(DecodeDib(b.data(), b.size(), &image)) << c.name;
+        ASSERT_EQ(image.pixels.size(), 8u) << c.name;
+        // Top picture row is stored row 1 (red after the end of line); bottom row is row 0.
+        for (int x = 0; x < 4; ++x) {
+            EXPECT_EQ(image.pixels[size_t(x)], 0xffff0000u) << c.name << " top " << x;
+            EXPECT_EQ(image.pixels[size_t(4 + x)], 0xffff0000u) << c.name << " bottom " << x;
+        }
+    }
+}
+
+// Declared sizes past the pixel limit are refused before anything is allocated, whatever the
+// data; the limit is the environment's when it names one.
+TEST(Dib, PicturesPastThePixelLimitAreRefused) {
+    DecodedImage image;
+    auto rle = Header(16384, 16384, 8, 1, 1);  // 1 KB of run-length data could claim 1 GB
+    Put32(rle, 0);
+    rle.resize(rle.size() + 1000, 0);
+    EXPECT_FALSE(DecodeDib(rle.data(), rle.size(), &image));
+    EXPECT_EQ(HostMaxImagePixels(), kDefaultMaxImagePixels);
+    EXPECT_TRUE(HostImageSizeAccepted(8192, 8192));
+    EXPECT_FALSE(HostImageSizeAccepted(8192, 8193));
+    EXPECT_FALSE(HostImageSizeAccepted(16385, 1));
+    auto small = Header(5, 4, 8, 1, 1);
+    Put32(small, 0);
+    const uint8_t end[] = {0, 1};
+    small.insert(small.end(), std::begin(end), std::end(end));
+    ASSERT_TRUE(DecodeDib(small.data(), small.size(), &image));
+    setenv("TRANSITIONS_MAX_IMAGE_PIXELS", "19", 1);
+    EXPECT_FALSE(DecodeDib(small.data(), small.size(), &image));
+    setenv("TRANSITIONS_MAX_IMAGE_PIXELS", "20", 1);
+    EXPECT_TRUE(DecodeDib(small.data(), small.size(), &image));
+    setenv("TRANSITIONS_MAX_IMAGE_PIXELS", "many", 1);  // not a count: the default
+    EXPECT_EQ(HostMaxImagePixels(), kDefaultMaxImagePixels);
+    unsetenv("TRANSITIONS_MAX_IMAGE_PIXELS");
+}
+
 TEST(Bmp2Tavl, MissingResourcesAndForeignInstancesGiveNoFrame) {
     const HostCounts before = HostLiveCounts();
     EXPECT_EQ(Bmp2Tavl(2979, ToInstance(&g_moduleImage)), nullptr);

@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "contract/host/tavl.h"
 #include "contract/host/utility.h"
@@ -11,6 +15,18 @@
 #include "host/host_api.h"
 #include "tests/support/patterns.h"
 #include "tests/support/picture_files.h"
+#include "tests/support/replaced_operator_new.h"
+
+// This program's operator new notes the largest request while a decode is watched, to show
+// that a picture's declared size is checked before its memory is asked for.
+namespace {
+std::atomic<bool> g_watching{false};
+std::atomic<size_t> g_largest{0};
+}  // namespace
+bool OnOperatorNew(size_t size, const void*) {
+    if (g_watching.load() && size > g_largest.load()) g_largest.store(size);
+    return true;
+}
 
 namespace {
 
@@ -101,6 +117,68 @@ TEST(ImageReader, MissingDamagedAndTruncatedFilesAreRefused) {
     std::vector<uint8_t> noise(4000);
     for (size_t i = 0; i < noise.size(); ++i) noise[i] = uint8_t(i * 131 + 7);
     EXPECT_FALSE(HostDecodeImageFile(Write(Temp("noise.img"), noise), &image));
+}
+
+// Small files declaring huge pictures: refused, and no allocation on the way is larger than the
+// file could justify. Each is within the side limit, and all but the first within the pixel
+// limit too, so only the check against the file's size stands between them and the memory.
+TEST(ImageReader, SmallFilesClaimingHugePicturesAreRefusedBeforeAllocating) {
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> bombs;
+    {
+        auto png = Png(1, 1, Colour);  // the header alone, claiming 16384 x 16384, then 8192 x 8192
+        png.resize(8 + 25);
+        for (uint32_t side : {16384u, 8192u}) {
+            std::vector<uint8_t> header;
+            PutBe32(header, side), PutBe32(header, side);
+            header.insert(header.end(), {8, 2, 0, 0, 0});
+            std::vector<uint8_t> file(png.begin(), png.begin() + 8);
+            Chunk(file, "IHDR", header);
+            Chunk(file, "IDAT", {0x78, 0x01, 0x00, 0x00, 0x00, 0xff, 0xff});
+            bombs.emplace_back("png " + std::to_string(side), file);
+        }
+    }
+    if (HostReadsJpeg()) {  // the 16 x 8 picture's frame header claiming 8000 x 8000
+        std::vector<uint8_t> jpeg(std::begin(kBlackWhiteJpeg), std::end(kBlackWhiteJpeg));
+        for (size_t i = 0; i + 8 < jpeg.size(); ++i)
+            if (jpeg[i] == 0xff && jpeg[i + 1] == 0xc0) {
+                jpeg[i + 5] = 8000 >> 8, jpeg[i + 6] = 8000 & 255;
+                jpeg[i + 7] = 8000 >> 8, jpeg[i + 8] = 8000 & 255;
+            }
+        bombs.emplace_back("jpeg", jpeg);
+    }
+    for (const auto& [name, bytes] : bombs) {
+        if (name[0] == 'p' && !HostReadsPng()) continue;
+        const std::string path = Write(Temp("bomb.img"), bytes);
+        DecodedImage image;
+        g_largest = 0;
+        g_watching = true;
+        const bool read = HostDecodeImageFile(path, &image);
+        g_watching = false;
+        EXPECT_FALSE(read) << name;
+        EXPECT_LT(g_largest.load(), size_t(1) << 20) << name << ": " << g_largest.load();
+    }
+}
+
+TEST(ImageReader, JpegDataEndingBeforeThePictureIsRefused) {
+    if (!HostReadsJpeg()) GTEST_SKIP() << "host built without the JPEG library";
+    std::vector<uint8_t> jpeg(std::begin(kBlackWhiteJpeg), std::end(kBlackWhiteJpeg));
+    DecodedImage image;
+    ASSERT_TRUE(HostDecodeImageFile(Write(Temp("whole.jpg"), jpeg), &image));
+    jpeg.resize(jpeg.size() - 4);  // the scan cut short, and no end marker
+    EXPECT_FALSE(HostDecodeImageFile(Write(Temp("short.jpg"), jpeg), &image));
+}
+
+TEST(ImageReader, AKeptPictureIsReadWithoutTheFile) {
+    const std::string path = Write(Temp("kept.bmp"), Bmp24(3, 2, Colour));
+    auto kept = std::make_shared<DecodedImage>();
+    ASSERT_TRUE(HostDecodeImageFile(path, kept.get()));
+    HostKeepDecodedImage(path, kept);
+    std::remove(path.c_str());
+    DecodedImage again;
+    ASSERT_TRUE(HostDecodeImageFile(path, &again));
+    EXPECT_EQ(again.pixels, kept->pixels);
+    HostForgetDecodedImage(path);
+    EXPECT_FALSE(HostDecodeImageFile(path, &again));
 }
 
 TEST(ImageReader, EntryTwelveScalesIntoTheFrameInItsFormat) {

@@ -55,13 +55,13 @@ DrawProcs* TestDrawProcs() {
     return HostDrawProcs ? HostDrawProcs() : &zeroed;
 }
 
-TestRecord::TestRecord(int32_t width, int32_t height, uint32_t format, int32_t left, int32_t top) {
+TestRecord::TestRecord(int32_t width, int32_t height, uint32_t format, int32_t left, int32_t top,
+                       bool paint) {
     const Rect bounds{left, top, left + width, top + height};
     a = HostNewFrame(bounds, format);
     b = HostNewFrame(bounds, format);
     dest = HostNewFrame(bounds, format);
-    PaintPattern(a, 'A');
-    PaintPattern(b, 'B');
+    if (paint) PaintPattern(a, 'A'), PaintPattern(b, 'B');
     rec.sourceA = a;
     rec.sourceB = b;
     rec.destination = dest;

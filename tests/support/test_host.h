@@ -12,10 +12,11 @@
 // `format` with the bounds (left, top, left + width, top + height); part 50 of 100; start, end and
 // centre at the frame centre (left + width / 2, top + height / 2); direction 0; the host's function
 // tables and drawing callbacks. The destructor disposes the frames and the settings handle
-// (whether SetSettings or a setup call made it).
+// (whether SetSettings or a setup call made it). With `paint` false A and B stay as the host made
+// them, for a caller that fills them its own (quicker) way.
 struct TestRecord {
     TestRecord(int32_t width, int32_t height, uint32_t format = FourCC("bgra"), int32_t left = 0,
-               int32_t top = 0);
+               int32_t top = 0, bool paint = true);
     ~TestRecord();
     TestRecord(const TestRecord&) = delete;
     TestRecord& operator=(const TestRecord&) = delete;
