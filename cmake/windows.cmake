@@ -75,6 +75,7 @@ set_target_properties(transitions_module PROPERTIES PREFIX "" OUTPUT_NAME transi
 target_include_directories(transitions_module PRIVATE ${TRANSITIONS_WIN32_INCLUDES})
 target_link_libraries(transitions_module PRIVATE host ${TRANSITIONS_WIN32_LIBS})
 target_link_options(transitions_module PRIVATE -Wl,--no-undefined)
+add_dependencies(transitions_module registration_generated)  # written once, before it compiles
 
 include(${CMAKE_SOURCE_DIR}/cmake/fields.cmake)  # the named-parameter tables the command uses
 
@@ -101,5 +102,6 @@ foreach(target transitions_cli transitions_digest)
   else()
     target_compile_definitions(${target} PRIVATE TRANSITIONS_NO_PNG=1)
   endif()
-  add_dependencies(${target} transitions_module)
+  # tools/module_host.cpp reads generated/descriptor_ids.h (TRANSITIONS_WIN32_INCLUDES).
+  add_dependencies(${target} transitions_module registration_generated)
 endforeach()

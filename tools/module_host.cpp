@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "contract/meta_plugin.h"
+#include "generated/descriptor_ids.h"
 #include "host/host_api.h"
 #include "tools/cli.h"
 #include "tools/library_loader.h"
@@ -34,89 +35,10 @@ bool Matches(const TransitionInfo& t, std::string_view name) {
     return t.descriptorId != 0 && name == std::to_string(t.descriptorId);
 }
 
-struct KeyId {
-    const char* key;
-    uint16_t id;
-};
-constexpr KeyId kDescriptorIds[] = {
-    {"AdditiveDissolve", 16001},
-    {"BandSlide", 16002},
-    {"BandWipe", 16003},
-    {"BarnDoors", 16004},
-    {"CenterMerge", 16005},
-    {"CenterPeel", 16006},
-    {"CenterSplit", 16007},
-    {"ChannelMap", 16008},
-    {"CheckerBoard", 16009},
-    {"CheckerWipe", 16010},
-    {"ClockWipe", 16011},
-    {"CrossDissolve", 16012},
-    {"CrossStretch", 16013},
-    {"CrossZoom", 16014},
-    {"CubeSpin", 16015},
-    {"Curtain", 16016},
-    {"DipToBlack", 16017},
-    {"DipToWhite", 16075},
-    {"Displace", 16019},
-    {"DitherDissolve", 16020},
-    {"Doors", 16021},
-    {"FilmDissolve", 16076},
-    {"FlipOver", 16022},
-    {"FoldUp", 16023},
-    {"GradientWipe", 16025},
-    {"Inset", 16027},
-    {"IrisCross", 16028},
-    {"IrisDiamond", 16029},
-    {"IrisPoints", 16030},
-    {"IrisRound", 16031},
-    {"IrisShapes", 16032},
-    {"IrisSquare", 16033},
-    {"IrisStar", 16034},
-    {"LuminanceMap", 16035},
-    {"MultiSpin", 16036},
-    {"NonAdditiveDissolve", 16037},
-    {"PagePeel", 16038},
-    {"PageTurn", 16039},
-    {"PaintSplatter", 16040},
-    {"PeelBack", 16041},
-    {"Pinwheel", 16042},
-    {"Push", 16043},
-    {"RadialWipe", 16044},
-    {"RandomBlocks", 16045},
-    {"RandomInvert", 16046},
-    {"RandomWipe", 16047},
-    {"RollAway", 16048},
-    {"SlashSlide", 16049},
-    {"Slide", 16050},
-    {"SlidingBands", 16051},
-    {"SlidingBoxes", 16052},
-    {"Spin", 16053},
-    {"SpinAway", 16054},
-    {"SpiralBoxes", 16055},
-    {"Split", 16056},
-    {"Stretch", 16057},
-    {"StretchIn", 16058},
-    {"StretchOver", 16059},
-    {"Swap", 16060},
-    {"SwingIn", 16061},
-    {"SwingOut", 16062},
-    {"Swirl", 16063},
-    {"Texturize", 16065},
-    {"ThreeD", 16066},
-    {"TumbleAway", 16067},
-    {"VenetianBlinds", 16068},
-    {"WedgeWipe", 16069},
-    {"Wipe", 16070},
-    {"ZigZagBlocks", 16071},
-    {"Zoom", 16072},
-    {"ZoomBoxes", 16073},
-    {"ZoomTrails", 16074},
-};
-
 }  // namespace
 
 uint16_t DescriptorIdForKey(std::string_view key) {
-    for (const KeyId& k : kDescriptorIds)
+    for (const DescriptorKey& k : kDescriptorKeys)
         if (key == k.key) return k.id;
     return 0;
 }

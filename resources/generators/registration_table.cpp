@@ -1,9 +1,9 @@
 // Writes the module's list of transitions from descriptors.tsv, the one place it is kept: the
-// descriptor-id constants (descriptor_ids.h), the declaration of every unit, k<Key>Unit
-// (transition_units.h, see framework/core/unit.h), and the registration table in the fixed order,
-// the keys sorted in C order, with each unit's Register<Key> (registration_table.cpp). The table
-// names every unit by an ordinary declaration, so a unit that is missing or misnamed fails the
-// link.
+// descriptor-id constants and the key -> id table hosts use (descriptor_ids.h), the declaration of
+// every unit, k<Key>Unit (transition_units.h, see framework/core/unit.h), and the registration
+// table in the fixed order, the keys sorted in C order, with each unit's Register<Key>
+// (registration_table.cpp). The table names every unit by an ordinary declaration, so a unit that
+// is missing or misnamed fails the link.
 #include <algorithm>
 #include <fstream>
 #include <sstream>
@@ -38,7 +38,14 @@ std::string DescriptorIdsHeader(const std::vector<DescriptorRow>& rows) {
     out << "}  // namespace descriptor_id\n\n"
            "// The number of transitions the module registers.\n"
            "inline constexpr size_t kTransitionCount = "
-        << rows.size() << ";\n";
+        << rows.size()
+        << ";\n\n"
+           "// Each key with its descriptor id, the keys in C order: how a host finds the id\n"
+           "// of a transition it knows by key.\n"
+           "struct DescriptorKey {\n    const char* key;\n    uint16_t id;\n};\n"
+           "inline constexpr DescriptorKey kDescriptorKeys[] = {\n";
+    for (const DescriptorRow& r : rows) out << "    {\"" << r.key << "\", " << r.id << "},\n";
+    out << "};\n";
     return out.str();
 }
 
