@@ -1,18 +1,21 @@
 #!/usr/bin/env bash
-# Builds and runs every test in the three configurations CI checks, warnings as errors:
-#   build/       Release (with the command and the benchmarks)
+# Builds and runs every test in the configurations CI checks, warnings as errors:
+#   build/       Release (with the command, the editor plug-ins and the benchmarks)
 #   build-asan/  AddressSanitizer + UndefinedBehaviorSanitizer
 #   build-m32/   32-bit (-m32), where the host's binding offsets hold exactly
+#   tsan         ThreadSanitizer over the concurrent renders (build-tsan/: scripts/test-tsan.sh)
+#   fuzz         the libFuzzer targets, a fixed budget each (build-fuzz/: scripts/fuzz.sh --ci)
 #   windows      the 32-bit Windows DLL and command under Wine against the Linux build
 #                (build-windows/, build-windows-linux/: scripts/test-windows.sh)
-# Stops at the first failure with a non-zero exit. Give configuration names (release, asan, m32)
-# to run only those; WERROR=OFF in the environment keeps warnings from stopping a local build.
+# Stops at the first failure with a non-zero exit. Give configuration names (release, asan, m32,
+# tsan, fuzz, windows) to run only those; WERROR=OFF in the environment keeps warnings from
+# stopping a local build.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 jobs=$(nproc)
 configs=("$@")
-if [ ${#configs[@]} -eq 0 ]; then configs=(release asan m32 windows); fi
+if [ ${#configs[@]} -eq 0 ]; then configs=(release asan m32 tsan fuzz windows); fi
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
