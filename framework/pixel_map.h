@@ -89,3 +89,13 @@ void ForEachPixel(const PixelMap& m, Fn&& fn) {
         for (int32_t x = 0; x < m.width; ++x, a += 4, b += 4, out += 4) fn(out, a, b, x, n);
     }
 }
+
+// fn(out, a, b, width, n) once per row of the common area, with the same rows as ForEachPixel:
+// the row loop lives in fn, where restrict pointers and hoisted tables let the compiler keep
+// values in registers and vectorise.
+template <class Fn>
+void ForEachRow(const PixelMap& m, Fn&& fn) {
+    for (int32_t y = 0; y < m.height; ++y)
+        fn(m.destination.PictureRow(y), m.a.PictureRow(y), m.b.PictureRow(y), m.width,
+           m.destination.height - 1 - y);
+}
