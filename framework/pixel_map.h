@@ -99,3 +99,23 @@ void ForEachRow(const PixelMap& m, Fn&& fn) {
         fn(m.destination.PictureRow(y), m.a.PictureRow(y), m.b.PictureRow(y), m.width,
            m.destination.height - 1 - y);
 }
+
+// The gray value of a pixel word (blue in the low byte) from a 768-byte gray table (red, green,
+// blue parts, summed with wrap at 256), with the red and green parts paired once per call into
+// one byte per (red, green): two lookups per pixel instead of three. About 64 KB; build it once
+// per render, not per row.
+class PairedGray {
+public:
+    explicit PairedGray(const uint8_t* gray) : blue_(gray + 512) {
+        for (uint32_t red = 0; red < 256; ++red)
+            for (uint32_t green = 0; green < 256; ++green)
+                redGreen_[red << 8 | green] = uint8_t(gray[red] + gray[256 + green]);
+    }
+    uint8_t operator()(uint32_t pixel) const {
+        return uint8_t(redGreen_[pixel >> 8 & 0xFFFF] + blue_[pixel & 0xFF]);
+    }
+
+private:
+    const uint8_t* blue_;
+    uint8_t redGreen_[65536];
+};
