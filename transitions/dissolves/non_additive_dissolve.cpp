@@ -1,5 +1,7 @@
 // Non-Additive Dissolve: every output pixel is A's or B's. A pixel of A stays while its gray
 // value beats B's gray value scaled by the progress, so B takes over the darker parts of A first.
+#include <cstring>
+
 #include "contract/host/memory.h"
 #include "framework/core/arith.h"
 #include "framework/core/lookup.h"
@@ -45,11 +47,17 @@ int32_t Render(RecordHandle record) {
     FillLevelPairs(pairs, hold16(ProgressD(r) * 512.0));
 
     const PixelMap map = MakePixelMap(r, RowBytesRule::kMultipleOf4);
-    ForEachPixel(map, [&](uint8_t* out, const uint8_t* a, const uint8_t* b, int32_t, int32_t) {
-        const uint8_t first = pairs[2 * GrayOf(gray, a[2], a[1], a[0])];
-        const uint8_t second = pairs[2 * GrayOf(gray, b[2], b[1], b[0]) + 1];
-        const uint8_t* chosen = first > second ? a : b;
-        for (int c = 0; c < 4; ++c) out[c] = chosen[c];
+    const PairedGray grayOf(gray);
+    ForEachRow(map, [&](uint8_t* __restrict out, const uint8_t* __restrict a,
+                        const uint8_t* __restrict b, int32_t width, int32_t) {
+        for (int32_t x = 0; x < width; ++x) {
+            uint32_t pa, pb;
+            std::memcpy(&pa, a + 4 * x, 4);
+            std::memcpy(&pb, b + 4 * x, 4);
+            const uint8_t first = pairs[2 * grayOf(pa)];
+            const uint8_t second = pairs[2 * grayOf(pb) + 1];
+            std::memcpy(out + 4 * x, first > second ? &pa : &pb, 4);
+        }
     });
     return 0;
 }
