@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "contract/host/tavl.h"
 #include "contract/record.h"
@@ -98,6 +99,22 @@ void ForEachRow(const PixelMap& m, Fn&& fn) {
     for (int32_t y = 0; y < m.height; ++y)
         fn(m.destination.PictureRow(y), m.a.PictureRow(y), m.b.PictureRow(y), m.width,
            m.destination.height - 1 - y);
+}
+
+// out = fn(a, b) for every pixel of the common area, each pixel a 32-bit word (byte 0 in the low
+// bits on the little-endian machines this runs on).
+template <class Fn>
+void MapPixelWords(const PixelMap& m, Fn&& fn) {
+    ForEachRow(m, [&](uint8_t* __restrict out, const uint8_t* __restrict a,
+                      const uint8_t* __restrict b, int32_t width, int32_t) {
+        for (int32_t x = 0; x < width; ++x) {
+            uint32_t pa, pb;
+            std::memcpy(&pa, a + 4 * x, 4);
+            std::memcpy(&pb, b + 4 * x, 4);
+            const uint32_t v = fn(pa, pb);
+            std::memcpy(out + 4 * x, &v, 4);
+        }
+    });
 }
 
 // The gray value of a pixel word (blue in the low byte) from a 768-byte gray table (red, green,

@@ -1,7 +1,5 @@
 // Non-Additive Dissolve: every output pixel is A's or B's. A pixel of A stays while its gray
 // value beats B's gray value scaled by the progress, so B takes over the darker parts of A first.
-#include <cstring>
-
 #include "contract/host/memory.h"
 #include "framework/core/arith.h"
 #include "framework/core/lookup.h"
@@ -48,16 +46,10 @@ int32_t Render(RecordHandle record) {
 
     const PixelMap map = MakePixelMap(r, RowBytesRule::kMultipleOf4);
     const PairedGray grayOf(gray);
-    ForEachRow(map, [&](uint8_t* __restrict out, const uint8_t* __restrict a,
-                        const uint8_t* __restrict b, int32_t width, int32_t) {
-        for (int32_t x = 0; x < width; ++x) {
-            uint32_t pa, pb;
-            std::memcpy(&pa, a + 4 * x, 4);
-            std::memcpy(&pb, b + 4 * x, 4);
-            const uint8_t first = pairs[2 * grayOf(pa)];
-            const uint8_t second = pairs[2 * grayOf(pb) + 1];
-            std::memcpy(out + 4 * x, first > second ? &pa : &pb, 4);
-        }
+    MapPixelWords(map, [&](uint32_t pa, uint32_t pb) {
+        const uint8_t first = pairs[2 * grayOf(pa)];
+        const uint8_t second = pairs[2 * grayOf(pb) + 1];
+        return first > second ? pa : pb;
     });
     return 0;
 }

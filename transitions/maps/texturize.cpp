@@ -1,7 +1,5 @@
 // Texturize: A laid over B as a texture, darkening where A is dark and lightening where it is
 // bright; an A byte of 128 leaves B unchanged.
-#include <cstring>
-
 #include "contract/host/utility.h"
 #include "framework/core/unit.h"
 #include "framework/pixel_map.h"
@@ -27,17 +25,11 @@ int32_t Render(RecordHandle record) {
     for (uint32_t a = 0; a < 256; ++a)
         for (uint32_t b = 0; b < 256; ++b) texture[a << 8 | b] = Texture(t, uint8_t(a), uint8_t(b));
     const PixelMap map = MakePixelMap(**record, RowBytesRule::kFull);
-    ForEachRow(map, [&](uint8_t* __restrict out, const uint8_t* __restrict a,
-                        const uint8_t* __restrict b, int32_t width, int32_t) {
-        for (int32_t x = 0; x < width; ++x) {
-            uint32_t pa, pb;
-            std::memcpy(&pa, a + 4 * x, 4);
-            std::memcpy(&pb, b + 4 * x, 4);
-            uint32_t v = pb & 0xFF000000u;
-            for (int shift = 0; shift < 24; shift += 8)
-                v |= uint32_t(texture[(pa >> shift & 0xFF) << 8 | (pb >> shift & 0xFF)]) << shift;
-            std::memcpy(out + 4 * x, &v, 4);
-        }
+    MapPixelWords(map, [&](uint32_t pa, uint32_t pb) {
+        uint32_t v = pb & 0xFF000000u;
+        for (int shift = 0; shift < 24; shift += 8)
+            v |= uint32_t(texture[(pa >> shift & 0xFF) << 8 | (pb >> shift & 0xFF)]) << shift;
+        return v;
     });
     return 0;
 }

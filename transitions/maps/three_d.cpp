@@ -1,6 +1,4 @@
 // Three-D: A's gray value in the red channel, B's in the blue channel, green 0, alpha opaque.
-#include <cstring>
-
 #include "framework/core/lookup.h"
 #include "framework/core/unit.h"
 #include "framework/pixel_map.h"
@@ -15,15 +13,8 @@ int32_t Render(RecordHandle record) {
     if (!gray) return 0;
     const PixelMap map = MakePixelMap(**record, RowBytesRule::kMultipleOf4);
     const PairedGray grayOf(gray);
-    ForEachRow(map, [&](uint8_t* __restrict out, const uint8_t* __restrict a,
-                        const uint8_t* __restrict b, int32_t width, int32_t) {
-        for (int32_t x = 0; x < width; ++x) {
-            uint32_t pa, pb;
-            std::memcpy(&pa, a + 4 * x, 4);
-            std::memcpy(&pb, b + 4 * x, 4);
-            const uint32_t v = uint32_t(grayOf(pb)) | uint32_t(grayOf(pa)) << 16 | 0xFF000000u;
-            std::memcpy(out + 4 * x, &v, 4);
-        }
+    MapPixelWords(map, [&](uint32_t pa, uint32_t pb) {
+        return uint32_t(grayOf(pb)) | uint32_t(grayOf(pa)) << 16 | 0xFF000000u;
     });
     return 0;
 }
