@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "contract/host/tavl.h"
 #include "contract/record.h"
@@ -89,3 +90,49 @@ void ForEachPixel(const PixelMap& m, Fn&& fn) {
         for (int32_t x = 0; x < m.width; ++x, a += 4, b += 4, out += 4) fn(out, a, b, x, n);
     }
 }
+
+// fn(out, a, b, width, n) once per row of the common area, with the same rows as ForEachPixel:
+// the row loop lives in fn, where restrict pointers and hoisted tables let the compiler keep
+// values in registers and vectorise.
+template <class Fn>
+void ForEachRow(const PixelMap& m, Fn&& fn) {
+    for (int32_t y = 0; y < m.height; ++y)
+        fn(m.destination.PictureRow(y), m.a.PictureRow(y), m.b.PictureRow(y), m.width,
+           m.destination.height - 1 - y);
+}
+
+// out = fn(a, b) for every pixel of the common area, each pixel a 32-bit word (byte 0 in the low
+// bits on the little-endian machines this runs on).
+template <class Fn>
+void MapPixelWords(const PixelMap& m, Fn&& fn) {
+    ForEachRow(m, [&](uint8_t* __restrict out, const uint8_t* __restrict a,
+                      const uint8_t* __restrict b, int32_t width, int32_t) {
+        for (int32_t x = 0; x < width; ++x) {
+            uint32_t pa, pb;
+            std::memcpy(&pa, a + 4 * x, 4);
+            std::memcpy(&pb, b + 4 * x, 4);
+            const uint32_t v = fn(pa, pb);
+            std::memcpy(out + 4 * x, &v, 4);
+        }
+    });
+}
+
+// The gray value of a pixel word (blue in the low byte) from a 768-byte gray table (red, green,
+// blue parts, summed with wrap at 256), with the red and green parts paired once per call into
+// one byte per (red, green): two lookups per pixel instead of three. About 64 KB; build it once
+// per render, not per row.
+class PairedGray {
+public:
+    explicit PairedGray(const uint8_t* gray) : blue_(gray + 512) {
+        for (uint32_t red = 0; red < 256; ++red)
+            for (uint32_t green = 0; green < 256; ++green)
+                redGreen_[red << 8 | green] = uint8_t(gray[red] + gray[256 + green]);
+    }
+    uint8_t operator()(uint32_t pixel) const {
+        return uint8_t(redGreen_[pixel >> 8 & 0xFFFF] + blue_[pixel & 0xFF]);
+    }
+
+private:
+    const uint8_t* blue_;
+    uint8_t redGreen_[65536];
+};

@@ -16,6 +16,16 @@ int32_t BlendMode(uint8_t w) {
     return int32_t(int8_t(w)) | int32_t(0xFFFF8000u);
 }
 
+// One row of AddFrames, byte by byte with both results worked out and byte 3 of each pixel
+// taking the alpha one, so the compiler vectorises it.
+void AddRow(const uint8_t* __restrict t, uint8_t* __restrict d, int32_t width) {
+    for (int32_t i = 0; i < 4 * width; ++i) {
+        const uint16_t sum = std::min<uint16_t>(uint16_t(d[i] + t[i]), 255);
+        const uint16_t product = uint16_t(uint16_t(d[i] * t[i]) / 255);
+        d[i] = uint8_t((i & 3) == 3 ? product : sum);
+    }
+}
+
 // d = min(d + t, 255) on the colour channels, d = d * t / 255 (truncated) on alpha.
 void AddFrames(TavlHand t, TavlHand d, int16_t width, int16_t height) {
     const int32_t tRowBytes = tavlGetRowbytes(t), dRowBytes = tavlGetRowbytes(d);
@@ -28,12 +38,7 @@ void AddFrames(TavlHand t, TavlHand d, int16_t width, int16_t height) {
         static_cast<const uint8_t*>(tavlTopLine(tavlGetPixels(t), tRowBytes, height));
     uint8_t* dRow = static_cast<uint8_t*>(tavlTopLine(tavlGetPixels(d), dRowBytes, height));
     for (int16_t y = 0; y < height; ++y, tRow -= tRowBytes, dRow -= dRowBytes) {
-        for (int32_t x = 0; x < width; ++x) {
-            const uint8_t* s = tRow + 4 * x;
-            uint8_t* p = dRow + 4 * x;
-            for (int c = 0; c < 3; ++c) p[c] = uint8_t(std::min(p[c] + s[c], 255));
-            p[3] = uint8_t(p[3] * s[3] / 255);
-        }
+        AddRow(tRow, dRow, width);
     }
 }
 

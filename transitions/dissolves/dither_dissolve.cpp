@@ -1,5 +1,6 @@
 // Dither Dissolve: an ordered 8 x 8 dither pattern, denser with progress, chooses B's pixels.
 #include <algorithm>
+#include <cstring>
 
 #include "framework/core/arith.h"
 #include "framework/core/unit.h"
@@ -30,11 +31,19 @@ int32_t Render(RecordHandle record) {
     // A progress outside 0..1 would index past the patterns: it is held to the first or last.
     const int32_t k = std::clamp<int32_t>(hold16(ProgressD(r) * 13.0), 0, 13);
     const PixelMap map = MakePixelMap(r, RowBytesRule::kMultipleOf4);
-    ForEachPixel(map, [&](uint8_t* out, const uint8_t* a, const uint8_t* b, int32_t x, int32_t n) {
+    ForEachRow(map, [k](uint8_t* __restrict out, const uint8_t* __restrict a,
+                        const uint8_t* __restrict b, int32_t width, int32_t n) {
         // Memory rows are counted from 1, so the first row uses byte 1 of the pattern.
         const uint8_t bits = kPatterns[k][(n + 1) & 7];
-        const uint8_t* chosen = (bits >> (x & 7)) & 1 ? b : a;
-        for (int c = 0; c < 4; ++c) out[c] = chosen[c];
+        uint32_t takeB[8];  // all ones where the row's pattern selects B
+        for (int x = 0; x < 8; ++x) takeB[x] = -uint32_t((bits >> x) & 1);
+        for (int32_t x = 0; x < width; ++x) {
+            uint32_t pa, pb;
+            std::memcpy(&pa, a + 4 * x, 4);
+            std::memcpy(&pb, b + 4 * x, 4);
+            const uint32_t v = (pb & takeB[x & 7]) | (pa & ~takeB[x & 7]);
+            std::memcpy(out + 4 * x, &v, 4);
+        }
     });
     return 0;
 }

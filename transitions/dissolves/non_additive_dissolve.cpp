@@ -45,11 +45,11 @@ int32_t Render(RecordHandle record) {
     FillLevelPairs(pairs, hold16(ProgressD(r) * 512.0));
 
     const PixelMap map = MakePixelMap(r, RowBytesRule::kMultipleOf4);
-    ForEachPixel(map, [&](uint8_t* out, const uint8_t* a, const uint8_t* b, int32_t, int32_t) {
-        const uint8_t first = pairs[2 * GrayOf(gray, a[2], a[1], a[0])];
-        const uint8_t second = pairs[2 * GrayOf(gray, b[2], b[1], b[0]) + 1];
-        const uint8_t* chosen = first > second ? a : b;
-        for (int c = 0; c < 4; ++c) out[c] = chosen[c];
+    const PairedGray grayOf(gray);
+    MapPixelWords(map, [&](uint32_t pa, uint32_t pb) {
+        const uint8_t first = pairs[2 * grayOf(pa)];
+        const uint8_t second = pairs[2 * grayOf(pb) + 1];
+        return first > second ? pa : pb;
     });
     return 0;
 }

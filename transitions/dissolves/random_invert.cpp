@@ -1,6 +1,7 @@
 // Random Invert: blocks of A turn one by one into the colour-inverted image during the first half,
 // and blocks of the inverted image give way to B in the same order during the second half.
 #include <algorithm>
+#include <cstring>
 
 #include "contract/host/tavl.h"
 #include "contract/host/utility.h"
@@ -30,6 +31,16 @@ RandomInvertSettings ReadSettings(const TransitionRecord& r) {
     return s;
 }
 
+// 255 - v is ~v on a byte, so a whole pixel word is inverted at once; alpha becomes 255.
+void InvertRow(const uint8_t* __restrict from, uint8_t* __restrict to, int32_t count) {
+    for (int32_t x = 0; x < count; ++x) {
+        uint32_t v;
+        std::memcpy(&v, from + 4 * x, 4);
+        v = ~v | 0xFF000000u;
+        std::memcpy(to + 4 * x, &v, 4);
+    }
+}
+
 // Copies the rectangle (picture coordinates from the frame's top-left corner) with bytes 0-2 of
 // every 4-byte pixel inverted and byte 3 (alpha) set to 255. Row bytes and height come from the
 // source frame for both. The rectangle is clipped to the frame, and frames whose rows cannot hold
@@ -50,14 +61,9 @@ void InvertedCopy(TavlHand source, TavlHand destination, Rect rect) {
     const size_t offset = size_t(height - rect.bottom) * size_t(rowBytes) + 4 * size_t(rect.left);
     const uint8_t* from = static_cast<const uint8_t*>(tavlGetPixels(source)) + offset;
     uint8_t* to = static_cast<uint8_t*>(tavlGetPixels(destination)) + offset;
-    for (int32_t y = rect.top; y < rect.bottom; ++y, from += step, to += step) {
-        for (int32_t x = 0; x < rect.right - rect.left; ++x) {
-            to[4 * x + 0] = uint8_t(255 - from[4 * x + 0]);
-            to[4 * x + 1] = uint8_t(255 - from[4 * x + 1]);
-            to[4 * x + 2] = uint8_t(255 - from[4 * x + 2]);
-            to[4 * x + 3] = 255;
-        }
-    }
+    const int32_t count = rect.right - rect.left;
+    for (int32_t y = rect.top; y < rect.bottom; ++y, from += step, to += step)
+        InvertRow(from, to, count);
 }
 
 int32_t Render(RecordHandle record) {

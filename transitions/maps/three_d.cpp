@@ -12,11 +12,9 @@ int32_t Render(RecordHandle record) {
     const auto* gray = static_cast<const uint8_t*>(LoadLookupTable(g_tables, kGrayTableId));
     if (!gray) return 0;
     const PixelMap map = MakePixelMap(**record, RowBytesRule::kMultipleOf4);
-    ForEachPixel(map, [&](uint8_t* out, const uint8_t* a, const uint8_t* b, int32_t, int32_t) {
-        out[2] = GrayOf(gray, a[2], a[1], a[0]);
-        out[0] = GrayOf(gray, b[2], b[1], b[0]);
-        out[1] = 0;
-        out[3] = 255;
+    const PairedGray grayOf(gray);
+    MapPixelWords(map, [&](uint32_t pa, uint32_t pb) {
+        return uint32_t(grayOf(pb)) | uint32_t(grayOf(pa)) << 16 | 0xFF000000u;
     });
     return 0;
 }

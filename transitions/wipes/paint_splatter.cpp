@@ -24,6 +24,21 @@ uint32_t LowBytesSum(uint32_t v) {
     return (v & 0xff) + (v >> 8 & 0xff) + (v >> 16 & 0xff);
 }
 
+// One row: every splatter pixel of d replaced by a's or b's pixel, chosen without a branch so
+// that the compiler vectorises the loop.
+void PaintRow(uint8_t* __restrict d, const uint8_t* __restrict a, const uint8_t* __restrict b,
+              int32_t w) {
+    for (int32_t x = 0; x < w; ++x) {
+        uint32_t v, va, vb;
+        std::memcpy(&v, d + 4 * x, 4);
+        std::memcpy(&va, a + 4 * x, 4);
+        std::memcpy(&vb, b + 4 * x, 4);
+        const uint32_t takeB = -uint32_t(LowBytesSum(v) < kPaintThreshold);
+        v = (vb & takeB) | (va & ~takeB);
+        std::memcpy(d + 4 * x, &v, 4);
+    }
+}
+
 int32_t Render(RecordHandle record) {
     const TransitionRecord& r = **record;
     const Rect f = DestinationBounds(r);
@@ -62,11 +77,7 @@ int32_t Render(RecordHandle record) {
     const int32_t h = std::min({H, ha, hb, hd});
     // Rows are walked from the first row in memory, the bottom picture row of every frame.
     for (int32_t y = 0; y < h; ++y, d += sd, a += sa, b += sb) {
-        for (int32_t x = 0; x < w; ++x) {
-            uint32_t v;
-            std::memcpy(&v, d + 4 * x, 4);
-            std::memcpy(d + 4 * x, (LowBytesSum(v) < kPaintThreshold ? b : a) + 4 * x, 4);
-        }
+        PaintRow(d, a, b, w);
     }
     return 0;
 }
