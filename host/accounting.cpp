@@ -1,7 +1,9 @@
 #include "host/accounting.h"
 
+#ifndef _WIN32
 #include <dlfcn.h>
 #include <execinfo.h>
+#endif
 
 #include <atomic>
 #include <cstdlib>
@@ -36,7 +38,13 @@ bool CountDown(std::atomic<T>& left) {
 // Whether an allocation whose operator new returns to `caller` was asked for by the host's own
 // code: the first frame from there up that is neither the C++ library nor a standard-library
 // template (which this library exports, and other libraries may run) decides.
+// The failure hook is a test facility of the Linux build, which alone can name a frame's library;
+// on Windows no allocation counts as the host's and the hook never fires.
 bool CalledFromHost(const void* caller) {
+#ifdef _WIN32
+    (void)caller;
+    return false;
+#else
     static const void* const base = [] {
         Dl_info self{};
         return dladdr(reinterpret_cast<const void*>(&HostOperatorNewFails), &self) ? self.dli_fbase
@@ -62,6 +70,7 @@ bool CalledFromHost(const void* caller) {
         return info.dli_fbase == base;
     }
     return false;
+#endif
 }
 
 }  // namespace
