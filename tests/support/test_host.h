@@ -2,6 +2,7 @@
 // through the module's own export.
 #pragma once
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,10 @@ struct RegisteredTransition {
     std::string key;
     TransitionEntry entry;
 };
+// GoogleTest prints a transition parameter by its key.
+inline void PrintTo(const RegisteredTransition& t, std::ostream* os) {
+    *os << t.key;
+}
 std::vector<RegisteredTransition> RegisteredTransitions();
 
 // The drawing callbacks: the host's table once the warps are linked in, else a zeroed table.

@@ -5,60 +5,15 @@
 // export, as a host finds them.
 #include <gtest/gtest.h>
 
-#include <cctype>
-#include <cstring>
-#include <ostream>
 #include <string>
 #include <vector>
 
 #include "contract/host/tavl.h"
-#include "contract/meta_plugin.h"
-#include "tests/module/descriptor_bytes.h"
+#include "generated/descriptor_ids.h"
 #include "tests/support/patterns.h"
 #include "tests/support/test_host.h"
 
 namespace {
-
-struct Registered {
-    std::string name;  // the descriptor's name text
-    TransitionEntry entry;
-};
-void PrintTo(const Registered& r, std::ostream* os) {
-    *os << r.name;
-}
-
-std::string DescriptorName(uint32_t index) {
-    DescriptorQuery query{index, nullptr, 0};
-    if (QKMetaPlugin(kMetaGetDescriptor, &query) != kMetaOk) return "?";
-    std::vector<uint8_t> bytes(size_t(query.size));
-    query.buffer = bytes.data();
-    if (QKMetaPlugin(kMetaGetDescriptor, &query) != kMetaOk) return "?";
-    for (const DecodedProperty& p : DecodeDescriptor(bytes).properties)
-        if (p.key == "eman") {
-            const std::string text = CountedText(p.data);
-            const size_t equals = text.find('=');
-            return equals == std::string::npos ? text : text.substr(equals + 1);
-        }
-    return "?";
-}
-
-// Every entry the module registers, in registry order.
-std::vector<Registered> AllRegistered() {
-    uint32_t count = 0;
-    QKMetaPlugin(kMetaCount, &count);
-    if (count == 0) {
-        uint16_t hostValue = 0;
-        QKMetaPlugin(kMetaRegister, &hostValue);
-        QKMetaPlugin(kMetaCount, &count);
-    }
-    std::vector<Registered> all;
-    for (uint32_t i = 0; i < count; ++i) {
-        EntryQuery query{i, 0, 0, nullptr};
-        if (QKMetaPlugin(kMetaGetEntry, &query) == kMetaOk && query.entry)
-            all.push_back({DescriptorName(i), query.entry});
-    }
-    return all;
-}
 
 void Complement(TavlHand frame, int32_t height) {
     auto* bytes = static_cast<uint8_t*>(tavlGetPixels(frame));
@@ -86,7 +41,7 @@ struct Progress {
     int32_t part, total;
 };
 
-class EveryPixelWritten : public ::testing::TestWithParam<Registered> {};
+class EveryPixelWritten : public ::testing::TestWithParam<RegisteredTransition> {};
 
 TEST_P(EveryPixelWritten, AtEveryProgressDirectionAndSize) {
     const Frame frames[] = {{48, 32, 0, 0}, {17, 9, 5, -3},  {1, 1, 0, 0},   {3, 40, 0, 0},
@@ -116,20 +71,17 @@ TEST_P(EveryPixelWritten, AtEveryProgressDirectionAndSize) {
         }
         return "";
     };
-    EXPECT_EQ(firstStale(), "") << GetParam().name << " left a destination pixel as it was";
+    EXPECT_EQ(firstStale(), "") << GetParam().key << " left a destination pixel as it was";
 }
 
 TEST(EveryPixelWrittenSweep, CoversEveryRegisteredTransition) {
-    EXPECT_EQ(AllRegistered().size(), 72u);
+    EXPECT_EQ(RegisteredTransitions().size(), kTransitionCount);
 }
 
-// One test per registered transition, named after its descriptor's name.
-INSTANTIATE_TEST_SUITE_P(Registry, EveryPixelWritten, ::testing::ValuesIn(AllRegistered()),
-                         [](const ::testing::TestParamInfo<Registered>& info) {
-                             std::string name;
-                             for (char c : info.param.name)
-                                 if (std::isalnum(static_cast<unsigned char>(c))) name += c;
-                             return name.empty() ? "Entry" + std::to_string(info.index) : name;
+// One test per registered transition, named after its key.
+INSTANTIATE_TEST_SUITE_P(Registry, EveryPixelWritten, ::testing::ValuesIn(RegisteredTransitions()),
+                         [](const ::testing::TestParamInfo<RegisteredTransition>& info) {
+                             return info.param.key;
                          });
 
 }  // namespace
