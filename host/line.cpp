@@ -95,7 +95,10 @@ bool ExactWalk(int64_t width, int64_t height, int64_t x1, int64_t y1, int64_t x2
     const bool rising = db * sign >= 0;
     const auto above = [&](int64_t a) { return bAt(a) >= 0; };
     const auto below = [&](int64_t a) { return bAt(a) < extentB; };
-    if (rising) {
+    const auto inside = [&](int64_t a) { return above(a) && below(a); };
+    if (inside(from) && inside(to)) {
+        // Both ends of the interval inside: so is every pixel between them.
+    } else if (rising) {
         from = firstWhere(above);
         to = firstWhere([&](int64_t a) { return !below(a); }) - 1;
     } else {

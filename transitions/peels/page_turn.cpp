@@ -38,6 +38,16 @@ struct MirrorFrame {
     uint8_t* At(int32_t x, int32_t y) const {
         return pixels + intptr_t(height - 1 - y) * rowBytes + intptr_t(pixelBytes) * x;
     }
+    // Whether the rows of the two frames share any byte (rows run either way in memory).
+    bool Overlaps(const MirrorFrame& other) const {
+        const auto span = [](const MirrorFrame& f, bool last) {
+            const intptr_t rows = intptr_t(f.height) * f.rowBytes;
+            const uintptr_t p = reinterpret_cast<uintptr_t>(f.pixels);
+            return last ? p + uintptr_t(std::max<intptr_t>(rows, -intptr_t(f.rowBytes)))
+                        : p + uintptr_t(std::min<intptr_t>(rows, 0));
+        };
+        return span(*this, false) < span(other, true) && span(other, false) < span(*this, true);
+    }
 };
 
 // The flap: every pixel (X, Y) of the source, measured inward from the corner, with X + Y <= n - 2
@@ -51,12 +61,20 @@ void MirrorCopy(const MirrorFrame& source, const MirrorFrame& target, bool right
     const auto x = [&](int32_t X) { return right ? Wp - 1 - X : X; };
     const auto y = [&](int32_t Y) { return bottom ? Hp - 1 - Y : Y; };
     const int32_t X0 = std::max(0, n - Hp), Y0 = std::max(0, n - Wp);
-    for (int32_t Y = Y0; n - 2 - Y >= X0; ++Y)
-        for (int32_t X = X0; X <= n - 2 - Y; ++X) {
-            const int32_t sx = x(X), sy = y(Y), tx = x(n - 1 - Y), ty = y(n - 1 - X);
-            if (source.Holds(sx, sy) && target.Holds(tx, ty))
-                std::memcpy(target.At(tx, ty), source.At(sx, sy), size_t(target.pixelBytes));
-        }
+    const auto copy = [&](int32_t X, int32_t Y) {
+        const int32_t sx = x(X), sy = y(Y), tx = x(n - 1 - Y), ty = y(n - 1 - X);
+        if (source.Holds(sx, sy) && target.Holds(tx, ty))
+            std::memcpy(target.At(tx, ty), source.At(sx, sy), size_t(target.pixelBytes));
+    };
+    // A source row lands in a target column. Between separate frames each pixel is written once
+    // whatever the order, so the flap is copied in square tiles that keep both the source rows and
+    // the target columns of a tile in cache; a frame mirrored onto itself keeps the row order
+    // (one tile of n x n holds the whole flap).
+    const int32_t tile = source.Overlaps(target) ? n : std::min<int32_t>(n, 32);
+    for (int32_t tileY = Y0; n - 2 - tileY >= X0; tileY += tile)
+        for (int32_t tileX = X0; tileX <= n - 2 - tileY; tileX += tile)
+            for (int32_t Y = tileY; Y - tileY < tile && n - 2 - Y >= X0; ++Y)
+                for (int32_t X = tileX; X - tileX < tile && X <= n - 2 - Y; ++X) copy(X, Y);
 }
 
 int32_t Render(RecordHandle record) {
