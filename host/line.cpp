@@ -52,6 +52,7 @@ struct LineWalk {
     int64_t from, to;
     int64_t b;              // b at `from`
     int64_t r, den, stepR;  // remainder at `from`, 2 da, the change of r per step (|stepR| <= den)
+    int64_t bTo, rTo;       // b and the remainder at `to`
 };
 
 // The walk of a line while the products fit in 64 bits and the line is longer than a point;
@@ -71,45 +72,49 @@ bool ExactWalk(int64_t width, int64_t height, int64_t x1, int64_t y1, int64_t x2
     int64_t to = std::min<int64_t>(std::max(a1, a2), extentA - 1);
     const bool exact = da < (int64_t(1) << 30) && std::llabs(db) < (int64_t(1) << 30);
     if (!exact || da == 0 || from > to) return false;
-    const auto floorDiv = [](int64_t num, int64_t den) {
-        int64_t q = num / den;
-        if (num % den != 0 && num < 0) --q;
-        return q;
+    // b at a is b1 + q, with q and r the floor and remainder of (2 t db + da) / den.
+    const int64_t den = 2 * da;
+    const auto step = [&](int64_t a, int64_t& q, int64_t& r) {
+        const int64_t num = 2 * ((a - a1) * sign) * db + da;
+        q = num / den, r = num % den;
+        if (r < 0) r += den, --q;
     };
     const auto bAt = [&](int64_t a) {
-        return b1 + floorDiv(2 * ((a - a1) * sign) * db + da, 2 * da);
+        int64_t q, r;
+        step(a, q, r);
+        return b1 + q;
     };
-    // b is monotonic in a, so the pixels inside the picture form one interval of a: found by
-    // bisection, so that a line far across the picture's edge costs nothing there.
-    const auto firstWhere = [&](auto pred) {  // pred false, then true, along a
-        int64_t lo = from, hi = to + 1;
-        while (lo < hi) {
-            const int64_t mid = lo + (hi - lo) / 2;
-            if (pred(mid))
-                hi = mid;
-            else
-                lo = mid + 1;
+    int64_t q, r, qTo, rTo;
+    step(from, q, r);
+    step(to, qTo, rTo);
+    const auto inB = [&](int64_t b) { return b >= 0 && b < extentB; };
+    if (!inB(b1 + q) || !inB(b1 + qTo)) {
+        // b is monotonic in a, so the pixels inside the picture form one interval of a: found by
+        // bisection, so that a line far across the picture's edge costs nothing there.
+        const auto firstWhere = [&](auto pred) {  // pred false, then true, along a
+            int64_t lo = from, hi = to + 1;
+            while (lo < hi) {
+                const int64_t mid = lo + (hi - lo) / 2;
+                if (pred(mid))
+                    hi = mid;
+                else
+                    lo = mid + 1;
+            }
+            return lo;
+        };
+        const auto above = [&](int64_t a) { return bAt(a) >= 0; };
+        const auto below = [&](int64_t a) { return bAt(a) < extentB; };
+        if (db * sign >= 0) {  // b rising along a
+            from = firstWhere(above);
+            to = firstWhere([&](int64_t a) { return !below(a); }) - 1;
+        } else {
+            from = firstWhere(below);
+            to = firstWhere([&](int64_t a) { return !above(a); }) - 1;
         }
-        return lo;
-    };
-    const bool rising = db * sign >= 0;
-    const auto above = [&](int64_t a) { return bAt(a) >= 0; };
-    const auto below = [&](int64_t a) { return bAt(a) < extentB; };
-    const auto inside = [&](int64_t a) { return above(a) && below(a); };
-    if (inside(from) && inside(to)) {
-        // Both ends of the interval inside: so is every pixel between them.
-    } else if (rising) {
-        from = firstWhere(above);
-        to = firstWhere([&](int64_t a) { return !below(a); }) - 1;
-    } else {
-        from = firstWhere(below);
-        to = firstWhere([&](int64_t a) { return !above(a); }) - 1;
+        step(from, q, r);
+        step(to, qTo, rTo);
     }
-    const int64_t den = 2 * da;
-    const int64_t num = 2 * ((from - a1) * sign) * db + da;
-    int64_t q = num / den, r = num % den;
-    if (r < 0) r += den, --q;
-    w = {alongX, from, to, b1 + q, r, den, 2 * db * sign};
+    w = {alongX, from, to, b1 + q, r, den, 2 * db * sign, b1 + qTo, rTo};
     return true;
 }
 
@@ -166,16 +171,33 @@ void PlotGeneric(const WarpImage& img, int64_t x1, int64_t y1, int64_t x2, int64
     });
 }
 
+// The last pixel the fast row wrote on this thread.
+thread_local uintptr_t g_lastPixel = 0;
+
 // The fast row for 8-bit four-channel pictures: the walk stepped by byte offsets, each pixel one
 // 32-bit word. The shadow's per-byte (p + c) / 2 is (p & c) + ((p ^ c) >> 1 per byte), the
-// alpha byte kept. The same pixels, in the same order, as the generic path.
+// alpha byte kept. A line's pixels are distinct, so it may be walked from either end: it starts
+// from the end nearer to where the previous line ended, whose rows are still in cache (curls
+// draw long, nearly parallel lines one after another). The bytes are those of the generic path.
+
 template <bool kShadow>
 void WalkU8(const WarpImage& img, const LineWalk& w, uint32_t colour, uint32_t alphaMask) {
     const ptrdiff_t stepA = w.alongX ? 4 : img.step, stepB = w.alongX ? img.step : 4;
-    ptrdiff_t at = w.alongX ? ptrdiff_t(w.from) * 4 + ptrdiff_t(w.b) * img.step
-                            : ptrdiff_t(w.b) * 4 + ptrdiff_t(w.from) * img.step;
-    int64_t r = w.r;
-    for (int64_t a = w.from; a <= w.to; ++a) {
+    const auto offset = [&](int64_t a, int64_t b) {
+        return w.alongX ? ptrdiff_t(a) * 4 + ptrdiff_t(b) * img.step
+                        : ptrdiff_t(b) * 4 + ptrdiff_t(a) * img.step;
+    };
+    const ptrdiff_t first = offset(w.from, w.b), last = offset(w.to, w.bTo);
+    const auto distance = [](uintptr_t p, uintptr_t q) { return p > q ? p - q : q - p; };
+    const uintptr_t base = reinterpret_cast<uintptr_t>(img.top);
+    const bool backward = distance(base + uintptr_t(last), g_lastPixel) <
+                          distance(base + uintptr_t(first), g_lastPixel);
+    g_lastPixel = base + uintptr_t(backward ? first : last);
+    ptrdiff_t at = backward ? last : first;
+    int64_t r = backward ? w.rTo : w.r;
+    const ptrdiff_t dA = backward ? -stepA : stepA;
+    const int64_t dR = backward ? -w.stepR : w.stepR;
+    for (int64_t k = w.to - w.from; k >= 0; --k) {
         uint8_t* px = img.top + at;
         uint32_t v = colour;
         if constexpr (kShadow) {
@@ -185,8 +207,8 @@ void WalkU8(const WarpImage& img, const LineWalk& w, uint32_t colour, uint32_t a
             v = (p & alphaMask) | (mean & ~alphaMask);
         }
         std::memcpy(px, &v, 4);
-        at += stepA;
-        r += w.stepR;
+        at += dA;
+        r += dR;
         if (r >= w.den) r -= w.den, at += stepB;
         if (r < 0) r += w.den, at -= stepB;
     }
@@ -201,6 +223,7 @@ void Plot(const WarpImage& img, int64_t x1, int64_t y1, int64_t x2, int64_t y2,
         LineWalk w;
         if (g_fastPaths.load(std::memory_order_relaxed) &&
             ExactWalk(img.width, img.height, x1, y1, x2, y2, w)) {
+            if (w.from > w.to) return;
             uint8_t alphaBytes[4] = {};
             alphaBytes[alpha & 3] = 0xFF;
             uint32_t colour, alphaMask;
