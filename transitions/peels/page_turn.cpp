@@ -38,16 +38,6 @@ struct MirrorFrame {
     uint8_t* At(int32_t x, int32_t y) const {
         return pixels + intptr_t(height - 1 - y) * rowBytes + intptr_t(pixelBytes) * x;
     }
-    // Whether the rows of the two frames share any byte (rows run either way in memory).
-    bool Overlaps(const MirrorFrame& other) const {
-        const auto span = [](const MirrorFrame& f, bool last) {
-            const intptr_t rows = intptr_t(f.height) * f.rowBytes;
-            const uintptr_t p = reinterpret_cast<uintptr_t>(f.pixels);
-            return last ? p + uintptr_t(std::max<intptr_t>(rows, -intptr_t(f.rowBytes)))
-                        : p + uintptr_t(std::min<intptr_t>(rows, 0));
-        };
-        return span(*this, false) < span(other, true) && span(other, false) < span(*this, true);
-    }
 };
 
 // The flap: every pixel (X, Y) of the source, measured inward from the corner, with X + Y <= n - 2
@@ -61,20 +51,28 @@ void MirrorCopy(const MirrorFrame& source, const MirrorFrame& target, bool right
     const auto x = [&](int32_t X) { return right ? Wp - 1 - X : X; };
     const auto y = [&](int32_t Y) { return bottom ? Hp - 1 - Y : Y; };
     const int32_t X0 = std::max(0, n - Hp), Y0 = std::max(0, n - Wp);
-    const auto copy = [&](int32_t X, int32_t Y) {
-        const int32_t sx = x(X), sy = y(Y), tx = x(n - 1 - Y), ty = y(n - 1 - X);
-        if (source.Holds(sx, sy) && target.Holds(tx, ty))
-            std::memcpy(target.At(tx, ty), source.At(sx, sy), size_t(target.pixelBytes));
-    };
-    // A source row lands in a target column. Between separate frames each pixel is written once
-    // whatever the order, so the flap is copied in square tiles that keep both the source rows and
-    // the target columns of a tile in cache; a frame mirrored onto itself keeps the row order
-    // (one tile of n x n holds the whole flap).
-    const int32_t tile = source.Overlaps(target) ? n : std::min<int32_t>(n, 32);
-    for (int32_t tileY = Y0; n - 2 - tileY >= X0; tileY += tile)
-        for (int32_t tileX = X0; tileX <= n - 2 - tileY; tileX += tile)
-            for (int32_t Y = tileY; Y - tileY < tile && n - 2 - Y >= X0; ++Y)
-                for (int32_t X = tileX; X - tileX < tile && X <= n - 2 - Y; ++X) copy(X, Y);
+    // Along a row of the source (Y fixed) the source x and the target y move one pixel per X,
+    // so the pixels both frames hold form one run of X, copied by stepping both addresses.
+    const intptr_t pixel = target.pixelBytes;
+    const intptr_t sourceStep = right ? -pixel : pixel;
+    const intptr_t targetStep = bottom ? -intptr_t(target.rowBytes) : target.rowBytes;
+    for (int32_t Y = Y0; n - 2 - Y >= X0; ++Y) {
+        const int32_t sy = y(Y), tx = x(n - 1 - Y);
+        if (sy < 0 || sy >= source.height || tx < 0 || tx >= target.width) continue;
+        // The X whose source x = x(X) lies in 0 .. width - 1, and whose target y =
+        // y(n - 1 - X) lies in 0 .. height - 1.
+        const int64_t sxLo = right ? int64_t(Wp) - source.width : 0;
+        const int64_t sxHi = right ? int64_t(Wp) - 1 : int64_t(source.width) - 1;
+        const int64_t tyLo = bottom ? int64_t(n) - Hp : int64_t(n) - target.height;
+        const int64_t tyHi = bottom ? int64_t(n) - Hp + target.height - 1 : int64_t(n) - 1;
+        const int64_t lo = std::max<int64_t>({X0, sxLo, tyLo});
+        const int64_t hi = std::min<int64_t>({int64_t(n) - 2 - Y, sxHi, tyHi});
+        if (lo > hi) continue;
+        const uint8_t* from = source.At(x(int32_t(lo)), sy);
+        uint8_t* to = target.At(tx, y(n - 1 - int32_t(lo)));
+        for (intptr_t k = 0; k <= intptr_t(hi - lo); ++k)
+            std::memcpy(to + k * targetStep, from + k * sourceStep, size_t(pixel));
+    }
 }
 
 int32_t Render(RecordHandle record) {
