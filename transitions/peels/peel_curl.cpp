@@ -115,8 +115,8 @@ void RevealCornerTriangle(const TransitionRecord& r, const PeelMapping& m, int32
 }
 
 void DrawQuarterFlapLine(TavlHeader* frame, const PeelMapping& m, int32_t cx, int32_t cy,
-                         PeelQuarter quarter, int32_t i, int32_t e, const int (&order)[4]) {
-    const CurlLine l = CurlLineAt(i, e, 6);
+                         PeelQuarter quarter, int32_t i, int32_t e, const CurlLine& l,
+                         const int (&order)[4]) {
     const bool left = quarter == PeelQuarter::kUpperLeft || quarter == PeelQuarter::kLowerLeft;
     const bool upper = quarter == PeelQuarter::kUpperLeft || quarter == PeelQuarter::kUpperRight;
     // The rounded bow of segment 3 differs by quarter.
