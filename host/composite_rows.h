@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/frame_store.h"
+#include "host/row_paths.h"
 
 namespace composite_rows {
 
@@ -25,18 +26,20 @@ struct SourceRows {
     FrameView source;
     uint32_t wanted = 0;
     int32_t bytesPerPixel = 0;
+    bool direct = false;  // the source's own rows (same format)
     std::vector<uint8_t> scratch;
     WorkingRows unused;  // FetchRun's packed scratch: sources here have four channels
 
     SourceRows(const FrameView& src, const FrameView& destination)
         : source(src),
           wanted(destination.format->code),
-          bytesPerPixel(destination.format->bytesPerPixel) {}
-    bool SameFormat() const { return source.format->code == wanted; }
+          bytesPerPixel(destination.format->bytesPerPixel),
+          direct(ChooseRowPath(HostOp::kCompositeRuns, src.format, *destination.format) ==
+                 RowPath::kMoveRows) {}
     // Pixels [x0, x1) of picture row y of the source, in the wanted format; null when the renderer
     // cannot convert between the two formats.
     const uint8_t* Row(int32_t y, int32_t x0, int32_t x1) {
-        if (SameFormat()) return source.Row(y) + int64_t(x0) * bytesPerPixel;
+        if (direct) return source.Row(y) + int64_t(x0) * bytesPerPixel;
         scratch.resize(size_t(x1 - x0) * size_t(bytesPerPixel));
         if (FetchRun(source, y, x0, x1, wanted, scratch.data(), unused) != 0) return nullptr;
         return scratch.data();

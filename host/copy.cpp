@@ -6,7 +6,6 @@
 // after the edit. The source content is produced in the edit format and then either replaces the
 // destination pixels or is blended over them.
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -22,8 +21,6 @@
 #endif
 
 namespace {
-
-std::atomic<bool> g_fastPaths{true};
 
 Rect Intersect(const Rect& a, const Rect& b) {
     return Rect{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
@@ -177,7 +174,7 @@ int32_t Translate(const FrameView& src, const FrameView& dst, const Rect& sr, co
     if (!out.Init(dst)) return -1;
     const int32_t n = area.right - area.left;
     const bool direct =
-        HostCopyFastPaths() && out.editId == RendererIdOf(src.format->code) && !out.packed;
+        ChooseRowPath(HostOp::kTranslate, src.format, *dst.format) == RowPath::kMoveRows;
     ScratchBuffer row;
     SourceRows in;
     if (!direct && (!in.Init(src) || !row.Reserve(size_t(n) * out.editPixelBytes))) return -1;
@@ -185,8 +182,8 @@ int32_t Translate(const FrameView& src, const FrameView& dst, const Rect& sr, co
     const int32_t sx0 = int32_t(area.left - dx - src.bounds.left);
     const size_t rowBytes = size_t(n) * out.editPixelBytes;
     // Streaming only moves whole rows of distinct frames (a snapshot stands in for the same one).
-    const bool streaming = direct && !IsBlend(mode) && HostCopyFastPaths() &&
-                           rowBytes * size_t(area.bottom - area.top) >= kStreamingBytes;
+    const bool streaming =
+        direct && !IsBlend(mode) && rowBytes * size_t(area.bottom - area.top) >= kStreamingBytes;
     for (int32_t Y = area.top; Y < area.bottom; ++Y) {
         const int32_t y = Y - dst.bounds.top, sy = int32_t(Y - dy - src.bounds.top);
         const uint8_t* from;
@@ -233,9 +230,8 @@ int32_t Scale(const FrameView& src, const FrameView& dst, const Rect& sr, const 
         !edit.Reserve(size_t(n) * out.editPixelBytes))
         return -1;
 
-    const bool bytePath = HostCopyFastPaths() && !out.packed &&
-                          src.format->code == dst.format->code &&
-                          src.format->type == ChannelType::kU8;
+    const bool bytePath =
+        ChooseRowPath(HostOp::kScale, src.format, *dst.format) == RowPath::kByteScaler;
     ByteScaler bytes;
     FloatScaler floats;
     SourceRows in;
@@ -301,13 +297,6 @@ int32_t CopyViews(FrameView src, const FrameView& dst, const Rect& sr, const Rec
 
 }  // namespace
 
-void HostCopyUseFastPaths(bool on) {
-    g_fastPaths.store(on);
-}
-bool HostCopyFastPaths() {
-    return g_fastPaths.load();
-}
-
 uint32_t WorkingId(const PixelFormatInfo& format) {
     return RendererIdOf(FloatWorkingFormatOf(format));
 }
@@ -371,11 +360,12 @@ void tavlFillRect(TavlHand frame, const Rect* rect, uint32_t colour) try {
         return;
     const int32_t n = area.right - area.left;
     const size_t size = out.editPixelBytes;
+    const bool words = ChooseRowPath(HostOp::kFill, nullptr, *v.format) == RowPath::kWordFill;
     for (int32_t Y = area.top; Y < area.bottom; ++Y) {
         const int32_t y = Y - v.bounds.top;
         uint8_t* to = out.Begin(y, area.left - v.bounds.left);
         if (!to) return;
-        if (size == 4 && HostCopyFastPaths()) {
+        if (words) {
             uint32_t value;
             std::memcpy(&value, pixel, 4);
             std::fill_n(reinterpret_cast<uint32_t*>(to), n, value);  // rows are 4-byte aligned

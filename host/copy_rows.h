@@ -10,6 +10,7 @@
 
 #include "contract/host/image_renderer.h"
 #include "host/frame_store.h"
+#include "host/row_paths.h"
 #include "platform/aligned_memory.h"
 
 // Scratch memory of one operation: not handed out, so neither counted nor failure-injected.
@@ -37,11 +38,6 @@ private:
     void* data_ = nullptr;
     size_t size_ = 0;
 };
-
-// Fast paths of the copies (rows moved with memcpy, the integer 8-bit scaler) are on unless a
-// test turns them off to compare them with the generic path.
-void HostCopyUseFastPaths(bool on);
-bool HostCopyFastPaths();
 
 // Id of the float working layout for a frame format: four straight-alpha floats in canonical
 // order (B G R A, or V U Y A with the format's colour matrix).
