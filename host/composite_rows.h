@@ -94,8 +94,9 @@ int32_t PackedComposite(const FrameView& dst, int32_t width, int32_t height, Pic
                     !from.Fetch(p.from->Picture(), p.x, p.y, p.x + 1, p.y + 1, kPackedMix))
                     return -1;
                 fetched = source;
-                std::memcpy(work.Block().top + size_t(i) * 16,
-                            from.Block().top + size_t(p.x % gp) * 16, 16);
+                const size_t bytes = size_t(work.PixelBytes());
+                std::memcpy(work.Block().top + size_t(i) * bytes,
+                            from.Block().top + size_t(p.x % gp) * bytes, bytes);
             }
             if (!work.WriteBack()) return -1;
             fetched = nullptr;  // the destination may be a source too

@@ -31,34 +31,33 @@ uint32_t FloatWorkingFormatOf(const PixelFormatInfo& format) {
     return format.bt709 ? FourCC("vUYa") : FourCC("VUya");
 }
 
-int32_t GroupPixels(const PixelFormatInfo& format) {
-    switch (format.type) {
-        case ChannelType::kPacked422:
-            return 2;
-        case ChannelType::kPacked10Bit:
-            return 6;
-        default:
-            return 1;
-    }
-}
-
-int32_t GroupBytes(const PixelFormatInfo& format) {
-    switch (format.type) {
-        case ChannelType::kPacked422:
-            return 4;
-        case ChannelType::kPacked10Bit:
-            return 16;
-        default:
-            return format.bytesPerPixel;
-    }
-}
-
 namespace {
+struct Group {
+    int32_t pixels, bytes;
+};
+Group GroupOf(const PixelFormatInfo& format) {
+    switch (format.type) {
+        case ChannelType::kPacked422:
+            return {2, 4};
+        case ChannelType::kPacked10Bit:
+            return {6, 16};
+        default:
+            return {1, format.bytesPerPixel};
+    }
+}
 // Bytes before the group holding pixel x of a row.
 ptrdiff_t GroupOffset(const PixelFormatInfo& format, int32_t x) {
-    return ptrdiff_t(x / GroupPixels(format)) * GroupBytes(format);
+    const Group g = GroupOf(format);
+    return ptrdiff_t(x / g.pixels) * g.bytes;
 }
 }  // namespace
+
+int32_t GroupPixels(const PixelFormatInfo& format) {
+    return GroupOf(format).pixels;
+}
+int32_t GroupBytes(const PixelFormatInfo& format) {
+    return GroupOf(format).bytes;
+}
 
 uint8_t* GroupAt(const FrameView& frame, int32_t y, int32_t x) {
     return frame.Row(y) + GroupOffset(*frame.format, x);

@@ -102,7 +102,7 @@ struct PackedPainter {
         }
         const bool whole = a > 1.0 - kNone;
         if (whole)
-            std::memcpy(At(dstRow, x0), At(srcRow, x0), size_t(x1 - x0) * 16);
+            std::memcpy(At(dstRow, x0), At(srcRow, x0), size_t(x1 - x0) * sizeof(float) * 4);
         else
             BlendRun<float>(reinterpret_cast<uint8_t*>(At(dstRow, x0)),
                             reinterpret_cast<const uint8_t*>(At(srcRow, x0)), x1 - x0, a);
