@@ -1,12 +1,11 @@
 // Zoom Trails: A shrinks toward the start point as a trail of copies of decreasing size; in the
 // second half the trail lies over B and vanishes from its large end.
-#include <algorithm>
-
 #include "contract/host/tavl.h"
 #include "framework/core/settings.h"
 #include "framework/core/unit.h"
 #include "framework/dialog/field_dialog.h"
 #include "framework/zoom_rect.h"
+#include "transitions/zooms/rect_parts.h"
 
 namespace {
 
@@ -16,36 +15,6 @@ constexpr int16_t kDefaultTrails = 10;
 template <class Keep, class Draw>
 void ForEachTrail(int64_t total, int64_t q, Keep keep, Draw draw) {
     for (int64_t k = total - q; keep(k); k -= q) draw(k);
-}
-
-Rect Intersection(const Rect& a, const Rect& b) {
-    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-            std::min(a.bottom, b.bottom)};
-}
-bool IsEmpty(const Rect& r) {
-    return r.left >= r.right || r.top >= r.bottom;
-}
-bool operator==(const Rect& a, const Rect& b) {
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-
-// The parts of p outside q, as at most four rectangles: the rows above and below q, then the
-// columns left and right of it.
-int32_t PartsOutside(const Rect& p, const Rect& q, Rect parts[4]) {
-    const Rect in = Intersection(p, q);
-    int32_t n = 0;
-    auto add = [&](const Rect& part) {
-        if (!IsEmpty(part)) parts[n++] = part;
-    };
-    if (IsEmpty(in)) {
-        add(p);
-        return n;
-    }
-    add({p.left, p.top, p.right, in.top});
-    add({p.left, in.bottom, p.right, p.bottom});
-    add({p.left, in.top, in.left, in.bottom});
-    add({in.right, in.top, p.right, in.bottom});
-    return n;
 }
 
 // Every copy is drawn over the one before it, so of each only the part outside the next one
@@ -61,7 +30,7 @@ public:
         // The copy writes every pixel of `to` in the frame when its source lies in the image.
         Rect bounds;
         tavlGetBounds(image, &bounds);
-        const bool whole = Intersection(source, bounds) == source;
+        const bool whole = SameRect(Intersection(source, bounds), source);
         Flush(whole ? Intersection(to, frame_) : Rect{});
         pending_ = true, image_ = image, source_ = source, to_ = to;
     }
@@ -76,7 +45,7 @@ private:
         const Rect written = Intersection(to_, frame_);
         Rect parts[4];
         const int32_t n = PartsOutside(written, next, parts);
-        if (n == 1 && parts[0] == written) {
+        if (n == 1 && SameRect(parts[0], written)) {
             tavlCopy(image_, dest_, &source_, &to_, 0);
             return;
         }
@@ -132,7 +101,7 @@ int32_t Render(RecordHandle record) {
     Rect last{};
     auto drawCopy = [&](int64_t k) {
         const Rect z = ZoomRect(r.startX, r.startY, final, double(k) / double(total));
-        if (any && z == last) return;
+        if (any && SameRect(z, last)) return;
         painter.Copy(r.sourceA, f, z);
         any = true;
         last = z;
