@@ -2,6 +2,7 @@
 // each delayed by a value from a fixed table, so they arrive one after another.
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "contract/host/tavl.h"
@@ -109,8 +110,8 @@ struct SliceRun {
 
 // Copies the runs row by row, each row's runs in slice order, so that a later slice wins where
 // two meet just as when each slice is copied whole after the one before it. With `a`, each row
-// first takes A's row (as a copy of the whole of A before the slices would), while the row is
-// at hand: every frame is then read or written in one pass.
+// first takes A's pixels where no run lands (as a copy of the whole of A before the slices
+// would): every frame is then read or written in one pass, and A only where it shows.
 void CopyRowsWithRuns(const TavlHeader* a, const TavlHeader& b, const TavlHeader& d,
                       const std::vector<SliceRun>& runs, const std::vector<ShiftedArea>& slices) {
     const Rect& df = d.bounds;
@@ -127,12 +128,28 @@ void CopyRowsWithRuns(const TavlHeader* a, const TavlHeader& b, const TavlHeader
                  std::min(a->bounds.right, df.right), std::min(a->bounds.bottom, df.bottom)};
         if (fromA.left >= fromA.right) fromA.top = fromA.bottom;
     }
+    std::vector<std::pair<int32_t, int32_t>> covered;
     // Bottom row first: the order of the rows in memory.
     for (int32_t y = df.bottom - 1; y >= df.top; --y) {
-        if (y >= fromA.top && y < fromA.bottom)
-            std::memmove(PixelAt(d, fromA.left, y), PixelAt(*a, fromA.left, y),
-                         4 * size_t(fromA.right - fromA.left));
-        for (int32_t i = start[size_t(y - df.top)]; i < start[size_t(y - df.top) + 1]; ++i) {
+        const int32_t begin = start[size_t(y - df.top)], end = start[size_t(y - df.top) + 1];
+        if (y >= fromA.top && y < fromA.bottom) {
+            covered.clear();
+            for (int32_t i = begin; i < end; ++i) {
+                const SliceRun& run = runs[size_t(order[size_t(i)])];
+                covered.emplace_back(run.x0, run.x1);
+            }
+            std::sort(covered.begin(), covered.end());
+            int32_t x = fromA.left;
+            auto copyA = [&](int32_t to) {
+                if (to > x) std::memmove(PixelAt(d, x, y), PixelAt(*a, x, y), 4 * size_t(to - x));
+            };
+            for (const auto& [x0, x1] : covered) {
+                copyA(std::min(x0, fromA.right));
+                x = std::max(x, x1);
+            }
+            copyA(fromA.right);
+        }
+        for (int32_t i = begin; i < end; ++i) {
             const SliceRun& run = runs[size_t(order[size_t(i)])];
             const ShiftedArea& s = slices[size_t(run.slice)];
             std::memmove(PixelAt(d, run.x0, y), PixelAt(b, run.x0 + s.dx, y + s.dy),
