@@ -1,6 +1,8 @@
 // Slash Slide: B is cut into straight or diagonal slices that slide in on their own schedules,
 // each delayed by a value from a fixed table, so they arrive one after another.
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -158,6 +160,36 @@ void CopyRowsWithRuns(const TavlHeader* a, const TavlHeader& b, const TavlHeader
     }
 }
 
+// The columns [lo, hi] of row `row` that a polygon's fill and outline (MaskFillPolygon) can touch:
+// within two pixels of where its edges pass through the rows from one above to one below. A pixel
+// of the fill has its centre between two edges on its row; a pixel of the outline lies within half
+// a pixel of its edge, across and along the row. False when no edge comes near the row.
+bool InkColumns(const IntPoint* v, int32_t row, int32_t& lo, int32_t& hi) {
+    const double top = double(row) - 1.0, bottom = double(row) + 2.0;
+    double least = 0, most = 0;
+    bool any = false;
+    for (int i = 0; i < 4; ++i) {
+        const IntPoint p = v[i], q = v[i + 1];
+        if (std::max(p.y, q.y) < top || std::min(p.y, q.y) > bottom) continue;
+        double xa = p.x, xb = q.x;
+        if (p.y != q.y) {
+            const double slope = double(int64_t(q.x) - p.x) / double(int64_t(q.y) - p.y);
+            const double ya =
+                std::clamp(top, double(std::min(p.y, q.y)), double(std::max(p.y, q.y)));
+            const double yb =
+                std::clamp(bottom, double(std::min(p.y, q.y)), double(std::max(p.y, q.y)));
+            xa = p.x + (ya - p.y) * slope, xb = p.x + (yb - p.y) * slope;
+        }
+        const double l = std::min(xa, xb), m = std::max(xa, xb);
+        least = any ? std::min(least, l) : l, most = any ? std::max(most, m) : m;
+        any = true;
+    }
+    if (!any) return false;
+    lo = int32_t(std::clamp(std::floor(least) - 2.0, -1.0, double(INT32_MAX - 1)));
+    hi = int32_t(std::clamp(std::ceil(most) + 2.0, -1.0, double(INT32_MAX - 1)));
+    return true;
+}
+
 // Diagonal slices (corner directions): each drawn as a mask, whose runs are copied from B with
 // the slice's shift.
 void RenderCornerSlices(TransitionRecord& r, const Geometry& g, int32_t N, bool withA) {
@@ -211,13 +243,21 @@ void RenderCornerSlices(TransitionRecord& r, const Geometry& g, int32_t N, bool 
         MaskFillPolygon(mask, v, 5);
         const int32_t y0 = std::max(area.to.top, g.f.top + first);
         const int32_t y1 = std::min(area.to.bottom, g.f.top + end);
-        for (int32_t y = y0; y < y1; ++y)
-            ForEachMaskRun(&mask.bits[size_t(y - g.f.top) * size_t(mask.stride)],
-                           area.to.left - g.f.left, area.to.right - g.f.left,
-                           [&](int32_t x0, int32_t x1) {
-                               runs.push_back({y, g.f.left + x0, g.f.left + x1, k});
-                           });
-        MaskClearRect(mask, Rect{0, first, mask.width, end});
+        for (int32_t row = first; row < end; ++row) {
+            int32_t lo, hi;
+            if (!InkColumns(v, row, lo, hi)) continue;
+            lo = std::max(lo, 0), hi = std::min(hi, mask.width - 1);
+            if (lo > hi) continue;
+            uint8_t* bits = &mask.bits[size_t(row) * size_t(mask.stride)];
+            const int32_t y = g.f.top + row;
+            if (y >= y0 && y < y1)
+                ForEachMaskRun(bits, std::max(lo, area.to.left - g.f.left),
+                               std::min(hi + 1, area.to.right - g.f.left),
+                               [&](int32_t x0, int32_t x1) {
+                                   runs.push_back({y, g.f.left + x0, g.f.left + x1, k});
+                               });
+            std::memset(bits + (lo >> 3), 0, size_t((hi >> 3) - (lo >> 3) + 1));
+        }
     }
     CopyRowsWithRuns(withA ? *r.sourceA : nullptr, b, d, runs, slices);
 }
