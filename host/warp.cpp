@@ -100,28 +100,45 @@ private:
     // Draws pixels x .. end - 1 of the row, or fewer when the perspective bends the step too
     // much; answers where it stopped.
     int32_t Span(uint8_t* rowOut, int32_t x, int32_t end, int32_t y, uint32_t cover) {
-        const double px = double(x) + 0.5, py = double(y) + 0.5;
-        const double pe = double(end) + 0.5;
+        const double py = double(y) + 0.5;
+        // The points the span may end at: its end, then (in perspective) each half of the one
+        // before while longer than two pixels. All are located at once, before any is tested.
+        int32_t ends[8];
+        double at[9];
+        int count = 0;
+        if (end - x > 1) {
+            ends[count++] = end;
+            while (!affine_ && ends[count - 1] - x > 2 && count < 8) {
+                ends[count] = x + (ends[count - 1] - x) / 2;
+                ++count;
+            }
+        }
         // A span mostly starts where the one before it ended, whose end point was located.
-        const Spot a = x == cachedX_ && y == cachedY_ ? cached_ : drawer_.Locate(px, py);
-        cachedX_ = -1;
+        const bool cachedStart = x == cachedX_ && y == cachedY_;
+        int first = cachedStart ? 1 : 0;
+        at[0] = double(x) + 0.5;
+        for (int k = 0; k < count; ++k) at[k + 1] = double(ends[k]) + 0.5;
+        Spot spots[9];
+        drawer_.LocateRow(at + first, count + 1 - first, py, spots + first);
+        if (cachedStart) spots[0] = cached_;
+        const Spot& a = spots[0];
         const int64_t u0 = Sub65536(a.u - 0.5), v0 = Sub65536(a.v - 0.5);
         int64_t du = 0, dv = 0;
-        if (end - x > 1) {
-            Spot b = drawer_.Locate(pe, py);
-            cached_ = b, cachedX_ = end, cachedY_ = y;
+        cachedX_ = -1;
+        if (count > 0) {
             // Shorten the span until its middle lies within 1/64 pixel of the straight step.
-            while (!affine_ && end - x > 2) {
-                const int32_t mid = x + (end - x) / 2;
-                const Spot m = drawer_.Locate<false>(double(mid) + 0.5, py);
-                const double t = double(mid - x) / double(end - x);
+            int k = 0;
+            for (; k + 1 < count; ++k) {
+                const Spot& b = spots[k + 1];
+                const Spot& m = spots[k + 2];
+                const double t = double(ends[k + 1] - x) / double(ends[k] - x);
                 if (std::fabs(a.u + (b.u - a.u) * t - m.u) < 1.0 / 64 &&
                     std::fabs(a.v + (b.v - a.v) * t - m.v) < 1.0 / 64)
                     break;
-                end = mid;
-                b = m;
-                cachedX_ = -1;  // m has no level
             }
+            end = ends[k];
+            const Spot& b = spots[k + 1];
+            cached_ = b, cachedX_ = end, cachedY_ = y;
             du = (Sub65536(b.u - 0.5) - u0) / (end - x);
             dv = (Sub65536(b.v - 0.5) - v0) / (end - x);
         }

@@ -1,6 +1,12 @@
 #include "host/warp_kernels.h"
 
+#include <cstdlib>
 #include <cstring>
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__)) && defined(__SSE2__)
+#include <immintrin.h>
+#define WARP_HAVE_AVX2 1
+#endif
 
 namespace warp {
 
@@ -64,13 +70,170 @@ void BetweenSse2(const PackedLevel& finer, const PackedLevel& coarser, int l0, u
 constexpr SpanKernels kSse2{"sse2", Level0Sse2, BetweenSse2};
 #endif
 
+#if defined(WARP_HAVE_AVX2)
+// Eight pixels at a time. Positions are 32-bit lanes, pixels 0-7 in order; the texel pairs of
+// pixels 0, 1 | 4, 5 and of 2, 3 | 6, 7 fill the two halves of a register each and are
+// interpolated as Sample2 does, so packing the two results puts the eight pixels back in order.
+// The last pixels of a span, fewer than eight, are drawn two at a time.
+#define AVX2_FN __attribute__((target("avx2")))
+
+AVX2_FN inline __m256i Lerp16x8(__m256i a, __m256i b, __m256i w) {
+    const __m256i d = _mm256_mullo_epi16(_mm256_sub_epi16(b, a), w);
+    const __m256i sum = _mm256_add_epi16(_mm256_slli_epi16(a, 8), d);
+    return _mm256_srli_epi16(_mm256_add_epi16(sum, _mm256_set1_epi16(128)), 8);
+}
+
+AVX2_FN inline __m256i LerpAcross8(__m256i rows, __m256i w) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i s = _mm256_shuffle_epi32(rows, _MM_SHUFFLE(3, 1, 2, 0));
+    return Lerp16x8(_mm256_unpacklo_epi8(s, zero), _mm256_unpackhi_epi8(s, zero), w);
+}
+
+// The eight bytes at a and at b, in the low and the high half.
+AVX2_FN inline __m128i PairsAt(const uint8_t* a, const uint8_t* b) {
+    const __m128i low = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(a));
+    return _mm_castpd_si128(
+        _mm_loadh_pd(_mm_castsi128_pd(low), reinterpret_cast<const double*>(b)));
+}
+
+AVX2_FN inline __m256i Rows8(const uint8_t* a, const uint8_t* b, const uint8_t* c,
+                             const uint8_t* d) {
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(PairsAt(a, b)), PairsAt(c, d), 1);
+}
+
+// Pixels i, i + 1 | i + 4, i + 5 of the eight whose top-left texels are at base + o[k].
+AVX2_FN inline __m256i Bilinear4(const uint8_t* base, ptrdiff_t step, const int32_t* o, int i,
+                                 __m256i wx, __m256i wy) {
+    const uint8_t *a = base + o[i], *b = base + o[i + 1], *c = base + o[i + 4],
+                  *d = base + o[i + 5];
+    const __m256i top = LerpAcross8(Rows8(a, b, c, d), wx);
+    const __m256i bottom = LerpAcross8(Rows8(a + step, b + step, c + step, d + step), wx);
+    return Lerp16x8(top, bottom, wy);
+}
+
+// Bilinear samples of eight pixels at positions (x, y) in 1/256 of the level's pixels: pixels
+// 0, 1 | 4, 5 in `first`, 2, 3 | 6, 7 in `second`, 16-bit lanes.
+AVX2_FN inline void Sample8(const PackedLevel& l, __m256i x, __m256i y, __m256i& first,
+                            __m256i& second) {
+    const __m256i row =
+        _mm256_mullo_epi32(_mm256_srai_epi32(y, 8), _mm256_set1_epi32(int32_t(l.step)));
+    alignas(32) int32_t o[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(o),
+                       _mm256_add_epi32(row, _mm256_slli_epi32(_mm256_srai_epi32(x, 8), 2)));
+    const __m256i m = _mm256_set1_epi32(255);
+    const __m256i fx = _mm256_and_si256(x, m), fy = _mm256_and_si256(y, m);
+    // Each pixel's weight in the four lanes of its channels.
+    const char z = char(0x80);
+    const __m256i pickFirst = _mm256_setr_epi8(0, z, 0, z, 0, z, 0, z, 4, z, 4, z, 4, z, 4, z,  //
+                                               0, z, 0, z, 0, z, 0, z, 4, z, 4, z, 4, z, 4, z);
+    const __m256i pickSecond =
+        _mm256_setr_epi8(8, z, 8, z, 8, z, 8, z, 12, z, 12, z, 12, z, 12, z,  //
+                         8, z, 8, z, 8, z, 8, z, 12, z, 12, z, 12, z, 12, z);
+    first = Bilinear4(l.base, l.step, o, 0, _mm256_shuffle_epi8(fx, pickFirst),
+                      _mm256_shuffle_epi8(fy, pickFirst));
+    second = Bilinear4(l.base, l.step, o, 2, _mm256_shuffle_epi8(fx, pickSecond),
+                       _mm256_shuffle_epi8(fy, pickSecond));
+}
+
+// The low 32 bits of eight 64-bit lanes (pixels 0-3 in a, 4-7 in b), in pixel order.
+AVX2_FN inline __m256i Low32(__m256i a, __m256i b) {
+    const __m256 s =
+        _mm256_shuffle_ps(_mm256_castsi256_ps(a), _mm256_castsi256_ps(b), _MM_SHUFFLE(2, 0, 2, 0));
+    return _mm256_permute4x64_epi64(_mm256_castps_si256(s), _MM_SHUFFLE(3, 1, 2, 0));
+}
+
+// A span's positions c >> 8 (c = c0 + i * dc), eight pixels at a time.
+struct Steps8 {
+    __m256i low, high, step;  // 64-bit positions of pixels 0-3 and 4-7, and eight steps
+};
+
+AVX2_FN inline void StartSteps(Steps8& s, int64_t c, int64_t dc) {
+    s.low = _mm256_setr_epi64x(c, c + dc, c + 2 * dc, c + 3 * dc);
+    s.high = _mm256_add_epi64(s.low, _mm256_set1_epi64x(4 * dc));
+    s.step = _mm256_set1_epi64x(8 * dc);
+}
+
+// The positions of the next eight pixels (never negative: Inside vouched for them).
+AVX2_FN inline __m256i NextSteps(Steps8& s) {
+    const __m256i r = Low32(_mm256_srli_epi64(s.low, 8), _mm256_srli_epi64(s.high, 8));
+    s.low = _mm256_add_epi64(s.low, s.step);
+    s.high = _mm256_add_epi64(s.high, s.step);
+    return r;
+}
+
+// Level coordinates of level-0 positions: ((c + 128) >> l) - 128.
+AVX2_FN inline __m256i AtLevel8(__m256i c, int l) {
+    const __m256i half = _mm256_set1_epi32(128);
+    return _mm256_sub_epi32(_mm256_sra_epi32(_mm256_add_epi32(c, half), _mm_cvtsi32_si128(l)),
+                            half);
+}
+
+AVX2_FN inline void Store8(uint8_t* out, __m256i first, __m256i second) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_packus_epi16(first, second));
+}
+
+// Whether every texel offset of the level fits 32 bits.
+bool Fits32(const PackedLevel& l) {
+    return int64_t(std::llabs(int64_t(l.step))) * (int64_t(l.h) + 1) + 4 * int64_t(l.w) <
+           (int64_t(1) << 31);
+}
+
+AVX2_FN void Level0Avx2(const PackedLevel& level, uint8_t* out, int64_t u, int64_t v, int64_t du,
+                        int64_t dv, int32_t n) {
+    if (n < 8 || !Fits32(level)) return Level0Sse2(level, out, u, v, du, dv, n);
+    Steps8 su, sv;
+    StartSteps(su, u, du);
+    StartSteps(sv, v, dv);
+    int32_t i = 0;
+    for (; i + 7 < n; i += 8, out += 32) {
+        const __m256i x = NextSteps(su), y = NextSteps(sv);
+        __m256i first, second;
+        Sample8(level, x, y, first, second);
+        Store8(out, first, second);
+    }
+    _mm256_zeroupper();  // the SSE2 code that follows does not expect the upper halves in use
+    Level0Sse2(level, out, u + i * du, v + i * dv, du, dv, n - i);
+}
+
+AVX2_FN void BetweenAvx2(const PackedLevel& finer, const PackedLevel& coarser, int l0,
+                         uint32_t frac, uint8_t* out, int64_t u, int64_t v, int64_t du, int64_t dv,
+                         int32_t n) {
+    if (n < 8 || !Fits32(finer) || !Fits32(coarser))
+        return BetweenSse2(finer, coarser, l0, frac, out, u, v, du, dv, n);
+    const __m256i w = _mm256_set1_epi16(int16_t(frac));
+    Steps8 su, sv;
+    StartSteps(su, u, du);
+    StartSteps(sv, v, dv);
+    int32_t i = 0;
+    for (; i + 7 < n; i += 8, out += 32) {
+        const __m256i x = NextSteps(su), y = NextSteps(sv);
+        __m256i first, second;
+        Sample8(finer, AtLevel8(x, l0), AtLevel8(y, l0), first, second);
+        if (frac != 0) {
+            __m256i nextFirst, nextSecond;
+            Sample8(coarser, AtLevel8(x, l0 + 1), AtLevel8(y, l0 + 1), nextFirst, nextSecond);
+            first = Lerp16x8(first, nextFirst, w);
+            second = Lerp16x8(second, nextSecond, w);
+        }
+        Store8(out, first, second);
+    }
+    _mm256_zeroupper();
+    BetweenSse2(finer, coarser, l0, frac, out, u + i * du, v + i * dv, du, dv, n - i);
+}
+
+constexpr SpanKernels kAvx2{"avx2", Level0Avx2, BetweenAvx2};
+#endif
+
 struct Table {
-    const SpanKernels* rows[2];
+    const SpanKernels* rows[3];
     int count = 0;
     Table() {
         rows[count++] = &kPortable;
 #if defined(__SSE2__)
         rows[count++] = &kSse2;
+#endif
+#if defined(WARP_HAVE_AVX2)
+        if (__builtin_cpu_supports("avx2")) rows[count++] = &kAvx2;  // the processor is asked once
 #endif
     }
 };

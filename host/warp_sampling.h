@@ -189,6 +189,10 @@ struct Drawer {
         return s;
     }
 
+    // Locate of n points along the row at dy (pixel centres xs), with levels: the same arithmetic
+    // point by point, two points at once where the build has SSE2.
+    void LocateRow(const double* xs, int n, double dy, Spot* out) const;
+
     // Trilinear between the two levels about the footprint; bilinear at level 0 when magnifying.
     template <class Sampler, class Out>
     void Trilinear(const Spot& s, Sampler sample, Out (&out)[4]) const {
@@ -220,6 +224,49 @@ struct Drawer {
             o);
     }
 };
+
+template <class T>
+void Drawer<T>::LocateRow(const double* xs, int n, double dy, Spot* out) const {
+    int i = 0;
+#if defined(__SSE2__)
+    for (; i + 1 < n; i += 2) {
+        const double xa = xs[i], xb = xs[i + 1];
+        const Mat3& ma = piece->MapAt(xa, dy);
+        const Mat3& mb = piece->MapAt(xb, dy);
+        const auto entry = [&](int r, int c) { return _mm_set_pd(mb.m[r][c], ma.m[r][c]); };
+        const __m128d x = _mm_set_pd(xb, xa), y = _mm_set1_pd(dy);
+        const auto row = [&](int r) {
+            return _mm_add_pd(_mm_add_pd(_mm_mul_pd(entry(r, 0), x), _mm_mul_pd(entry(r, 1), y)),
+                              entry(r, 2));
+        };
+        const __m128d U = row(0), V = row(1), W = row(2);
+        const __m128d inv = _mm_div_pd(_mm_set1_pd(1.0), W);
+        const __m128d uw = _mm_mul_pd(U, inv), vw = _mm_mul_pd(V, inv);
+        // ClampD lane by lane: max then min, a NaN becoming the lower bound.
+        const auto clamp = [](__m128d v, double lo, double hi) {
+            return _mm_min_pd(_mm_max_pd(v, _mm_set1_pd(lo)), _mm_set1_pd(hi));
+        };
+        alignas(16) double u[2], v[2], rho2[2];
+        _mm_store_pd(u, clamp(_mm_sub_pd(uw, _mm_set1_pd(src->ox)), -1.0, 1e7));
+        _mm_store_pd(v, clamp(_mm_sub_pd(vw, _mm_set1_pd(src->oy)), -1.0, 1e7));
+        out[i] = {u[0], v[0], 0.0f};
+        out[i + 1] = {u[1], v[1], 0.0f};
+        if (!minify) continue;
+        const __m128d m20 = entry(2, 0), m21 = entry(2, 1);
+        const __m128d ux = _mm_mul_pd(_mm_sub_pd(entry(0, 0), _mm_mul_pd(uw, m20)), inv);
+        const __m128d vx = _mm_mul_pd(_mm_sub_pd(entry(1, 0), _mm_mul_pd(vw, m20)), inv);
+        const __m128d uy = _mm_mul_pd(_mm_sub_pd(entry(0, 1), _mm_mul_pd(uw, m21)), inv);
+        const __m128d vy = _mm_mul_pd(_mm_sub_pd(entry(1, 1), _mm_mul_pd(vw, m21)), inv);
+        const __m128d alongX = _mm_add_pd(_mm_mul_pd(ux, ux), _mm_mul_pd(vx, vx));
+        const __m128d alongY = _mm_add_pd(_mm_mul_pd(uy, uy), _mm_mul_pd(vy, vy));
+        // std::max(alongX, alongY): alongY only when it is greater.
+        _mm_store_pd(rho2, _mm_max_pd(alongY, alongX));
+        for (int k = 0; k < 2; ++k)
+            if (rho2[k] > 1.0 && rho2[k] < 1e30) out[i + k].level = 0.5f * FastLog2(float(rho2[k]));
+    }
+#endif
+    for (; i < n; ++i) out[i] = Locate(xs[i], dy);
+}
 
 // Two 8-bit channels per 32-bit lane pair: (a * (256 - w) + b * w + 128) >> 8, w in 0 .. 256.
 inline uint32_t LerpPacked(uint32_t a, uint32_t b, uint32_t w) {
