@@ -80,7 +80,9 @@ public:
           // 16 pixels or sooner.
           affine_(!drawer.piece->split && drawer.piece->map[0].m[2][0] == 0 &&
                   drawer.piece->map[0].m[2][1] == 0),
-          run_(affine_ || drawer.piece->split ? 64 : 16) {}
+          run_(affine_ || drawer.piece->split ? 64 : 16),
+          u_(size_t(dst.width) + 1),
+          v_(size_t(dst.width) + 1) {}
 
     void Run(int32_t y, int32_t x0, int32_t x1, float sum) {
         const uint32_t cover = Cover256(sum);
@@ -97,50 +99,50 @@ public:
     void EndRow(int32_t) {}
 
 private:
+    // Locates the pixel centres x .. last of row y, those not located yet: a span mostly starts
+    // where the one before it ended.
+    void LocateThrough(int32_t x, int32_t last, int32_t y) {
+        if (y != locatedY_ || x < locatedFrom_ || x > locatedTo_)
+            locatedY_ = y, locatedFrom_ = locatedTo_ = x;
+        if (last < locatedTo_) return;
+        drawer_.LocateCentres(locatedTo_, last + 1 - locatedTo_, double(y) + 0.5,
+                              u_.data() + locatedTo_, v_.data() + locatedTo_);
+        locatedTo_ = last + 1;
+    }
+
     // Draws pixels x .. end - 1 of the row, or fewer when the perspective bends the step too
     // much; answers where it stopped.
     int32_t Span(uint8_t* rowOut, int32_t x, int32_t end, int32_t y, uint32_t cover) {
         const double py = double(y) + 0.5;
         // The points the span may end at: its end, then (in perspective) each half of the one
-        // before while longer than two pixels. All are located at once, before any is tested.
+        // before while longer than two pixels.
         int32_t ends[8];
-        double at[9];
         int count = 0;
         if (end - x > 1) {
-            ends[count++] = end;
+            ends[0] = end, count = 1;
             while (!affine_ && ends[count - 1] - x > 2 && count < 8) {
                 ends[count] = x + (ends[count - 1] - x) / 2;
                 ++count;
             }
         }
-        // A span mostly starts where the one before it ended, whose end point was located.
-        const bool cachedStart = x == cachedX_ && y == cachedY_;
-        int first = cachedStart ? 1 : 0;
-        at[0] = double(x) + 0.5;
-        for (int k = 0; k < count; ++k) at[k + 1] = double(ends[k]) + 0.5;
-        Spot spots[9];
-        drawer_.LocateRow(at + first, count + 1 - first, py, spots + first);
-        if (cachedStart) spots[0] = cached_;
-        const Spot& a = spots[0];
+        LocateThrough(x, end, y);
+        Spot a{u_[size_t(x)], v_[size_t(x)], 0.0f};
+        if (drawer_.minify) a.level = drawer_.Locate(double(x) + 0.5, py).level;
         const int64_t u0 = Sub65536(a.u - 0.5), v0 = Sub65536(a.v - 0.5);
         int64_t du = 0, dv = 0;
-        cachedX_ = -1;
         if (count > 0) {
             // Shorten the span until its middle lies within 1/64 pixel of the straight step.
             int k = 0;
             for (; k + 1 < count; ++k) {
-                const Spot& b = spots[k + 1];
-                const Spot& m = spots[k + 2];
+                const size_t b = size_t(ends[k]), m = size_t(ends[k + 1]);
                 const double t = double(ends[k + 1] - x) / double(ends[k] - x);
-                if (std::fabs(a.u + (b.u - a.u) * t - m.u) < 1.0 / 64 &&
-                    std::fabs(a.v + (b.v - a.v) * t - m.v) < 1.0 / 64)
+                if (std::fabs(a.u + (u_[b] - a.u) * t - u_[m]) < 1.0 / 64 &&
+                    std::fabs(a.v + (v_[b] - a.v) * t - v_[m]) < 1.0 / 64)
                     break;
             }
             end = ends[k];
-            const Spot& b = spots[k + 1];
-            cached_ = b, cachedX_ = end, cachedY_ = y;
-            du = (Sub65536(b.u - 0.5) - u0) / (end - x);
-            dv = (Sub65536(b.v - 0.5) - v0) / (end - x);
+            du = (Sub65536(u_[size_t(end)] - 0.5) - u0) / (end - x);
+            dv = (Sub65536(v_[size_t(end)] - 0.5) - v0) / (end - x);
         }
         const int l0 = a.level <= 0.0f ? 0 : std::min(int(a.level), top_);
         const uint32_t frac =
@@ -188,8 +190,9 @@ private:
     PackedLevel level0_;
     bool affine_;
     int run_;
-    Spot cached_{};  // the located point (cachedX_ + 0.5, cachedY_ + 0.5)
-    int32_t cachedX_ = -1, cachedY_ = -1;
+    // Located pixel centres of row locatedY_, from locatedFrom_ to before locatedTo_.
+    std::vector<double> u_, v_;
+    int32_t locatedY_ = -1, locatedFrom_ = 0, locatedTo_ = 0;
 };
 
 // Every channel type, pixel by pixel in float: the reference the fast path is compared with.

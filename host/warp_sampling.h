@@ -189,9 +189,9 @@ struct Drawer {
         return s;
     }
 
-    // Locate of n points along the row at dy (pixel centres xs), with levels: the same arithmetic
-    // point by point, two points at once where the build has SSE2.
-    void LocateRow(const double* xs, int n, double dy, Spot* out) const;
+    // Locate's u and v (without levels) of the pixel centres x0 + 0.5 .. x0 + n - 0.5 of the row
+    // at dy: the same arithmetic point by point, two points at once where the build has SSE2.
+    void LocateCentres(int32_t x0, int32_t n, double dy, double* u, double* v) const;
 
     // Trilinear between the two levels about the footprint; bilinear at level 0 when magnifying.
     template <class Sampler, class Out>
@@ -226,46 +226,52 @@ struct Drawer {
 };
 
 template <class T>
-void Drawer<T>::LocateRow(const double* xs, int n, double dy, Spot* out) const {
-    int i = 0;
+void Drawer<T>::LocateCentres(int32_t x0, int32_t n, double dy, double* u, double* v) const {
+    int32_t i = 0;
 #if defined(__SSE2__)
+    // Each row of the map with its y term taken once: (m[r][0] * x + m[r][1] * y) + m[r][2], the
+    // order Locate adds in.
+    struct Rows {
+        __m128d a[3], by[3], c[3];
+    };
+    const auto rowsOf = [dy](const Mat3& m) {
+        Rows r;
+        for (int k = 0; k < 3; ++k) {
+            r.a[k] = _mm_set1_pd(m.m[k][0]);
+            r.by[k] = _mm_set1_pd(m.m[k][1] * dy);
+            r.c[k] = _mm_set1_pd(m.m[k][2]);
+        }
+        return r;
+    };
+    const Rows first = rowsOf(piece->map[0]);
+    const Rows second = piece->split ? rowsOf(piece->map[1]) : first;
+    const __m128d ox = _mm_set1_pd(src->ox), oy = _mm_set1_pd(src->oy);
+    const __m128d lo = _mm_set1_pd(-1.0), hi = _mm_set1_pd(1e7), one = _mm_set1_pd(1.0);
     for (; i + 1 < n; i += 2) {
-        const double xa = xs[i], xb = xs[i + 1];
-        const Mat3& ma = piece->MapAt(xa, dy);
-        const Mat3& mb = piece->MapAt(xb, dy);
-        const auto entry = [&](int r, int c) { return _mm_set_pd(mb.m[r][c], ma.m[r][c]); };
-        const __m128d x = _mm_set_pd(xb, xa), y = _mm_set1_pd(dy);
-        const auto row = [&](int r) {
-            return _mm_add_pd(_mm_add_pd(_mm_mul_pd(entry(r, 0), x), _mm_mul_pd(entry(r, 1), y)),
-                              entry(r, 2));
-        };
-        const __m128d U = row(0), V = row(1), W = row(2);
-        const __m128d inv = _mm_div_pd(_mm_set1_pd(1.0), W);
-        const __m128d uw = _mm_mul_pd(U, inv), vw = _mm_mul_pd(V, inv);
+        const double xa = double(x0 + i) + 0.5, xb = xa + 1.0;
+        const __m128d x = _mm_set_pd(xb, xa);
+        const bool useA = &piece->MapAt(xa, dy) == &piece->map[0];
+        const bool useB = &piece->MapAt(xb, dy) == &piece->map[0];
+        __m128d e[3];
+        for (int k = 0; k < 3; ++k) {
+            const __m128d ea = useA ? _mm_add_pd(_mm_mul_pd(first.a[k], x), first.by[k])
+                                    : _mm_add_pd(_mm_mul_pd(second.a[k], x), second.by[k]);
+            const __m128d eb = useB ? _mm_add_pd(_mm_mul_pd(first.a[k], x), first.by[k])
+                                    : _mm_add_pd(_mm_mul_pd(second.a[k], x), second.by[k]);
+            const __m128d ca = useA ? first.c[k] : second.c[k];
+            const __m128d cb = useB ? first.c[k] : second.c[k];
+            e[k] = _mm_add_pd(_mm_move_sd(eb, ea), _mm_move_sd(cb, ca));
+        }
+        const __m128d inv = _mm_div_pd(one, e[2]);
         // ClampD lane by lane: max then min, a NaN becoming the lower bound.
-        const auto clamp = [](__m128d v, double lo, double hi) {
-            return _mm_min_pd(_mm_max_pd(v, _mm_set1_pd(lo)), _mm_set1_pd(hi));
-        };
-        alignas(16) double u[2], v[2], rho2[2];
-        _mm_store_pd(u, clamp(_mm_sub_pd(uw, _mm_set1_pd(src->ox)), -1.0, 1e7));
-        _mm_store_pd(v, clamp(_mm_sub_pd(vw, _mm_set1_pd(src->oy)), -1.0, 1e7));
-        out[i] = {u[0], v[0], 0.0f};
-        out[i + 1] = {u[1], v[1], 0.0f};
-        if (!minify) continue;
-        const __m128d m20 = entry(2, 0), m21 = entry(2, 1);
-        const __m128d ux = _mm_mul_pd(_mm_sub_pd(entry(0, 0), _mm_mul_pd(uw, m20)), inv);
-        const __m128d vx = _mm_mul_pd(_mm_sub_pd(entry(1, 0), _mm_mul_pd(vw, m20)), inv);
-        const __m128d uy = _mm_mul_pd(_mm_sub_pd(entry(0, 1), _mm_mul_pd(uw, m21)), inv);
-        const __m128d vy = _mm_mul_pd(_mm_sub_pd(entry(1, 1), _mm_mul_pd(vw, m21)), inv);
-        const __m128d alongX = _mm_add_pd(_mm_mul_pd(ux, ux), _mm_mul_pd(vx, vx));
-        const __m128d alongY = _mm_add_pd(_mm_mul_pd(uy, uy), _mm_mul_pd(vy, vy));
-        // std::max(alongX, alongY): alongY only when it is greater.
-        _mm_store_pd(rho2, _mm_max_pd(alongY, alongX));
-        for (int k = 0; k < 2; ++k)
-            if (rho2[k] > 1.0 && rho2[k] < 1e30) out[i + k].level = 0.5f * FastLog2(float(rho2[k]));
+        _mm_storeu_pd(u + i, _mm_min_pd(_mm_max_pd(_mm_sub_pd(_mm_mul_pd(e[0], inv), ox), lo), hi));
+        _mm_storeu_pd(v + i, _mm_min_pd(_mm_max_pd(_mm_sub_pd(_mm_mul_pd(e[1], inv), oy), lo), hi));
     }
 #endif
-    for (; i < n; ++i) out[i] = Locate(xs[i], dy);
+    for (; i < n; ++i) {
+        const Spot s = Locate<false>(double(x0 + i) + 0.5, dy);
+        u[i] = s.u, v[i] = s.v;
+    }
 }
 
 // Two 8-bit channels per 32-bit lane pair: (a * (256 - w) + b * w + 128) >> 8, w in 0 .. 256.
@@ -285,7 +291,10 @@ inline uint32_t Load32(const uint8_t* p) {
 
 // A source position in 1/65536 pixel, clamped so that it still fits 32 bits in 1/256 pixel.
 inline int64_t Sub65536(double v) {
-    return int64_t(std::floor(ClampD(v * 65536.0, -65536.0 * 2, 65536.0 * 4e6) + 0.5));
+    // floor without a library call: truncation, one less for negative fractions (exact here).
+    const double r = ClampD(v * 65536.0, -65536.0 * 2, 65536.0 * 4e6) + 0.5;
+    const int64_t t = int64_t(r);
+    return double(t) > r ? t - 1 : t;
 }
 
 #if defined(__SSE2__)
