@@ -105,8 +105,19 @@ private:
         if (y != locatedY_ || x < locatedFrom_ || x > locatedTo_)
             locatedY_ = y, locatedFrom_ = locatedTo_ = x;
         if (last < locatedTo_) return;
-        drawer_.LocateCentres(locatedTo_, last + 1 - locatedTo_, double(y) + 0.5,
-                              u_.data() + locatedTo_, v_.data() + locatedTo_);
+        const int32_t n = last + 1 - locatedTo_;
+        double* u = u_.data() + locatedTo_;
+        double* v = v_.data() + locatedTo_;
+        if (drawer_.piece->split) {
+            drawer_.LocateCentres(locatedTo_, n, double(y) + 0.5, u, v);
+        } else {
+            RowMap map;
+            const auto& m = drawer_.piece->map[0].m;
+            for (int r = 0; r < 3; ++r)
+                map.a[r] = m[r][0], map.by[r] = m[r][1] * (double(y) + 0.5), map.c[r] = m[r][2];
+            map.ox = drawer_.src->ox, map.oy = drawer_.src->oy;
+            kernels_.centres(map, locatedTo_, n, u, v);
+        }
         locatedTo_ = last + 1;
     }
 

@@ -17,6 +17,15 @@ inline int32_t AtLevel(int64_t c, int l) {
     return ((int32_t(c >> 8) + 128) >> l) - 128;
 }
 
+void CentresPortable(const RowMap& m, int32_t x0, int32_t n, double* u, double* v) {
+    for (int32_t i = 0; i < n; ++i) {
+        const double x = double(x0 + i) + 0.5;
+        const double inv = 1.0 / ((m.a[2] * x + m.by[2]) + m.c[2]);
+        u[i] = ClampD(((m.a[0] * x + m.by[0]) + m.c[0]) * inv - m.ox, -1.0, 1e7);
+        v[i] = ClampD(((m.a[1] * x + m.by[1]) + m.c[1]) * inv - m.oy, -1.0, 1e7);
+    }
+}
+
 void Level0Portable(const PackedLevel& level, uint8_t* out, int64_t u, int64_t v, int64_t du,
                     int64_t dv, int32_t n) {
     for (int32_t i = 0; i < n; ++i, out += 4, u += du, v += dv) {
@@ -36,9 +45,31 @@ void BetweenPortable(const PackedLevel& finer, const PackedLevel& coarser, int l
     }
 }
 
-constexpr SpanKernels kPortable{"portable", Level0Portable, BetweenPortable};
+constexpr SpanKernels kPortable{"portable", CentresPortable, Level0Portable, BetweenPortable};
 
 #if defined(__SSE2__)
+void CentresSse2(const RowMap& m, int32_t x0, int32_t n, double* u, double* v) {
+    const __m128d one = _mm_set1_pd(1.0), lo = _mm_set1_pd(-1.0), hi = _mm_set1_pd(1e7);
+    int32_t i = 0;
+    for (; i + 1 < n; i += 2) {
+        const double xa = double(x0 + i) + 0.5;
+        const __m128d x = _mm_set_pd(xa + 1.0, xa);
+        __m128d e[3];
+        for (int r = 0; r < 3; ++r)
+            e[r] = _mm_add_pd(_mm_add_pd(_mm_mul_pd(_mm_set1_pd(m.a[r]), x), _mm_set1_pd(m.by[r])),
+                              _mm_set1_pd(m.c[r]));
+        const __m128d inv = _mm_div_pd(one, e[2]);
+        // ClampD lane by lane: max then min, a NaN becoming the lower bound.
+        _mm_storeu_pd(
+            u + i,
+            _mm_min_pd(_mm_max_pd(_mm_sub_pd(_mm_mul_pd(e[0], inv), _mm_set1_pd(m.ox)), lo), hi));
+        _mm_storeu_pd(
+            v + i,
+            _mm_min_pd(_mm_max_pd(_mm_sub_pd(_mm_mul_pd(e[1], inv), _mm_set1_pd(m.oy)), lo), hi));
+    }
+    CentresPortable(m, x0 + i, n - i, u + i, v + i);
+}
+
 void Level0Sse2(const PackedLevel& level, uint8_t* out, int64_t u, int64_t v, int64_t du,
                 int64_t dv, int32_t n) {
     int32_t i = 0;
@@ -67,7 +98,7 @@ void BetweenSse2(const PackedLevel& finer, const PackedLevel& coarser, int l0, u
     BetweenPortable(finer, coarser, l0, frac, out, u, v, du, dv, n - i);
 }
 
-constexpr SpanKernels kSse2{"sse2", Level0Sse2, BetweenSse2};
+constexpr SpanKernels kSse2{"sse2", CentresSse2, Level0Sse2, BetweenSse2};
 #endif
 
 #if defined(WARP_HAVE_AVX2)
@@ -178,6 +209,27 @@ bool Fits32(const PackedLevel& l) {
            (int64_t(1) << 31);
 }
 
+// Four centres at a time, in the same roundings (no fused multiply-adds).
+AVX2_FN void CentresAvx2(const RowMap& m, int32_t x0, int32_t n, double* u, double* v) {
+    const __m256d one = _mm256_set1_pd(1.0), lo = _mm256_set1_pd(-1.0), hi = _mm256_set1_pd(1e7);
+    __m256d a[3], by[3], c[3];
+    for (int r = 0; r < 3; ++r)
+        a[r] = _mm256_set1_pd(m.a[r]), by[r] = _mm256_set1_pd(m.by[r]), c[r] = _mm256_set1_pd(m.c[r]);
+    const __m256d ox = _mm256_set1_pd(m.ox), oy = _mm256_set1_pd(m.oy);
+    int32_t i = 0;
+    for (; i + 3 < n; i += 4) {
+        const double xa = double(x0 + i) + 0.5;
+        const __m256d x = _mm256_setr_pd(xa, xa + 1.0, xa + 2.0, xa + 3.0);
+        const __m256d inv = _mm256_div_pd(one, _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(a[2], x), by[2]), c[2]));
+        const __m256d U = _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(a[0], x), by[0]), c[0]);
+        const __m256d V = _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(a[1], x), by[1]), c[1]);
+        _mm256_storeu_pd(u + i, _mm256_min_pd(_mm256_max_pd(_mm256_sub_pd(_mm256_mul_pd(U, inv), ox), lo), hi));
+        _mm256_storeu_pd(v + i, _mm256_min_pd(_mm256_max_pd(_mm256_sub_pd(_mm256_mul_pd(V, inv), oy), lo), hi));
+    }
+    _mm256_zeroupper();
+    CentresSse2(m, x0 + i, n - i, u + i, v + i);
+}
+
 AVX2_FN void Level0Avx2(const PackedLevel& level, uint8_t* out, int64_t u, int64_t v, int64_t du,
                         int64_t dv, int32_t n) {
     if (n < 8 || !Fits32(level)) return Level0Sse2(level, out, u, v, du, dv, n);
@@ -221,7 +273,7 @@ AVX2_FN void BetweenAvx2(const PackedLevel& finer, const PackedLevel& coarser, i
     BetweenSse2(finer, coarser, l0, frac, out, u + i * du, v + i * dv, du, dv, n - i);
 }
 
-constexpr SpanKernels kAvx2{"avx2", Level0Avx2, BetweenAvx2};
+constexpr SpanKernels kAvx2{"avx2", CentresAvx2, Level0Avx2, BetweenAvx2};
 #endif
 
 struct Table {
