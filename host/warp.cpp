@@ -249,6 +249,38 @@ bool Overlap(const WarpImage& a, const WarpImage& b) {
     return sa.first < sb.second && sb.first < sa.second;
 }
 
+// The storage of built levels (and of sources copied away from the destination), kept by each
+// thread from one warp to the next, the largest last: a warp then writes into pages it already
+// has instead of faulting in and zeroing fresh ones every call.
+template <class T>
+class SpareStorage {
+public:
+    explicit SpareStorage(Source<T>& src) : src_(src) {}
+    ~SpareStorage() {
+        std::vector<std::vector<T>>& spare = Spare();
+        for (auto l = src_.levels.rbegin(); l != src_.levels.rend(); ++l)
+            if (!l->owned.empty() && spare.size() < kKept) spare.push_back(std::move(l->owned));
+    }
+    SpareStorage(const SpareStorage&) = delete;
+    SpareStorage& operator=(const SpareStorage&) = delete;
+    // Storage for the next level: a kept buffer, or an empty one.
+    static std::vector<T> Take() {
+        std::vector<std::vector<T>>& spare = Spare();
+        if (spare.empty()) return {};
+        std::vector<T> v = std::move(spare.back());
+        spare.pop_back();
+        return v;
+    }
+
+private:
+    static constexpr size_t kKept = 24;  // more levels than a picture of 2^23 pixels across has
+    static std::vector<std::vector<T>>& Spare() {
+        thread_local std::vector<std::vector<T>> spare;
+        return spare;
+    }
+    Source<T>& src_;
+};
+
 template <class T>
 void DrawPiece(const WarpImage& srcImage, int rx0, int ry0, int rw, int rh, const Piece& piece,
                const WarpImage& dst, const WarpOptions& options) {
@@ -258,6 +290,7 @@ void DrawPiece(const WarpImage& srcImage, int rx0, int ry0, int rw, int rh, cons
     src.ox = rx0;
     src.oy = ry0;
     src.levels.resize(1);
+    const SpareStorage<T> keep(src);
     Level<T>& base = src.levels[0];
     base.w = rw;
     base.h = rh;
@@ -266,7 +299,9 @@ void DrawPiece(const WarpImage& srcImage, int rx0, int ry0, int rw, int rh, cons
     // A source that shares memory with the destination is read from a copy, so writes do not feed
     // back into later samples.
     if (Overlap(srcImage, dst)) {
-        base.owned.resize(size_t(rw) * size_t(rh) * 4);
+        base.owned = SpareStorage<T>::Take();
+        if (base.owned.size() < size_t(rw) * size_t(rh) * 4)
+            base.owned.resize(size_t(rw) * size_t(rh) * 4);
         for (int y = 0; y < rh; ++y)
             std::memcpy(base.owned.data() + size_t(y) * size_t(rw) * 4, base.Px(0, y),
                         size_t(rw) * 4 * sizeof(T));
@@ -289,6 +324,7 @@ void DrawPiece(const WarpImage& srcImage, int rx0, int ry0, int rw, int rh, cons
             const Level<T>& last = src.levels.back();
             if (last.w == 1 && last.h == 1) break;
             Level<T> next;
+            next.owned = SpareStorage<T>::Take();
             BuildLevel(last, next);
             src.levels.push_back(std::move(next));
         }

@@ -63,7 +63,9 @@ template <class T>
 void BuildLevel(const Level<T>& from, Level<T>& to) {
     to.w = (from.w + 1) / 2;
     to.h = (from.h + 1) / 2;
-    to.owned.resize(size_t(to.w) * size_t(to.h) * 4);
+    // Storage kept from an earlier warp may be larger: it is reused as it is.
+    if (to.owned.size() < size_t(to.w) * size_t(to.h) * 4)
+        to.owned.resize(size_t(to.w) * size_t(to.h) * 4);
     to.step = ptrdiff_t(to.w) * 4 * ptrdiff_t(sizeof(T));
     to.base = reinterpret_cast<const uint8_t*>(to.owned.data());
     T* out = to.owned.data();
