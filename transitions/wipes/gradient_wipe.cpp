@@ -220,6 +220,12 @@ void Blend(const TransitionRecord& r, TavlHand mask, const uint32_t formats[4],
         IR_Convert(walk.row, 0, walk.format, scratch.Row(i), 0, kBlendFormat, width, 1, quality);
         return scratch.Row(i);
     };
+    // Bottom row first (rows are independent): the host has just scaled the mask top row first,
+    // so its last rows are the ones still in the caches.
+    for (RowWalk* w : {&a, &b, &m, &d}) {
+        w->row += ptrdiff_t(height - 1) * w->step;
+        w->step = -w->step;
+    }
     for (int32_t y = 0; y < height; ++y) {
         const float* rowA = input(a, 0);
         const float* rowB = input(b, 1);
