@@ -24,11 +24,16 @@ void AddFrames(TavlHand t, TavlHand d, int16_t width, int16_t height) {
     if (width <= 0 || height <= 0 || std::abs(dRowBytes) < 4 * width ||
         std::abs(tRowBytes) < 4 * width)
         return;
+    // The rows from tavlTopLine down, taken bottom row first (rows are independent): T has just
+    // been written top row first, so its last rows are the ones still in the caches.
+    const ptrdiff_t below = ptrdiff_t(height) - 1;
     const uint8_t* tRow =
-        static_cast<const uint8_t*>(tavlTopLine(tavlGetPixels(t), tRowBytes, height));
-    uint8_t* dRow = static_cast<uint8_t*>(tavlTopLine(tavlGetPixels(d), dRowBytes, height));
+        static_cast<const uint8_t*>(tavlTopLine(tavlGetPixels(t), tRowBytes, height)) -
+        below * tRowBytes;
+    uint8_t* dRow =
+        static_cast<uint8_t*>(tavlTopLine(tavlGetPixels(d), dRowBytes, height)) - below * dRowBytes;
     const auto add = ChosenDissolveRows().add;
-    for (int16_t y = 0; y < height; ++y, tRow -= tRowBytes, dRow -= dRowBytes)
+    for (int16_t y = 0; y < height; ++y, tRow += tRowBytes, dRow += dRowBytes)
         add(tRow, dRow, width);
 }
 
