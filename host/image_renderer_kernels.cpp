@@ -91,10 +91,11 @@ __attribute__((target("avx2"))) size_t Rgb8ToLinearAvx2(const uint8_t* source, f
     const __m256 k = _mm256_set1_ps(1.0f / 255.0f);
     size_t i = 0;
     for (; i + 16 <= count; i += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
-        const __m128i halves[2] = {bytes, _mm_srli_si128(bytes, 8)};
         for (int j = 0; j < 2; ++j) {
-            const __m256 v = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(halves[j])), k);
+            // Eight bytes widened straight from memory.
+            const __m128i bytes =
+                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(source + i + 8 * j));
+            const __m256 v = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(bytes)), k);
             const __m256 squared = _mm256_mul_ps(v, v);
             _mm256_storeu_ps(dest + i + 8 * j, alphaIndex == 3 ? _mm256_blend_ps(squared, v, 0x88)
                                                                : _mm256_blend_ps(squared, v, 0x11));
