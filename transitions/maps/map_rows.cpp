@@ -1,0 +1,211 @@
+#include "transitions/maps/map_rows.h"
+
+#include <algorithm>
+#include <atomic>
+
+#include "framework/core/arith.h"
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define MAP_ROWS_X86 1
+#define AVX2_FN __attribute__((target("avx2")))
+#else
+#define MAP_ROWS_X86 0
+#endif
+
+namespace {
+
+std::atomic<bool> g_useFast{true};
+
+bool HasAvx2() {
+#if MAP_ROWS_X86
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+#else
+    return false;
+#endif
+}
+
+// p + floor((q - p) * f / 256), written as the weighted sum it equals (never above 255 * 256).
+inline uint32_t Lerp8(uint32_t p, uint32_t q, uint32_t f) {
+    return (p * (256 - f) + q * f) >> 8;
+}
+
+// Brings a coordinate into 0 .. size - 1, by whole turns (wrap) or by clamping (repeat edges).
+inline int32_t IntoRange(int32_t v, int32_t size, bool wrap) {
+    if (wrap) return ((v % size) + size) % size;
+    return std::clamp(v, 0, size - 1);
+}
+
+// The neighbour after c (already in range): the first pixel again (wrap) or c itself at the edge.
+inline int32_t Next(int32_t c, int32_t size, bool wrap) {
+    if (c + 1 <= size - 1) return c + 1;
+    return wrap ? c + 1 - size : size - 1;
+}
+
+}  // namespace
+
+void MapRowsUseFast(bool on) {
+    g_useFast.store(on);
+}
+bool MapRowsFast() {
+    return g_useFast.load() && HasAvx2();
+}
+
+// ---- Displace ----
+
+void DisplaceRowPortable(const DisplaceSource& s, const uint8_t* a, uint8_t* out, int32_t y,
+                         int32_t x0) {
+    for (int32_t x = x0; x < s.width; ++x) {
+        const uint8_t* ap = a + 4 * intptr_t(x);
+        const int32_t dx = (ap[2] - 128) * s.k, dy = (ap[1] - 128) * s.k;
+        // An unshifted pixel (A's 128) comes out as B's own: position in range, fractions 0.
+        const int32_t ix = IntoRange(hold16(int64_t(x) + (dx >> 16)), s.width, s.wrap);
+        const int32_t iy = IntoRange(hold16(int64_t(y) + (dy >> 16)), s.height, s.wrap);
+        const int32_t ix1 = Next(ix, s.width, s.wrap), iy1 = Next(iy, s.height, s.wrap);
+        const uint32_t fx = uint32_t(dx >> 8) & 255, fy = uint32_t(dy >> 8) & 255;
+        const uint8_t* r0 = s.top - intptr_t(iy) * s.rowBytes;
+        const uint8_t* r1 = s.top - intptr_t(iy1) * s.rowBytes;
+        for (int c = 0; c < 4; ++c) {
+            const uint32_t top = Lerp8(r0[4 * ix + c], r0[4 * ix1 + c], fx);
+            const uint32_t bottom = Lerp8(r1[4 * ix + c], r1[4 * ix1 + c], fx);
+            out[4 * intptr_t(x) + c] = uint8_t(Lerp8(top, bottom, fy));
+        }
+    }
+}
+
+#if MAP_ROWS_X86
+namespace {
+
+// Coordinates v in -128 .. size + 127 into range and their next neighbours, eight at a time.
+AVX2_FN inline void RangeAvx2(__m256i v, __m256i size, bool wrap, __m256i* c, __m256i* next) {
+    const __m256i last = _mm256_sub_epi32(size, _mm256_set1_epi32(1));
+    if (wrap) {  // one turn is enough: the size is at least 128
+        v = _mm256_add_epi32(v,
+                             _mm256_and_si256(_mm256_cmpgt_epi32(_mm256_setzero_si256(), v), size));
+        v = _mm256_sub_epi32(v, _mm256_and_si256(_mm256_cmpgt_epi32(v, last), size));
+        const __m256i n = _mm256_add_epi32(v, _mm256_set1_epi32(1));
+        *next = _mm256_sub_epi32(n, _mm256_and_si256(_mm256_cmpgt_epi32(n, last), size));
+    } else {
+        v = _mm256_min_epi32(_mm256_max_epi32(v, _mm256_setzero_si256()), last);
+        *next = _mm256_min_epi32(_mm256_add_epi32(v, _mm256_set1_epi32(1)), last);
+    }
+    *c = v;
+}
+
+// p + floor((q - p) * f / 256) on 16-bit lanes, given f * 128: the high half of the product
+// (q - p) * 2 * f * 128 is that floor exactly, and both factors fit 16 signed bits.
+AVX2_FN inline __m256i Lerp16Avx2(__m256i p, __m256i q, __m256i f128) {
+    const __m256i d = _mm256_sub_epi16(q, p);
+    return _mm256_add_epi16(p, _mm256_mulhi_epi16(_mm256_add_epi16(d, d), f128));
+}
+
+// Eight per-pixel weights (0..255 in 32-bit lanes), times 128, repeated over each pixel's four
+// 16-bit channel lanes in the order _mm256_unpack{lo,hi}_epi8 lays the pixels out.
+AVX2_FN inline void SpreadAvx2(__m256i f, __m256i* lo, __m256i* hi) {
+    const __m256i both =
+        _mm256_mullo_epi16(_mm256_or_si256(f, _mm256_slli_epi32(f, 16)), _mm256_set1_epi16(128));
+    *lo = _mm256_unpacklo_epi32(both, both);
+    *hi = _mm256_unpackhi_epi32(both, both);
+}
+
+// The 8-byte pairs at p0 and p1 in the low and high halves.
+AVX2_FN inline __m128i TwoPairs(const uint8_t* p0, const uint8_t* p1) {
+    const __m128i low = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p0));
+    return _mm_castpd_si128(
+        _mm_loadh_pd(_mm_castsi128_pd(low), reinterpret_cast<const double*>(p1)));
+}
+
+// Pixel pairs (p[c], p[c + 1]) at the byte offsets o[0..7] of `top`, split into the eight first
+// and the eight second pixels.
+AVX2_FN inline void PairsAvx2(const uint8_t* top, const int32_t* o, __m256i* first,
+                              __m256i* second) {
+    const __m256i a =
+        _mm256_inserti128_si256(_mm256_castsi128_si256(TwoPairs(top + o[0], top + o[1])),
+                                TwoPairs(top + o[4], top + o[5]), 1);
+    const __m256i b =
+        _mm256_inserti128_si256(_mm256_castsi128_si256(TwoPairs(top + o[2], top + o[3])),
+                                TwoPairs(top + o[6], top + o[7]), 1);
+    *first = _mm256_castps_si256(
+        _mm256_shuffle_ps(_mm256_castsi256_ps(a), _mm256_castsi256_ps(b), 0x88));
+    *second = _mm256_castps_si256(
+        _mm256_shuffle_ps(_mm256_castsi256_ps(a), _mm256_castsi256_ps(b), 0xDD));
+}
+
+AVX2_FN void DisplaceRowAvx2(const DisplaceSource& s, const uint8_t* a, uint8_t* out, int32_t y,
+                             int32_t x0) {
+    const __m256i k = _mm256_set1_epi32(s.k), mid = _mm256_set1_epi32(128);
+    const __m256i byte = _mm256_set1_epi32(255), zero = _mm256_setzero_si256();
+    const __m256i width = _mm256_set1_epi32(s.width), height = _mm256_set1_epi32(s.height);
+    const __m256i last = _mm256_set1_epi32(s.width - 1);
+    const __m256i rowBytes = _mm256_set1_epi32(s.rowBytes), yv = _mm256_set1_epi32(y);
+    const int* top = reinterpret_cast<const int*>(s.top);
+    alignas(32) int32_t o0[8], o1[8];
+    int32_t x = x0;
+    __m256i xv = _mm256_add_epi32(_mm256_set1_epi32(x0), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    for (; x + 8 <= s.width; x += 8) {
+        const __m256i pa = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + 4 * x));
+        const __m256i dx = _mm256_mullo_epi32(
+            _mm256_sub_epi32(_mm256_and_si256(_mm256_srli_epi32(pa, 16), byte), mid), k);
+        const __m256i dy = _mm256_mullo_epi32(
+            _mm256_sub_epi32(_mm256_and_si256(_mm256_srli_epi32(pa, 8), byte), mid), k);
+        __m256i ix, ix1, iy, iy1;
+        RangeAvx2(_mm256_add_epi32(xv, _mm256_srai_epi32(dx, 16)), width, s.wrap, &ix, &ix1);
+        xv = _mm256_add_epi32(xv, _mm256_set1_epi32(8));
+        RangeAvx2(_mm256_add_epi32(yv, _mm256_srai_epi32(dy, 16)), height, s.wrap, &iy, &iy1);
+        iy = _mm256_mullo_epi32(iy, rowBytes), iy1 = _mm256_mullo_epi32(iy1, rowBytes);
+        const __m256i fx = _mm256_and_si256(_mm256_srli_epi32(dx, 8), byte);
+        const __m256i fy = _mm256_and_si256(_mm256_srli_epi32(dy, 8), byte);
+        __m256i p00, p01, p10, p11;
+        // At the last column the neighbour is the column itself (repeat) or column 0 (wrap).
+        const __m256i edge = _mm256_cmpeq_epi32(ix, last);
+        if (!s.wrap || _mm256_testz_si256(edge, edge)) {
+            // Each pair of neighbours in one 8-byte load; at the last column (repeat) the pair
+            // one to the left, its second pixel taken twice: that column again.
+            ix = _mm256_slli_epi32(_mm256_add_epi32(ix, edge), 2);
+            _mm256_store_si256(reinterpret_cast<__m256i*>(o0), _mm256_sub_epi32(ix, iy));
+            _mm256_store_si256(reinterpret_cast<__m256i*>(o1), _mm256_sub_epi32(ix, iy1));
+            PairsAvx2(s.top, o0, &p00, &p01);
+            PairsAvx2(s.top, o1, &p10, &p11);
+            p00 = _mm256_blendv_epi8(p00, p01, edge);
+            p10 = _mm256_blendv_epi8(p10, p11, edge);
+        } else {
+            ix = _mm256_slli_epi32(ix, 2), ix1 = _mm256_slli_epi32(ix1, 2);
+            p00 = _mm256_i32gather_epi32(top, _mm256_sub_epi32(ix, iy), 1);
+            p01 = _mm256_i32gather_epi32(top, _mm256_sub_epi32(ix1, iy), 1);
+            p10 = _mm256_i32gather_epi32(top, _mm256_sub_epi32(ix, iy1), 1);
+            p11 = _mm256_i32gather_epi32(top, _mm256_sub_epi32(ix1, iy1), 1);
+        }
+        __m256i fxLo, fxHi, fyLo, fyHi;
+        SpreadAvx2(fx, &fxLo, &fxHi);
+        SpreadAvx2(fy, &fyLo, &fyHi);
+        const __m256i lo = Lerp16Avx2(
+            Lerp16Avx2(_mm256_unpacklo_epi8(p00, zero), _mm256_unpacklo_epi8(p01, zero), fxLo),
+            Lerp16Avx2(_mm256_unpacklo_epi8(p10, zero), _mm256_unpacklo_epi8(p11, zero), fxLo),
+            fyLo);
+        const __m256i hi = Lerp16Avx2(
+            Lerp16Avx2(_mm256_unpackhi_epi8(p00, zero), _mm256_unpackhi_epi8(p01, zero), fxHi),
+            Lerp16Avx2(_mm256_unpackhi_epi8(p10, zero), _mm256_unpackhi_epi8(p11, zero), fxHi),
+            fyHi);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 4 * x), _mm256_packus_epi16(lo, hi));
+    }
+    DisplaceRowPortable(s, a, out, y, x);
+}
+
+}  // namespace
+#endif
+
+DisplaceRowFn ChooseDisplaceRow(const DisplaceSource& s) {
+#if MAP_ROWS_X86
+    // The fast row keeps shifted coordinates in 16 bits without wrapping (the portable row holds
+    // them in 16 bits), wraps by one turn at most, and gathers with 32-bit offsets.
+    const int32_t kShift = 128;
+    const bool fits = s.width + kShift <= INT16_MAX && s.height + kShift <= INT16_MAX &&
+                      (!s.wrap || (s.width >= kShift && s.height >= kShift)) &&
+                      int64_t(s.height) * (s.rowBytes < 0 ? -int64_t(s.rowBytes) : s.rowBytes) +
+                              4 * int64_t(s.width) <
+                          INT32_MAX;
+    if (MapRowsFast() && fits) return DisplaceRowAvx2;
+#endif
+    return DisplaceRowPortable;
+}

@@ -1,0 +1,29 @@
+// Row kernels of the per-pixel maps. Each has a portable row, the reference, and may have a fast
+// row (AVX2) computing the same integers, chosen once per render; tests turn the fast rows off to
+// compare the two byte for byte.
+#pragma once
+#include <cstdint>
+
+// Whether renders may use the fast rows (on by default; they also need a processor with AVX2).
+void MapRowsUseFast(bool on);
+bool MapRowsFast();
+
+// ---- Displace ----
+
+// B read through its picture rows: pixel (x, y) at top - y * rowBytes + 4 x.
+struct DisplaceSource {
+    const uint8_t* top;
+    int32_t rowBytes;
+    int32_t width, height;  // the area sampled; shifted positions are brought into it
+    int32_t k;              // 16.16 pixels per channel step of A
+    bool wrap;              // whole turns at the edges, else the edge pixels repeat
+};
+
+// Picture row y of the unshaded output, pixels x0 .. width - 1: B sampled bilinearly at the shift
+// A's red (across) and green (down) give. `a` and `out` point at pixel 0 of their rows.
+using DisplaceRowFn = void (*)(const DisplaceSource& b, const uint8_t* a, uint8_t* out, int32_t y,
+                               int32_t x0);
+void DisplaceRowPortable(const DisplaceSource& b, const uint8_t* a, uint8_t* out, int32_t y,
+                         int32_t x0);
+// The row for this source: the fast one where it applies.
+DisplaceRowFn ChooseDisplaceRow(const DisplaceSource& b);
