@@ -53,8 +53,6 @@ std::vector<uint8_t> Render(const Case& c, bool fast) {
 }
 
 void ExpectFastEqualsPortable(const std::vector<Case>& cases) {
-    MapRowsUseFast(true);
-    if (!MapRowsFast()) GTEST_SKIP() << "no fast rows on this processor";
     for (const Case& c : cases) {
         const std::vector<uint8_t> fast = Render(c, true), portable = Render(c, false);
         ASSERT_EQ(fast.size(), portable.size()) << c.what;
@@ -67,7 +65,28 @@ std::vector<uint8_t> Value16(uint16_t v) {
     return {uint8_t(v), uint8_t(v >> 8)};
 }
 
+std::vector<uint8_t> Entries(uint16_t alpha, uint16_t red, uint16_t green, uint16_t blue) {
+    std::vector<uint8_t> s;
+    for (uint16_t e : {alpha, red, green, blue})
+        s.push_back(uint8_t(e)), s.push_back(uint8_t(e >> 8));
+    return s;
+}
+
+TEST(MapRows, ChannelMapRowsGiveThePerPixelBytes) {
+    ExpectFastEqualsPortable({
+        {"ChannelMap", {}, 173, 97, 7, -5, "defaults: A"},
+        {"ChannelMap", Entries(5, 6, 7, 8), 61, 37, 0, 0, "B"},
+        {"ChannelMap", Entries(3, 7, 0x100, 5), 45, 13, -2, 3, "A and B bytes moved, inverted"},
+        {"ChannelMap", Entries(4, 9, 0x104, 0x109), 300, 11, 1, 1, "grays, inverted grays"},
+        {"ChannelMap", Entries(10, 0x10a, 11, 0x10b), 17, 9, 0, 0, "constants"},
+        {"ChannelMap", Entries(12, 0x1ff, 0xff00 | 4, 0x7f05), 33, 5, 0, 0,
+         "unknown codes keep the destination; any high byte inverts"},
+        {"ChannelMap", Entries(0x10c, 4, 2, 8), 7, 3, 0, 0, "everything at once"},
+    });
+}
+
 TEST(MapRows, DisplaceFastRowsGiveThePortableBytes) {
+    if (MapRowsUseFast(true), !MapRowsFast()) GTEST_SKIP() << "no AVX2 on this processor";
     ExpectFastEqualsPortable({
         {"Displace", {}, 173, 97, 7, -5, "default scale 10, repeat"},
         {"Displace", Value16(1), 157, 61, -3, 4, "scale 1: shifts up to 128, clamped"},

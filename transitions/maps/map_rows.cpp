@@ -48,8 +48,11 @@ inline int32_t Next(int32_t c, int32_t size, bool wrap) {
 void MapRowsUseFast(bool on) {
     g_useFast.store(on);
 }
+bool MapRowsFastAllowed() {
+    return g_useFast.load();
+}
 bool MapRowsFast() {
-    return g_useFast.load() && HasAvx2();
+    return MapRowsFastAllowed() && HasAvx2();
 }
 
 // ---- Displace ----

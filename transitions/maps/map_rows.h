@@ -4,8 +4,10 @@
 #pragma once
 #include <cstdint>
 
-// Whether renders may use the fast rows (on by default; they also need a processor with AVX2).
+// Whether renders may use the fast rows (on by default): the rows the compiler vectorises need
+// only this, the AVX2 rows also a processor that has it.
 void MapRowsUseFast(bool on);
+bool MapRowsFastAllowed();
 bool MapRowsFast();
 
 // ---- Displace ----
