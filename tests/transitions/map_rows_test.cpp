@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "contract/host/tavl.h"
+#include "contract/host/utility.h"
 #include "tests/support/test_host.h"
 
 namespace {
@@ -83,6 +84,36 @@ TEST(MapRows, ChannelMapRowsGiveThePerPixelBytes) {
          "unknown codes keep the destination; any high byte inverts"},
         {"ChannelMap", Entries(0x10c, 4, 2, 8), 7, 3, 0, 0, "everything at once"},
     });
+}
+
+TEST(MapRows, ArithmeticGraysAndProductsGiveTheLookupBytes) {
+    for (const char* key : {"ThreeD", "LuminanceMap", "Texturize"})
+        ExpectFastEqualsPortable({
+            {key, {}, 173, 97, 7, -5, "odd size, shifted origin"},
+            {key, {}, 3, 2, 0, 0, "tails only"},
+            {key, {}, 64, 9, -1, 0, "whole blocks"},
+        });
+}
+
+// The arithmetic stands in only for the tables it reproduces.
+TEST(MapRows, ArithmeticIsChosenOnlyForTheTablesItReproduces) {
+    std::vector<uint8_t> gray;
+    for (uint32_t weight : {299u, 587u, 114u})
+        for (uint32_t i = 0; i < 256; ++i) gray.push_back(uint8_t(i * weight / 1000));
+    EXPECT_TRUE(IsWeightedGray(gray.data()));
+    for (size_t at : {size_t(255), size_t(300), size_t(767)}) {
+        std::vector<uint8_t> other = gray;
+        other[at] ^= 1;
+        EXPECT_FALSE(IsWeightedGray(other.data())) << at;
+    }
+    EXPECT_FALSE(IsWeightedGray(nullptr));
+
+    const uint8_t* product = GetMultiplyTablePtr();
+    EXPECT_TRUE(IsRoundedProduct(product));
+    std::vector<uint8_t> other(product, product + 65536);
+    other[200 * 256 + 77] ^= 1;
+    EXPECT_FALSE(IsRoundedProduct(other.data()));
+    EXPECT_FALSE(IsRoundedProduct(nullptr));
 }
 
 TEST(MapRows, DisplaceFastRowsGiveThePortableBytes) {

@@ -274,11 +274,12 @@ template <unsigned... kReads>
 constexpr RuleRowFn kRuleRows[] = {RuleRow<kReads>...};
 
 // The gray values of one row (zeros when unused).
-void GrayRow(const PairedGray& gray, const uint8_t* p, uint8_t* out, int32_t width) {
+void GrayRow(const PairedGray* gray, const uint8_t* p, uint8_t* out, int32_t width) {
+    if (!gray) return WeightedGrayRow(p, out, width);
     for (int32_t x = 0; x < width; ++x) {
         uint32_t v;
         std::memcpy(&v, p + 4 * x, 4);
-        out[x] = gray(v);
+        out[x] = (*gray)(v);
     }
 }
 
@@ -288,15 +289,17 @@ void RenderRows(const PixelMap& map, const ChannelMapSettings& s, const uint8_t*
                            (w.keep ? kReadsDestination : 0u) |
                            (w.grayA || w.grayB ? kReadsGray : 0u);
     const RuleRowFn row = kRuleRows<0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15>[reads];
+    // The weighted table's grays by arithmetic; other tables through their paired lookups.
     std::optional<PairedGray> pairs;
-    if (w.grayA || w.grayB) pairs.emplace(gray);
+    if ((w.grayA || w.grayB) && !IsWeightedGray(gray)) pairs.emplace(gray);
+    const PairedGray* lookup = pairs ? &*pairs : nullptr;
     uint8_t grayA[kGrayRun] = {}, grayB[kGrayRun] = {};
     ForEachRow(map, [&](uint8_t* out, const uint8_t* a, const uint8_t* b, int32_t width, int32_t) {
         // In runs, so that the gray rows stay small.
         for (int32_t x = 0; x < width; x += kGrayRun) {
             const int32_t n = std::min(kGrayRun, width - x);
-            if (w.grayA) GrayRow(*pairs, a + 4 * x, grayA, n);
-            if (w.grayB) GrayRow(*pairs, b + 4 * x, grayB, n);
+            if (w.grayA) GrayRow(lookup, a + 4 * x, grayA, n);
+            if (w.grayB) GrayRow(lookup, b + 4 * x, grayB, n);
             row(w, out + 4 * x, a + 4 * x, b + 4 * x, grayA, grayB, n);
         }
     });

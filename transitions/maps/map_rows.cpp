@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 
 #include "framework/core/arith.h"
 
@@ -211,4 +212,167 @@ DisplaceRowFn ChooseDisplaceRow(const DisplaceSource& s) {
     if (MapRowsFast() && fits) return DisplaceRowAvx2;
 #endif
     return DisplaceRowPortable;
+}
+
+// ---- gray values and products by arithmetic ----
+
+namespace {
+
+// i * w / 1000 truncated equals (i * M) >> 16 for every byte i with these M (checked against the
+// table before use, and by the tests for every byte).
+constexpr uint32_t kRedM = 19595, kGreenM = 38469, kBlueM = 7472;
+
+inline uint32_t WeightedGray(uint32_t p) {
+    return ((p >> 16 & 0xFF) * kRedM >> 16) + ((p >> 8 & 0xFF) * kGreenM >> 16) +
+           ((p & 0xFF) * kBlueM >> 16);
+}
+
+// (2 r c + 255) / 510, that is (r c + 127) / 255, for bytes r and c, in 16-bit steps.
+inline uint32_t RoundedProduct(uint32_t r, uint32_t c) {
+    const uint32_t t = r * c + 128;
+    return (t + (t >> 8)) >> 8;
+}
+
+inline uint32_t Texture(uint32_t a, uint32_t b) {
+    if (a <= 127) return RoundedProduct(b, 2 * a);
+    return 255 - RoundedProduct(255 - b, 511 - 2 * a);
+}
+
+inline uint32_t Load32(const uint8_t* p) {
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+inline void Store32(uint8_t* p, uint32_t v) {
+    std::memcpy(p, &v, 4);
+}
+
+void ThreeDTail(const uint8_t* a, const uint8_t* b, uint8_t* out, int32_t x, int32_t width) {
+    for (; x < width; ++x)
+        Store32(out + 4 * x, WeightedGray(Load32(b + 4 * x)) |
+                                 WeightedGray(Load32(a + 4 * x)) << 16 | 0xFF000000u);
+}
+
+void LuminanceTail(const uint8_t* a, const uint8_t* b, uint8_t* out, int32_t x, int32_t width) {
+    for (; x < width; ++x) {
+        const uint32_t L = WeightedGray(Load32(a + 4 * x));
+        for (int c = 0; c < 3; ++c) out[4 * x + c] = uint8_t(L * b[4 * x + c] >> 8);
+        out[4 * x + 3] = b[4 * x + 3];
+    }
+}
+
+void TextureTail(const uint8_t* a, const uint8_t* b, uint8_t* out, int32_t x, int32_t width) {
+    for (; x < width; ++x) {
+        for (int c = 0; c < 3; ++c) out[4 * x + c] = uint8_t(Texture(a[4 * x + c], b[4 * x + c]));
+        out[4 * x + 3] = b[4 * x + 3];
+    }
+}
+
+#if defined(__SSE2__)
+// Four weighted grays, one per 32-bit lane: blue and red multiplied in the two halves of a lane.
+inline __m128i WeightedGray4(__m128i p) {
+    const __m128i blueRed = _mm_mulhi_epu16(_mm_and_si128(p, _mm_set1_epi32(0x00FF00FF)),
+                                            _mm_set1_epi32(int32_t(kRedM << 16 | kBlueM)));
+    const __m128i green = _mm_mulhi_epu16(_mm_and_si128(_mm_srli_epi32(p, 8), _mm_set1_epi32(0xFF)),
+                                          _mm_set1_epi32(int32_t(kGreenM)));
+    return _mm_add_epi32(
+        _mm_add_epi32(_mm_and_si128(blueRed, _mm_set1_epi32(0xFFFF)), _mm_srli_epi32(blueRed, 16)),
+        green);
+}
+
+inline __m128i Load128(const uint8_t* p) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+inline void Store128(uint8_t* p, __m128i v) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+}
+
+// Two pixels' channels (16-bit lanes) times their pixel's gray, alpha times 256.
+inline __m128i ScaleByGray(__m128i channels, __m128i grays) {
+    const __m128i keepAlpha = _mm_set_epi16(256, 0, 0, 0, 256, 0, 0, 0);
+    const __m128i colour = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
+    const __m128i w = _mm_or_si128(_mm_and_si128(grays, colour), keepAlpha);
+    return _mm_srli_epi16(_mm_mullo_epi16(channels, w), 8);
+}
+
+// Texture of 8 channel pairs in 16-bit lanes.
+inline __m128i Texture8(__m128i a, __m128i b) {
+    const __m128i above = _mm_cmpgt_epi16(a, _mm_set1_epi16(127));
+    const __m128i flip = _mm_and_si128(above, _mm_set1_epi16(255));
+    const __m128i r = _mm_xor_si128(b, flip);
+    const __m128i c = _mm_xor_si128(_mm_add_epi16(a, a), _mm_and_si128(above, _mm_set1_epi16(511)));
+    const __m128i t = _mm_add_epi16(_mm_mullo_epi16(r, c), _mm_set1_epi16(128));
+    return _mm_xor_si128(_mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8), flip);
+}
+#endif
+
+}  // namespace
+
+bool IsWeightedGray(const uint8_t* gray) {
+    if (!gray) return false;
+    for (uint32_t i = 0; i < 256; ++i)
+        if (gray[i] != (i * kRedM >> 16) || gray[256 + i] != (i * kGreenM >> 16) ||
+            gray[512 + i] != (i * kBlueM >> 16))
+            return false;
+    return true;
+}
+
+bool IsRoundedProduct(const uint8_t* product) {
+    static std::atomic<const uint8_t*> checked{nullptr};
+    if (!product) return false;
+    if (checked.load() == product) return true;
+    for (uint32_t r = 0; r < 256; ++r)
+        for (uint32_t c = 0; c < 256; ++c)
+            if (product[r * 256 + c] != RoundedProduct(r, c)) return false;
+    checked.store(product);
+    return true;
+}
+
+void WeightedGrayRow(const uint8_t* p, uint8_t* out, int32_t width) {
+    for (int32_t x = 0; x < width; ++x) out[x] = uint8_t(WeightedGray(Load32(p + 4 * x)));
+}
+
+void ThreeDRow(const uint8_t* a, const uint8_t* b, uint8_t* out, int32_t width) {
+    int32_t x = 0;
+#if defined(__SSE2__)
+    for (; x + 4 <= width; x += 4) {
+        const __m128i ga = WeightedGray4(Load128(a + 4 * x)),
+                      gb = WeightedGray4(Load128(b + 4 * x));
+        Store128(out + 4 * x, _mm_or_si128(_mm_or_si128(gb, _mm_slli_epi32(ga, 16)),
+                                           _mm_set1_epi32(int32_t(0xFF000000u))));
+    }
+#endif
+    ThreeDTail(a, b, out, x, width);
+}
+
+void LuminanceRow(const uint8_t* a, const uint8_t* b, uint8_t* out, int32_t width) {
+    int32_t x = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; x + 4 <= width; x += 4) {
+        const __m128i g = WeightedGray4(Load128(a + 4 * x));
+        const __m128i both = _mm_or_si128(g, _mm_slli_epi32(g, 16));
+        const __m128i pb = Load128(b + 4 * x);
+        const __m128i lo = ScaleByGray(_mm_unpacklo_epi8(pb, zero), _mm_unpacklo_epi32(both, both));
+        const __m128i hi = ScaleByGray(_mm_unpackhi_epi8(pb, zero), _mm_unpackhi_epi32(both, both));
+        Store128(out + 4 * x, _mm_packus_epi16(lo, hi));
+    }
+#endif
+    LuminanceTail(a, b, out, x, width);
+}
+
+void TextureRow(const uint8_t* a, const uint8_t* b, uint8_t* out, int32_t width) {
+    int32_t x = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alpha = _mm_set1_epi32(int32_t(0xFF000000u));
+    for (; x + 4 <= width; x += 4) {
+        const __m128i pa = Load128(a + 4 * x), pb = Load128(b + 4 * x);
+        const __m128i lo = Texture8(_mm_unpacklo_epi8(pa, zero), _mm_unpacklo_epi8(pb, zero));
+        const __m128i hi = Texture8(_mm_unpackhi_epi8(pa, zero), _mm_unpackhi_epi8(pb, zero));
+        const __m128i t = _mm_packus_epi16(lo, hi);
+        Store128(out + 4 * x, _mm_or_si128(_mm_andnot_si128(alpha, t), _mm_and_si128(alpha, pb)));
+    }
+#endif
+    TextureTail(a, b, out, x, width);
 }

@@ -29,3 +29,23 @@ void DisplaceRowPortable(const DisplaceSource& b, const uint8_t* a, uint8_t* out
                          int32_t x0);
 // The row for this source: the fast one where it applies.
 DisplaceRowFn ChooseDisplaceRow(const DisplaceSource& b);
+
+// ---- gray values and products by arithmetic ----
+
+// Whether a 768-byte gray table is the weighted one the module ships (entry i = i * 299 / 1000,
+// 256 + i: i * 587 / 1000, 512 + i: i * 114 / 1000, truncated): the rows below compute its sums
+// without reading it. Other tables take the lookup rows.
+bool IsWeightedGray(const uint8_t* gray);
+// Whether the host's product table is (2 r c + 255) / 510, which the texture row computes.
+// Checked once per table.
+bool IsRoundedProduct(const uint8_t* product);
+
+// The weighted gray value of each of `width` pixels.
+void WeightedGrayRow(const uint8_t* p, uint8_t* out, int32_t width);
+// Three-D: B's gray in blue, A's in red, green 0, alpha 255.
+void ThreeDRow(const uint8_t* a, const uint8_t* b, uint8_t* out, int32_t width);
+// Luminance Map: B's colour bytes times A's gray, >> 8; B's alpha.
+void LuminanceRow(const uint8_t* a, const uint8_t* b, uint8_t* out, int32_t width);
+// Texturize: each colour byte of B through A's byte (product(b, 2a) up to 127, the inverse
+// above); B's alpha.
+void TextureRow(const uint8_t* a, const uint8_t* b, uint8_t* out, int32_t width);
