@@ -1,6 +1,7 @@
 #include "host/copy_scale.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -145,7 +146,7 @@ bool ByteScaler::Init(const FrameView& src, const AxisWeights& x, const AxisWeig
     ringSize = y.stride;
     ring.assign(size_t(ringSize) * size_t(width) * 4, 0);
     ringRow.assign(size_t(ringSize), INT32_MIN);
-    sum.assign(size_t(width) * 4, 0);
+    tapRows.assign(size_t(ringSize), nullptr);
     return true;
 } catch (const std::bad_alloc&) {
     return false;
@@ -224,6 +225,79 @@ const int16_t* ByteScaler::Filtered(int32_t sourceY) {
     return out;
 }
 
+namespace {
+
+std::atomic<bool> g_scalerSimd{true};
+
+// out[k] = clamp((2^19 + sum over t of w[t] * rows[t][k]) >> 20, 0, 255) for k in from .. values.
+void SumRowsPortable(const int16_t* const* rows, const int16_t* w, int32_t taps, size_t from,
+                     size_t values, uint8_t* __restrict out) {
+    for (size_t k = from; k < values; ++k) {
+        int32_t sum = 1 << 19;
+        for (int32_t t = 0; t < taps; ++t) sum += int32_t(w[t]) * int32_t(rows[t][k]);
+        out[k] = uint8_t(std::clamp(sum >> 20, 0, 255));
+    }
+}
+
+#if defined(__SSE2__)
+// Taps in pairs: the two rows' values interleaved and multiplied by (w0, w1) in one madd, exact
+// in 32 bits; the packs saturate as the clamp does.
+struct TapPair {
+    const int16_t* a;
+    const int16_t* b;  // the first row again, weighted 0, for an odd last tap
+    __m128i weights;
+};
+
+template <int kPairs>
+size_t SumPairsSse2(const TapPair* pairs, int32_t count, size_t values, uint8_t* out) {
+    const int32_t n = kPairs ? kPairs : count;
+    size_t k = 0;
+    for (; k + 8 <= values; k += 8) {
+        __m128i lo = _mm_set1_epi32(1 << 19), hi = lo;
+        for (int32_t t = 0; t < n; ++t) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pairs[t].a + k));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pairs[t].b + k));
+            lo = _mm_add_epi32(lo, _mm_madd_epi16(_mm_unpacklo_epi16(a, b), pairs[t].weights));
+            hi = _mm_add_epi32(hi, _mm_madd_epi16(_mm_unpackhi_epi16(a, b), pairs[t].weights));
+        }
+        const __m128i words = _mm_packs_epi32(_mm_srai_epi32(lo, 20), _mm_srai_epi32(hi, 20));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + k), _mm_packus_epi16(words, words));
+    }
+    return k;
+}
+
+// The sums of SumRowsPortable eight values at a time; returns the values done.
+size_t SumRowsSse2(const int16_t* const* rows, const int16_t* w, int32_t taps, size_t values,
+                   uint8_t* out) {
+    constexpr int32_t kMostPairs = 16;
+    const int32_t count = (taps + 1) / 2;
+    if (count > kMostPairs) return 0;
+    TapPair pairs[kMostPairs];
+    for (int32_t t = 0, p = 0; t < taps; t += 2, ++p) {
+        const bool two = t + 1 < taps;
+        pairs[p] = {rows[t], two ? rows[t + 1] : rows[t],
+                    _mm_set1_epi32(int32_t(uint32_t(uint16_t(w[t])) |
+                                           uint32_t(two ? uint16_t(w[t + 1]) : 0) << 16))};
+    }
+    switch (count) {
+        case 1:
+            return SumPairsSse2<1>(pairs, count, values, out);
+        case 2:
+            return SumPairsSse2<2>(pairs, count, values, out);
+        case 3:
+            return SumPairsSse2<3>(pairs, count, values, out);
+        default:
+            return SumPairsSse2<0>(pairs, count, values, out);
+    }
+}
+#endif
+
+}  // namespace
+
+void ByteScalerUseSimd(bool on) {
+    g_scalerSimd.store(on);
+}
+
 bool ByteScaler::Row(int32_t Y, uint8_t* out) {
     const size_t i = size_t(Y - down->outBegin);
     const int32_t firstRow = down->first[i], taps = down->count[i];
@@ -234,24 +308,13 @@ bool ByteScaler::Row(int32_t Y, uint8_t* out) {
         for (size_t k = 0; k < values; ++k) out[k] = uint8_t(std::clamp((h[k] + 32) >> 6, 0, 255));
         return true;
     }
-    if (taps == 2) {
-        const int16_t* __restrict h0 = Filtered(firstRow);
-        const int16_t* __restrict h1 = Filtered(firstRow + 1);
-        const int16_t w0 = w[0], w1 = w[1];  // 16-bit operands: widening multiplies
-        for (size_t k = 0; k < values; ++k)
-            out[k] = uint8_t(std::clamp(
-                (int32_t(w0) * int32_t(h0[k]) + int32_t(w1) * int32_t(h1[k]) + (1 << 19)) >> 20, 0,
-                255));
-        return true;
-    }
-    int32_t* __restrict s = sum.data();
-    std::fill(s, s + values, 1 << 19);
-    for (int32_t t = 0; t < taps; ++t) {
-        const int16_t* __restrict h = Filtered(firstRow + t);
-        const int16_t weight = w[t];
-        for (size_t k = 0; k < values; ++k) s[k] += int32_t(weight) * int32_t(h[k]);
-    }
-    for (size_t k = 0; k < values; ++k) out[k] = uint8_t(std::clamp(s[k] >> 20, 0, 255));
+    // Every row of the taps is in the ring at once: the ring holds as many rows as the most taps.
+    for (int32_t t = 0; t < taps; ++t) tapRows[size_t(t)] = Filtered(firstRow + t);
+    size_t done = 0;
+#if defined(__SSE2__)
+    if (g_scalerSimd.load()) done = SumRowsSse2(tapRows.data(), w, taps, values, out);
+#endif
+    SumRowsPortable(tapRows.data(), w, taps, done, values, out);
     return true;
 }
 
