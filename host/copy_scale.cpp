@@ -9,8 +9,20 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define COPY_SCALE_X86 1
+#define COPY_SCALE_AVX2 __attribute__((target("avx2")))
+#else
+#define COPY_SCALE_X86 0
+#endif
 
 namespace {
+
+std::atomic<bool> g_scalerSimd{true};
+
+constexpr int32_t kMostAvx2Groups = 8;  // taps read four at a time, up to 32
+constexpr size_t kWeightPadding = 4 * kMostAvx2Groups;
 
 enum class Kernel : uint8_t { kArea, kLinear, kCubic };
 
@@ -88,7 +100,8 @@ bool AxisWeights::Build(int32_t s0, int32_t s1, int32_t v0, int32_t v1, int32_t 
     first.assign(n, 0);
     count.assign(n, 0);
     weights.assign(n * size_t(stride), 0.0f);
-    fixedWeights.assign(n * size_t(stride), 0);
+    // Zeros past the last destination: the AVX2 filter reads whole groups of four taps.
+    fixedWeights.assign(n * size_t(stride) + kWeightPadding, 0);
     tapMin = v1 - 1;
     tapMax = v0;
     std::vector<double> w(static_cast<size_t>(stride));
@@ -138,6 +151,78 @@ bool AxisWeights::Build(int32_t s0, int32_t s1, int32_t v0, int32_t v1, int32_t 
 
 // ---- 8-bit ----
 
+#if COPY_SCALE_X86
+namespace {
+
+bool HasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
+// The madd operands of destinations i and i + 1 (i even), four taps g at a time: weights
+// (w[4g], w[4g + 1]) repeated over the low lane for i and the high lane for i + 1, then
+// (w[4g + 2], w[4g + 3]) the same way; weights past the axis's taps are 0.
+void AcrossWeightsAvx2(const AxisWeights& across, int32_t end, int32_t groups, int16_t* out) {
+    for (int32_t i = 0; i < end; i += 2)
+        for (int32_t g = 0; g < groups; ++g)
+            for (int32_t half = 0; half < 2; ++half) {
+                int16_t* o =
+                    out + ((size_t(i / 2) * size_t(groups) + size_t(g)) * 2 + size_t(half)) * 16;
+                for (int32_t lane = 0; lane < 2; ++lane) {
+                    const int16_t* w =
+                        &across.fixedWeights[size_t(i + lane) * size_t(across.stride)];
+                    for (int32_t k = 0; k < 8; ++k) {
+                        const int32_t t = 4 * g + 2 * half + (k & 1);
+                        o[8 * lane + k] = t < across.taps ? w[t] : int16_t(0);
+                    }
+                }
+            }
+}
+
+// Two destinations' sums of one group of four taps: four source pixels per 16-byte load for
+// each, interleaved into the pairs (p0, p1) and (p2, p3), each madd-ed with its two weights.
+COPY_SCALE_AVX2 inline __m256i GroupAvx2(const uint8_t* p0, const uint8_t* p1, const __m256i* w,
+                                         __m256i sum) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i x = _mm256_inserti128_si256(
+        _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p0))),
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(p1)), 1);
+    const __m256i next = _mm256_srli_si256(x, 4);
+    const __m256i pairs01 = _mm256_unpacklo_epi8(_mm256_unpacklo_epi8(x, next), zero);
+    const __m256i pairs23 = _mm256_unpacklo_epi8(_mm256_unpackhi_epi8(x, next), zero);
+    sum = _mm256_add_epi32(sum, _mm256_madd_epi16(pairs01, _mm256_load_si256(w)));
+    return _mm256_add_epi32(sum, _mm256_madd_epi16(pairs23, _mm256_load_si256(w + 1)));
+}
+
+// Destinations 0 .. end - 1 (a multiple of 4), four at a time, from the byte offsets of their
+// first taps and the prepared weights: the same sums, rounding and saturation as FilterAcross.
+// Every group's 16 bytes lie inside the row (`end` is chosen so); the weights of pixels past a
+// destination's taps are 0.
+template <int32_t kGroups>
+COPY_SCALE_AVX2 void FilterAcrossAvx2(const uint8_t* row, const int32_t* offsets,
+                                      const __m256i* weights, int32_t groups, int32_t end,
+                                      int16_t* out) {
+    const int32_t n = kGroups ? kGroups : groups;
+    const __m256i rounding = _mm256_set1_epi32(128);
+    for (int32_t i = 0; i < end; i += 4, weights += 4 * n) {
+        __m256i low = rounding, high = rounding;  // destinations i, i + 1 and i + 2, i + 3
+        for (int32_t g = 0; g < n; ++g) {
+            low = GroupAvx2(row + offsets[i] + 16 * g, row + offsets[i + 1] + 16 * g,
+                            weights + 2 * g, low);
+            high = GroupAvx2(row + offsets[i + 2] + 16 * g, row + offsets[i + 3] + 16 * g,
+                             weights + 2 * (n + g), high);
+        }
+        // (i, i + 2 | i + 1, i + 3) as 64-bit quarters, put in order.
+        const __m256i words =
+            _mm256_packs_epi32(_mm256_srai_epi32(low, 8), _mm256_srai_epi32(high, 8));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + size_t(i) * 4),
+                            _mm256_permute4x64_epi64(words, 0xD8));
+    }
+}
+
+}  // namespace
+#endif
+
 bool ByteScaler::Init(const FrameView& src, const AxisWeights& x, const AxisWeights& y) try {
     source = src;
     across = &x;
@@ -147,6 +232,27 @@ bool ByteScaler::Init(const FrameView& src, const AxisWeights& x, const AxisWeig
     ring.assign(size_t(ringSize) * size_t(width) * 4, 0);
     ringRow.assign(size_t(ringSize), INT32_MIN);
     tapRows.assign(size_t(ringSize), nullptr);
+    acrossAvx2End = 0;
+#if COPY_SCALE_X86
+    // The destinations, in fours, whose four-pixel groups all lie inside the source row.
+    acrossGroups = (x.taps + 3) / 4;
+    if (g_scalerSimd.load() && HasAvx2() && acrossGroups <= kMostAvx2Groups) {
+        int32_t end = 0;
+        while (end < width &&
+               int64_t(x.first[size_t(end)]) - src.bounds.left + 4 * acrossGroups <= src.width)
+            ++end;
+        acrossAvx2End = end & ~3;
+        acrossOffsets.resize(size_t(acrossAvx2End));
+        for (int32_t i = 0; i < acrossAvx2End; ++i)
+            acrossOffsets[size_t(i)] = int32_t((int64_t(x.first[size_t(i)]) - src.bounds.left) * 4);
+        // 32-byte aligned operands, two per destination pair and group.
+        acrossWeights.assign(size_t(acrossAvx2End / 2) * size_t(acrossGroups) * 32 + 16, 0);
+        int16_t* aligned = acrossWeights.data();
+        while (reinterpret_cast<uintptr_t>(aligned) % 32) ++aligned;
+        AcrossWeightsAvx2(x, acrossAvx2End, acrossGroups, aligned);
+        acrossAligned = aligned;
+    }
+#endif
     return true;
 } catch (const std::bad_alloc&) {
     return false;
@@ -155,13 +261,13 @@ bool ByteScaler::Init(const FrameView& src, const AxisWeights& x, const AxisWeig
 // One source row filtered across, for a fixed number of taps (0: the axis's own count); `row`
 // starts at source x `left`.
 template <int32_t kTaps>
-void FilterAcross(const uint8_t* row, int32_t left, const AxisWeights& across, int32_t width,
-                  int16_t* out) {
+void FilterAcross(const uint8_t* row, int32_t left, const AxisWeights& across, int32_t from,
+                  int32_t width, int16_t* out) {
     const int32_t taps = kTaps ? kTaps : across.taps;
     const size_t stride = size_t(across.stride);
     const int32_t* first = across.first.data();
     const int16_t* weights = across.fixedWeights.data();
-    for (int32_t i = 0; i < width; ++i) {
+    for (int32_t i = from; i < width; ++i) {
         const uint8_t* p = row + (int64_t(first[i]) - left) * 4;
         const int16_t* w = weights + size_t(i) * stride;
         int16_t* o = out + size_t(i) * 4;
@@ -205,29 +311,45 @@ const int16_t* ByteScaler::Filtered(int32_t sourceY) {
     ringRow[size_t(slot)] = sourceY;
     const uint8_t* row = source.Row(sourceY - source.bounds.top);
     const int32_t left = source.bounds.left;
+    int32_t done = 0;
+#if COPY_SCALE_X86
+    if (acrossAvx2End > 0) {
+        const auto* w = reinterpret_cast<const __m256i*>(acrossAligned);
+        switch (acrossGroups) {
+            case 1:
+                FilterAcrossAvx2<1>(row, acrossOffsets.data(), w, 1, acrossAvx2End, out);
+                break;
+            case 2:
+                FilterAcrossAvx2<2>(row, acrossOffsets.data(), w, 2, acrossAvx2End, out);
+                break;
+            default:
+                FilterAcrossAvx2<0>(row, acrossOffsets.data(), w, acrossGroups, acrossAvx2End, out);
+                break;
+        }
+        done = acrossAvx2End;
+    }
+#endif
     switch (across->taps) {
         case 1:
-            FilterAcross<1>(row, left, *across, width, out);
+            FilterAcross<1>(row, left, *across, done, width, out);
             break;
         case 2:
-            FilterAcross<2>(row, left, *across, width, out);
+            FilterAcross<2>(row, left, *across, done, width, out);
             break;
         case 3:
-            FilterAcross<3>(row, left, *across, width, out);
+            FilterAcross<3>(row, left, *across, done, width, out);
             break;
         case 4:
-            FilterAcross<4>(row, left, *across, width, out);
+            FilterAcross<4>(row, left, *across, done, width, out);
             break;
         default:
-            FilterAcross<0>(row, left, *across, width, out);
+            FilterAcross<0>(row, left, *across, done, width, out);
             break;
     }
     return out;
 }
 
 namespace {
-
-std::atomic<bool> g_scalerSimd{true};
 
 // out[k] = clamp((2^19 + sum over t of w[t] * rows[t][k]) >> 20, 0, 255) for k in from .. values.
 void SumRowsPortable(const int16_t* const* rows, const int16_t* w, int32_t taps, size_t from,

@@ -43,6 +43,12 @@ struct ByteScaler {
     std::vector<int16_t> ring;            // ringSize rows of width * 4 values, 8-bit value * 64
     std::vector<int32_t> ringRow;         // source row held by each ring slot
     std::vector<const int16_t*> tapRows;  // the filtered rows one destination row sums
+    // Destinations 0 .. acrossAvx2End - 1 filtered across with AVX2: their first taps' byte
+    // offsets in a source row, and their weights laid out for it (from acrossAligned).
+    int32_t acrossAvx2End = 0, acrossGroups = 0;
+    std::vector<int32_t> acrossOffsets;
+    std::vector<int16_t> acrossWeights;
+    const int16_t* acrossAligned = nullptr;
 
     bool Init(const FrameView& src, const AxisWeights& x, const AxisWeights& y);
     // Destination row Y (destination coordinate) into `out` (width * 4 bytes).
@@ -52,8 +58,8 @@ private:
     const int16_t* Filtered(int32_t sourceY);
 };
 
-// Whether ByteScaler sums rows with SSE2 where built with it (on by default; tests compare the
-// two).
+// Whether ByteScaler filters and sums rows with SSE2 and AVX2 where the build and the processor
+// have them (on by default; tests compare with the portable rows).
 void ByteScalerUseSimd(bool on);
 
 // Any format: source rows converted into the float working layout, float arithmetic.

@@ -1,5 +1,6 @@
-// The 8-bit scaler's SIMD row sums against its portable sums: the same bytes for every filter,
-// enlarging and shrinking by several factors (one to many taps), odd widths and shifted origins.
+// The 8-bit scaler's SIMD rows (SSE2 sums down, AVX2 filter across) against its portable rows:
+// the same bytes for every filter, enlarging and shrinking by several factors (one to many
+// taps), odd widths and shifted origins.
 #include "host/copy_scale.h"
 
 #include <gtest/gtest.h>
@@ -51,7 +52,8 @@ TEST(ByteScaler, SimdRowsGiveThePortableBytes) {
         {{0, 10, 17, 19}, {4, -2, 91, 77}, {-6, -3, 95, 80}, "enlarged many times, cut"},
         {sourceBounds, {2, 1, 111, 70}, {2, 1, 111, 70}, "halved: three taps"},
         {sourceBounds, {0, 0, 37, 23}, {0, 0, 37, 23}, "shrunk six times"},
-        {sourceBounds, {0, 0, 7, 5}, {-1, 0, 8, 5}, "shrunk thirty times: past the pairs"},
+        {sourceBounds, {0, 0, 7, 5}, {-1, 0, 8, 5}, "shrunk thirty times: 32 taps"},
+        {sourceBounds, {0, 0, 5, 3}, {0, 0, 5, 3}, "shrunk forty times: past the SIMD taps"},
         {{0, 10, 200, 11}, {0, 0, 57, 40}, {0, 0, 57, 40}, "one source row"},
         {sourceBounds, {0, 0, 217, 3}, {0, 0, 217, 3}, "only one axis shrunk"},
     };
