@@ -361,58 +361,110 @@ void SumRowsPortable(const int16_t* const* rows, const int16_t* w, int32_t taps,
     }
 }
 
-#if defined(__SSE2__)
 // Taps in pairs: the two rows' values interleaved and multiplied by (w0, w1) in one madd, exact
 // in 32 bits; the packs saturate as the clamp does.
 struct TapPair {
     const int16_t* a;
     const int16_t* b;  // the first row again, weighted 0, for an odd last tap
-    __m128i weights;
+    int32_t weights;   // w0 in the low half, w1 in the high half
 };
+constexpr int32_t kMostPairs = 16;
 
+// The pairs of `taps` rows (at most 2 * kMostPairs); returns their count.
+int32_t MakePairs(const int16_t* const* rows, const int16_t* w, int32_t taps, TapPair* pairs) {
+    int32_t p = 0;
+    for (int32_t t = 0; t < taps; t += 2, ++p) {
+        const bool two = t + 1 < taps;
+        pairs[p] = {
+            rows[t], two ? rows[t + 1] : rows[t],
+            int32_t(uint32_t(uint16_t(w[t])) | uint32_t(two ? uint16_t(w[t + 1]) : 0) << 16)};
+    }
+    return p;
+}
+
+#if defined(__SSE2__)
+// Values k = from .. in eights; returns where it stopped.
 template <int kPairs>
-size_t SumPairsSse2(const TapPair* pairs, int32_t count, size_t values, uint8_t* out) {
+size_t SumPairsSse2(const TapPair* pairs, int32_t count, size_t k, size_t values, uint8_t* out) {
     const int32_t n = kPairs ? kPairs : count;
-    size_t k = 0;
     for (; k + 8 <= values; k += 8) {
         __m128i lo = _mm_set1_epi32(1 << 19), hi = lo;
         for (int32_t t = 0; t < n; ++t) {
             const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pairs[t].a + k));
             const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pairs[t].b + k));
-            lo = _mm_add_epi32(lo, _mm_madd_epi16(_mm_unpacklo_epi16(a, b), pairs[t].weights));
-            hi = _mm_add_epi32(hi, _mm_madd_epi16(_mm_unpackhi_epi16(a, b), pairs[t].weights));
+            const __m128i weights = _mm_set1_epi32(pairs[t].weights);
+            lo = _mm_add_epi32(lo, _mm_madd_epi16(_mm_unpacklo_epi16(a, b), weights));
+            hi = _mm_add_epi32(hi, _mm_madd_epi16(_mm_unpackhi_epi16(a, b), weights));
         }
         const __m128i words = _mm_packs_epi32(_mm_srai_epi32(lo, 20), _mm_srai_epi32(hi, 20));
         _mm_storel_epi64(reinterpret_cast<__m128i*>(out + k), _mm_packus_epi16(words, words));
     }
     return k;
 }
+#endif
 
-// The sums of SumRowsPortable eight values at a time; returns the values done.
-size_t SumRowsSse2(const int16_t* const* rows, const int16_t* w, int32_t taps, size_t values,
-                   uint8_t* out) {
-    constexpr int32_t kMostPairs = 16;
-    const int32_t count = (taps + 1) / 2;
-    if (count > kMostPairs) return 0;
-    TapPair pairs[kMostPairs];
-    for (int32_t t = 0, p = 0; t < taps; t += 2, ++p) {
-        const bool two = t + 1 < taps;
-        pairs[p] = {rows[t], two ? rows[t + 1] : rows[t],
-                    _mm_set1_epi32(int32_t(uint32_t(uint16_t(w[t])) |
-                                           uint32_t(two ? uint16_t(w[t + 1]) : 0) << 16))};
+#if COPY_SCALE_X86
+// The same sixteen values at a time: the in-lane unpacks and packs keep the values in order.
+template <int kPairs>
+COPY_SCALE_AVX2 size_t SumPairsAvx2(const TapPair* pairs, int32_t count, size_t values,
+                                    uint8_t* out) {
+    const int32_t n = kPairs ? kPairs : count;
+    size_t k = 0;
+    for (; k + 16 <= values; k += 16) {
+        __m256i lo = _mm256_set1_epi32(1 << 19), hi = lo;
+        for (int32_t t = 0; t < n; ++t) {
+            const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pairs[t].a + k));
+            const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pairs[t].b + k));
+            const __m256i weights = _mm256_set1_epi32(pairs[t].weights);
+            lo = _mm256_add_epi32(lo, _mm256_madd_epi16(_mm256_unpacklo_epi16(a, b), weights));
+            hi = _mm256_add_epi32(hi, _mm256_madd_epi16(_mm256_unpackhi_epi16(a, b), weights));
+        }
+        const __m256i words =
+            _mm256_packs_epi32(_mm256_srai_epi32(lo, 20), _mm256_srai_epi32(hi, 20));
+        const __m256i bytes = _mm256_permute4x64_epi64(_mm256_packus_epi16(words, words), 0x08);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), _mm256_castsi256_si128(bytes));
     }
-    switch (count) {
-        case 1:
-            return SumPairsSse2<1>(pairs, count, values, out);
-        case 2:
-            return SumPairsSse2<2>(pairs, count, values, out);
-        case 3:
-            return SumPairsSse2<3>(pairs, count, values, out);
-        default:
-            return SumPairsSse2<0>(pairs, count, values, out);
-    }
+    return k;
 }
 #endif
+
+// The sums of SumRowsPortable by SSE2 and AVX2 where they apply; returns the values done.
+size_t SumRowsSimd(const int16_t* const* rows, const int16_t* w, int32_t taps, size_t values,
+                   uint8_t* out) {
+    if (taps > 2 * kMostPairs) return 0;
+    TapPair pairs[kMostPairs];
+    const int32_t count = MakePairs(rows, w, taps, pairs);
+    size_t k = 0;
+#if COPY_SCALE_X86
+    if (HasAvx2()) {
+        switch (count) {
+            case 1:
+                k = SumPairsAvx2<1>(pairs, count, values, out);
+                break;
+            case 2:
+                k = SumPairsAvx2<2>(pairs, count, values, out);
+                break;
+            default:
+                k = SumPairsAvx2<0>(pairs, count, values, out);
+                break;
+        }
+    }
+#endif
+#if defined(__SSE2__)
+    switch (count) {
+        case 1:
+            return SumPairsSse2<1>(pairs, count, k, values, out);
+        case 2:
+            return SumPairsSse2<2>(pairs, count, k, values, out);
+        case 3:
+            return SumPairsSse2<3>(pairs, count, k, values, out);
+        default:
+            return SumPairsSse2<0>(pairs, count, k, values, out);
+    }
+#else
+    return k;
+#endif
+}
 
 }  // namespace
 
@@ -433,9 +485,7 @@ bool ByteScaler::Row(int32_t Y, uint8_t* out) {
     // Every row of the taps is in the ring at once: the ring holds as many rows as the most taps.
     for (int32_t t = 0; t < taps; ++t) tapRows[size_t(t)] = Filtered(firstRow + t);
     size_t done = 0;
-#if defined(__SSE2__)
-    if (g_scalerSimd.load()) done = SumRowsSse2(tapRows.data(), w, taps, values, out);
-#endif
+    if (g_scalerSimd.load()) done = SumRowsSimd(tapRows.data(), w, taps, values, out);
     SumRowsPortable(tapRows.data(), w, taps, done, values, out);
     return true;
 }
