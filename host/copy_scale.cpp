@@ -312,6 +312,16 @@ const int16_t* ByteScaler::Filtered(int32_t sourceY) {
     const uint8_t* row = source.Row(sourceY - source.bounds.top);
     const int32_t left = source.bounds.left;
     int32_t done = 0;
+#if defined(__SSE2__)
+    // The next source row is most likely the next one asked for: its pixels on their way.
+    if (sourceY + 1 - source.bounds.top < source.height) {
+        const uint8_t* next = source.Row(sourceY + 1 - source.bounds.top);
+        const int64_t from = (int64_t(across->tapMin) - left) * 4;
+        const int64_t to = (int64_t(across->tapMax) - left + 1) * 4;
+        for (int64_t b = from; b < to; b += 64)
+            _mm_prefetch(reinterpret_cast<const char*>(next + b), _MM_HINT_T0);
+    }
+#endif
 #if COPY_SCALE_X86
     if (acrossAvx2End > 0) {
         const auto* w = reinterpret_cast<const __m256i*>(acrossAligned);
