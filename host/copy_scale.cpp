@@ -180,18 +180,23 @@ void AcrossWeightsAvx2(const AxisWeights& across, int32_t end, int32_t groups, i
 }
 
 // Two destinations' sums of one group of four taps: four source pixels per 16-byte load for
-// each, interleaved into the pairs (p0, p1) and (p2, p3), each madd-ed with its two weights.
+// each, spread by byte shuffles into the 16-bit pairs (p0, p1) and (p2, p3) of each channel, each
+// madd-ed with its two weights.
 COPY_SCALE_AVX2 inline __m256i GroupAvx2(const uint8_t* p0, const uint8_t* p1, const __m256i* w,
                                          __m256i sum) {
-    const __m256i zero = _mm256_setzero_si256();
+    const __m256i pairs01 =
+        _mm256_setr_epi8(0, -1, 4, -1, 1, -1, 5, -1, 2, -1, 6, -1, 3, -1, 7, -1, 0, -1, 4, -1, 1,
+                         -1, 5, -1, 2, -1, 6, -1, 3, -1, 7, -1);
+    const __m256i pairs23 =
+        _mm256_setr_epi8(8, -1, 12, -1, 9, -1, 13, -1, 10, -1, 14, -1, 11, -1, 15, -1, 8, -1, 12,
+                         -1, 9, -1, 13, -1, 10, -1, 14, -1, 11, -1, 15, -1);
     const __m256i x = _mm256_inserti128_si256(
         _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p0))),
         _mm_loadu_si128(reinterpret_cast<const __m128i*>(p1)), 1);
-    const __m256i next = _mm256_srli_si256(x, 4);
-    const __m256i pairs01 = _mm256_unpacklo_epi8(_mm256_unpacklo_epi8(x, next), zero);
-    const __m256i pairs23 = _mm256_unpacklo_epi8(_mm256_unpackhi_epi8(x, next), zero);
-    sum = _mm256_add_epi32(sum, _mm256_madd_epi16(pairs01, _mm256_load_si256(w)));
-    return _mm256_add_epi32(sum, _mm256_madd_epi16(pairs23, _mm256_load_si256(w + 1)));
+    sum = _mm256_add_epi32(
+        sum, _mm256_madd_epi16(_mm256_shuffle_epi8(x, pairs01), _mm256_load_si256(w)));
+    return _mm256_add_epi32(
+        sum, _mm256_madd_epi16(_mm256_shuffle_epi8(x, pairs23), _mm256_load_si256(w + 1)));
 }
 
 // Destinations 0 .. end - 1 (a multiple of 4), four at a time, from the byte offsets of their
