@@ -250,27 +250,6 @@ inline void Store32(uint8_t* p, uint32_t v) {
     std::memcpy(p, &v, 4);
 }
 
-void ThreeDTail(const uint8_t* a, const uint8_t* b, uint8_t* out, int32_t x, int32_t width) {
-    for (; x < width; ++x)
-        Store32(out + 4 * x, WeightedGray(Load32(b + 4 * x)) |
-                                 WeightedGray(Load32(a + 4 * x)) << 16 | 0xFF000000u);
-}
-
-void LuminanceTail(const uint8_t* a, const uint8_t* b, uint8_t* out, int32_t x, int32_t width) {
-    for (; x < width; ++x) {
-        const uint32_t L = WeightedGray(Load32(a + 4 * x));
-        for (int c = 0; c < 3; ++c) out[4 * x + c] = uint8_t(L * b[4 * x + c] >> 8);
-        out[4 * x + 3] = b[4 * x + 3];
-    }
-}
-
-void TextureTail(const uint8_t* a, const uint8_t* b, uint8_t* out, int32_t x, int32_t width) {
-    for (; x < width; ++x) {
-        for (int c = 0; c < 3; ++c) out[4 * x + c] = uint8_t(Texture(a[4 * x + c], b[4 * x + c]));
-        out[4 * x + 3] = b[4 * x + 3];
-    }
-}
-
 #if defined(__SSE2__)
 // Four weighted grays, one per 32-bit lane: blue and red multiplied in the two halves of a lane.
 inline __m128i WeightedGray4(__m128i p) {
@@ -309,6 +288,68 @@ inline __m128i Texture8(__m128i a, __m128i b) {
 }
 #endif
 
+// The three rows as pixel operations on words (one pixel) and, with SSE2, on four pixels.
+struct ThreeDOp {
+    static uint32_t One(uint32_t pa, uint32_t pb) {
+        return WeightedGray(pb) | WeightedGray(pa) << 16 | 0xFF000000u;
+    }
+#if defined(__SSE2__)
+    static __m128i Four(__m128i pa, __m128i pb) {
+        return _mm_or_si128(_mm_or_si128(WeightedGray4(pb), _mm_slli_epi32(WeightedGray4(pa), 16)),
+                            _mm_set1_epi32(int32_t(0xFF000000u)));
+    }
+#endif
+};
+
+struct LuminanceOp {
+    static uint32_t One(uint32_t pa, uint32_t pb) {
+        const uint32_t L = WeightedGray(pa);
+        uint32_t v = pb & 0xFF000000u;
+        for (int shift = 0; shift < 24; shift += 8) v |= (L * (pb >> shift & 0xFF) >> 8) << shift;
+        return v;
+    }
+#if defined(__SSE2__)
+    static __m128i Four(__m128i pa, __m128i pb) {
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i g = WeightedGray4(pa);
+        const __m128i both = _mm_or_si128(g, _mm_slli_epi32(g, 16));
+        return _mm_packus_epi16(
+            ScaleByGray(_mm_unpacklo_epi8(pb, zero), _mm_unpacklo_epi32(both, both)),
+            ScaleByGray(_mm_unpackhi_epi8(pb, zero), _mm_unpackhi_epi32(both, both)));
+    }
+#endif
+};
+
+struct TextureOp {
+    static uint32_t One(uint32_t pa, uint32_t pb) {
+        uint32_t v = pb & 0xFF000000u;
+        for (int shift = 0; shift < 24; shift += 8)
+            v |= Texture(pa >> shift & 0xFF, pb >> shift & 0xFF) << shift;
+        return v;
+    }
+#if defined(__SSE2__)
+    static __m128i Four(__m128i pa, __m128i pb) {
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i alpha = _mm_set1_epi32(int32_t(0xFF000000u));
+        const __m128i t =
+            _mm_packus_epi16(Texture8(_mm_unpacklo_epi8(pa, zero), _mm_unpacklo_epi8(pb, zero)),
+                             Texture8(_mm_unpackhi_epi8(pa, zero), _mm_unpackhi_epi8(pb, zero)));
+        return _mm_or_si128(_mm_andnot_si128(alpha, t), _mm_and_si128(alpha, pb));
+    }
+#endif
+};
+
+// out = Op(a, b) over a row: four pixels at a time where SSE2 is built in, one at a time after.
+template <class Op>
+void PairRow(const uint8_t* a, const uint8_t* b, uint8_t* out, int32_t width) {
+    int32_t x = 0;
+#if defined(__SSE2__)
+    for (; x + 4 <= width; x += 4)
+        Store128(out + 4 * x, Op::Four(Load128(a + 4 * x), Load128(b + 4 * x)));
+#endif
+    for (; x < width; ++x) Store32(out + 4 * x, Op::One(Load32(a + 4 * x), Load32(b + 4 * x)));
+}
+
 }  // namespace
 
 bool IsWeightedGray(const uint8_t* gray) {
@@ -336,46 +377,11 @@ void WeightedGrayRow(const uint8_t* p, uint8_t* out, int32_t width) {
 }
 
 void ThreeDRow(const uint8_t* a, const uint8_t* b, uint8_t* out, int32_t width) {
-    int32_t x = 0;
-#if defined(__SSE2__)
-    for (; x + 4 <= width; x += 4) {
-        const __m128i ga = WeightedGray4(Load128(a + 4 * x)),
-                      gb = WeightedGray4(Load128(b + 4 * x));
-        Store128(out + 4 * x, _mm_or_si128(_mm_or_si128(gb, _mm_slli_epi32(ga, 16)),
-                                           _mm_set1_epi32(int32_t(0xFF000000u))));
-    }
-#endif
-    ThreeDTail(a, b, out, x, width);
+    PairRow<ThreeDOp>(a, b, out, width);
 }
-
 void LuminanceRow(const uint8_t* a, const uint8_t* b, uint8_t* out, int32_t width) {
-    int32_t x = 0;
-#if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    for (; x + 4 <= width; x += 4) {
-        const __m128i g = WeightedGray4(Load128(a + 4 * x));
-        const __m128i both = _mm_or_si128(g, _mm_slli_epi32(g, 16));
-        const __m128i pb = Load128(b + 4 * x);
-        const __m128i lo = ScaleByGray(_mm_unpacklo_epi8(pb, zero), _mm_unpacklo_epi32(both, both));
-        const __m128i hi = ScaleByGray(_mm_unpackhi_epi8(pb, zero), _mm_unpackhi_epi32(both, both));
-        Store128(out + 4 * x, _mm_packus_epi16(lo, hi));
-    }
-#endif
-    LuminanceTail(a, b, out, x, width);
+    PairRow<LuminanceOp>(a, b, out, width);
 }
-
 void TextureRow(const uint8_t* a, const uint8_t* b, uint8_t* out, int32_t width) {
-    int32_t x = 0;
-#if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i alpha = _mm_set1_epi32(int32_t(0xFF000000u));
-    for (; x + 4 <= width; x += 4) {
-        const __m128i pa = Load128(a + 4 * x), pb = Load128(b + 4 * x);
-        const __m128i lo = Texture8(_mm_unpacklo_epi8(pa, zero), _mm_unpacklo_epi8(pb, zero));
-        const __m128i hi = Texture8(_mm_unpackhi_epi8(pa, zero), _mm_unpackhi_epi8(pb, zero));
-        const __m128i t = _mm_packus_epi16(lo, hi);
-        Store128(out + 4 * x, _mm_or_si128(_mm_andnot_si128(alpha, t), _mm_and_si128(alpha, pb)));
-    }
-#endif
-    TextureTail(a, b, out, x, width);
+    PairRow<TextureOp>(a, b, out, width);
 }
