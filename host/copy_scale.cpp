@@ -27,7 +27,7 @@ constexpr size_t kWeightPadding = 4 * kMostAvx2Groups;
 enum class Kernel : uint8_t { kArea, kLinear, kCubic };
 
 // Kernel value at distance x (in source pixels, already divided by the widening for the cubic).
-double KernelAt(Kernel kernel, double x, double ratio) {
+inline double KernelAt(Kernel kernel, double x, double ratio) {
     x = std::fabs(x);
     switch (kernel) {
         case Kernel::kArea:  // overlap of [x - 0.5, x + 0.5] with the footprint [-r/2, r/2]
@@ -40,6 +40,15 @@ double KernelAt(Kernel kernel, double x, double ratio) {
             return 0.0;
     }
     return 0.0;
+}
+
+// std::lround for |v| below 2^62, inline: the fraction v - trunc(v) is exact.
+inline int64_t RoundHalfAway(double v) {
+    int64_t t = int64_t(v);
+    const double fraction = v - double(t);
+    if (fraction >= 0.5) ++t;
+    if (fraction <= -0.5) --t;
+    return t;
 }
 
 }  // namespace
@@ -117,7 +126,9 @@ bool AxisWeights::Build(int32_t s0, int32_t s1, int32_t v0, int32_t v1, int32_t 
         std::fill(w.begin(), w.end(), 0.0);
         double total = 0.0;
         for (int64_t j = a; j <= b; ++j) {
-            const double k = KernelAt(kernel, (double(j) - c) / widen, ratio);
+            // A widening of 1 divides nothing: the distance as it is, without the division.
+            const double k =
+                KernelAt(kernel, widen == 1.0 ? double(j) - c : (double(j) - c) / widen, ratio);
             w[size_t(j - a)] = k;
             total += k;
         }
@@ -137,7 +148,7 @@ bool AxisWeights::Build(int32_t s0, int32_t s1, int32_t v0, int32_t v1, int32_t 
         for (int32_t t = 0; t < taps; ++t) {
             const double normal = w[size_t(t)] / total;
             fw[t] = float(normal);
-            iw[t] = int16_t(std::lround(normal * 16384.0));
+            iw[t] = int16_t(RoundHalfAway(normal * 16384.0));
             fixedTotal += iw[t];
             if (iw[t] > iw[largest]) largest = t;
         }
