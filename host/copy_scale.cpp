@@ -389,11 +389,14 @@ void SumRowsPortable(const int16_t* const* rows, const int16_t* w, int32_t taps,
 
 // Taps in pairs: the two rows' values interleaved and multiplied by (w0, w1) in one madd, exact
 // in 32 bits; the packs saturate as the clamp does.
+// An odd last tap pairs with the rounding term instead of a second row: 32 (in every value)
+// times 16384 is the 2^19 the sums start from otherwise.
 struct TapPair {
     const int16_t* a;
-    const int16_t* b;  // the first row again, weighted 0, for an odd last tap
-    int32_t weights;   // w0 in the low half, w1 in the high half
+    const int16_t* b;  // null: the rounding term
+    int32_t weights;   // w0 in the low half, w1 (16384 with the rounding term) in the high half
 };
+constexpr int16_t kRoundingValue = 32, kRoundingWeight = 16384;
 constexpr int32_t kMostPairs = 16;
 
 // The pairs of `taps` rows (at most 2 * kMostPairs); returns their count.
@@ -401,9 +404,9 @@ int32_t MakePairs(const int16_t* const* rows, const int16_t* w, int32_t taps, Ta
     int32_t p = 0;
     for (int32_t t = 0; t < taps; t += 2, ++p) {
         const bool two = t + 1 < taps;
-        pairs[p] = {
-            rows[t], two ? rows[t + 1] : rows[t],
-            int32_t(uint32_t(uint16_t(w[t])) | uint32_t(two ? uint16_t(w[t + 1]) : 0) << 16)};
+        pairs[p] = {rows[t], two ? rows[t + 1] : nullptr,
+                    int32_t(uint32_t(uint16_t(w[t])) |
+                            uint32_t(uint16_t(two ? w[t + 1] : kRoundingWeight)) << 16)};
     }
     return p;
 }
@@ -411,13 +414,16 @@ int32_t MakePairs(const int16_t* const* rows, const int16_t* w, int32_t taps, Ta
 #if defined(__SSE2__)
 // Values k = from .. in eights; returns where it stopped.
 template <int kPairs>
-size_t SumPairsSse2(const TapPair* pairs, int32_t count, size_t k, size_t values, uint8_t* out) {
+size_t SumPairsSse2(const TapPair* pairs, int32_t count, int32_t start, size_t k, size_t values,
+                    uint8_t* out) {
     const int32_t n = kPairs ? kPairs : count;
     for (; k + 8 <= values; k += 8) {
-        __m128i lo = _mm_set1_epi32(1 << 19), hi = lo;
+        __m128i lo = _mm_set1_epi32(start), hi = lo;
         for (int32_t t = 0; t < n; ++t) {
             const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pairs[t].a + k));
-            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pairs[t].b + k));
+            const __m128i b =
+                pairs[t].b ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(pairs[t].b + k))
+                           : _mm_set1_epi16(kRoundingValue);
             const __m128i weights = _mm_set1_epi32(pairs[t].weights);
             lo = _mm_add_epi32(lo, _mm_madd_epi16(_mm_unpacklo_epi16(a, b), weights));
             hi = _mm_add_epi32(hi, _mm_madd_epi16(_mm_unpackhi_epi16(a, b), weights));
@@ -432,15 +438,17 @@ size_t SumPairsSse2(const TapPair* pairs, int32_t count, size_t k, size_t values
 #if COPY_SCALE_X86
 // The same sixteen values at a time: the in-lane unpacks and packs keep the values in order.
 template <int kPairs>
-COPY_SCALE_AVX2 size_t SumPairsAvx2(const TapPair* pairs, int32_t count, size_t values,
-                                    uint8_t* out) {
+COPY_SCALE_AVX2 size_t SumPairsAvx2(const TapPair* pairs, int32_t count, int32_t start,
+                                    size_t values, uint8_t* out) {
     const int32_t n = kPairs ? kPairs : count;
     size_t k = 0;
     for (; k + 16 <= values; k += 16) {
-        __m256i lo = _mm256_set1_epi32(1 << 19), hi = lo;
+        __m256i lo = _mm256_set1_epi32(start), hi = lo;
         for (int32_t t = 0; t < n; ++t) {
             const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pairs[t].a + k));
-            const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pairs[t].b + k));
+            const __m256i b =
+                pairs[t].b ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pairs[t].b + k))
+                           : _mm256_set1_epi16(kRoundingValue);
             const __m256i weights = _mm256_set1_epi32(pairs[t].weights);
             lo = _mm256_add_epi32(lo, _mm256_madd_epi16(_mm256_unpacklo_epi16(a, b), weights));
             hi = _mm256_add_epi32(hi, _mm256_madd_epi16(_mm256_unpackhi_epi16(a, b), weights));
@@ -460,18 +468,19 @@ size_t SumRowsSimd(const int16_t* const* rows, const int16_t* w, int32_t taps, s
     if (taps > 2 * kMostPairs) return 0;
     TapPair pairs[kMostPairs];
     const int32_t count = MakePairs(rows, w, taps, pairs);
+    const int32_t start = taps % 2 ? 0 : 1 << 19;  // the rounding, unless a pair carries it
     size_t k = 0;
 #if COPY_SCALE_X86
     if (HasAvx2()) {
         switch (count) {
             case 1:
-                k = SumPairsAvx2<1>(pairs, count, values, out);
+                k = SumPairsAvx2<1>(pairs, count, start, values, out);
                 break;
             case 2:
-                k = SumPairsAvx2<2>(pairs, count, values, out);
+                k = SumPairsAvx2<2>(pairs, count, start, values, out);
                 break;
             default:
-                k = SumPairsAvx2<0>(pairs, count, values, out);
+                k = SumPairsAvx2<0>(pairs, count, start, values, out);
                 break;
         }
     }
@@ -479,13 +488,13 @@ size_t SumRowsSimd(const int16_t* const* rows, const int16_t* w, int32_t taps, s
 #if defined(__SSE2__)
     switch (count) {
         case 1:
-            return SumPairsSse2<1>(pairs, count, k, values, out);
+            return SumPairsSse2<1>(pairs, count, start, k, values, out);
         case 2:
-            return SumPairsSse2<2>(pairs, count, k, values, out);
+            return SumPairsSse2<2>(pairs, count, start, k, values, out);
         case 3:
-            return SumPairsSse2<3>(pairs, count, k, values, out);
+            return SumPairsSse2<3>(pairs, count, start, k, values, out);
         default:
-            return SumPairsSse2<0>(pairs, count, k, values, out);
+            return SumPairsSse2<0>(pairs, count, start, k, values, out);
     }
 #else
     return k;
