@@ -138,6 +138,11 @@ AVX2_FN inline void PairsAvx2(const uint8_t* top, const int32_t* o, __m256i* fir
 
 AVX2_FN void DisplaceRowAvx2(const DisplaceSource& s, const uint8_t* a, uint8_t* out, int32_t y,
                              int32_t x0) {
+    // Fields in locals: the stores to `out` could otherwise alias them.
+    const bool wrap = s.wrap;
+    const int32_t w = s.width;
+    const uint8_t* const source = s.top;
+    const intptr_t step = s.rowBytes;
     const __m256i k = _mm256_set1_epi32(s.k), mid = _mm256_set1_epi32(128);
     const __m256i byte = _mm256_set1_epi32(255), zero = _mm256_setzero_si256();
     const __m256i width = _mm256_set1_epi32(s.width), height = _mm256_set1_epi32(s.height);
@@ -147,16 +152,16 @@ AVX2_FN void DisplaceRowAvx2(const DisplaceSource& s, const uint8_t* a, uint8_t*
     alignas(32) int32_t o0[8];
     int32_t x = x0;
     __m256i xv = _mm256_add_epi32(_mm256_set1_epi32(x0), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
-    for (; x + 8 <= s.width; x += 8) {
+    for (; x + 8 <= w; x += 8) {
         const __m256i pa = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + 4 * x));
         const __m256i dx = _mm256_mullo_epi32(
             _mm256_sub_epi32(_mm256_and_si256(_mm256_srli_epi32(pa, 16), byte), mid), k);
         const __m256i dy = _mm256_mullo_epi32(
             _mm256_sub_epi32(_mm256_and_si256(_mm256_srli_epi32(pa, 8), byte), mid), k);
         __m256i ix, ix1, iy, iy1;
-        RangeAvx2(_mm256_add_epi32(xv, _mm256_srai_epi32(dx, 16)), width, s.wrap, &ix, &ix1);
+        RangeAvx2(_mm256_add_epi32(xv, _mm256_srai_epi32(dx, 16)), width, wrap, &ix, &ix1);
         xv = _mm256_add_epi32(xv, _mm256_set1_epi32(8));
-        RangeAvx2(_mm256_add_epi32(yv, _mm256_srai_epi32(dy, 16)), height, s.wrap, &iy, &iy1);
+        RangeAvx2(_mm256_add_epi32(yv, _mm256_srai_epi32(dy, 16)), height, wrap, &iy, &iy1);
         const __m256i fx = _mm256_and_si256(_mm256_srli_epi32(dx, 8), byte);
         const __m256i fy = _mm256_and_si256(_mm256_srli_epi32(dy, 8), byte);
         __m256i p00, p01, p10, p11;
@@ -164,15 +169,15 @@ AVX2_FN void DisplaceRowAvx2(const DisplaceSource& s, const uint8_t* a, uint8_t*
         // the last row the row itself or row 0.
         const __m256i edge = _mm256_cmpeq_epi32(ix, last);
         const __m256i bottom = _mm256_cmpeq_epi32(iy, lastRow);
-        if ((!s.wrap || _mm256_testz_si256(edge, edge)) && _mm256_testz_si256(bottom, bottom)) {
+        if ((!wrap || _mm256_testz_si256(edge, edge)) && _mm256_testz_si256(bottom, bottom)) {
             // Each pair of neighbours in one 8-byte load, the row below at one row step; at the
             // last column (repeat) the pair one to the left, its second pixel taken twice: that
             // column again.
             ix = _mm256_slli_epi32(_mm256_add_epi32(ix, edge), 2);
             _mm256_store_si256(reinterpret_cast<__m256i*>(o0),
                                _mm256_sub_epi32(ix, _mm256_mullo_epi32(iy, rowBytes)));
-            PairsAvx2(s.top, o0, &p00, &p01);
-            PairsAvx2(s.top - s.rowBytes, o0, &p10, &p11);
+            PairsAvx2(source, o0, &p00, &p01);
+            PairsAvx2(source - step, o0, &p10, &p11);
             p00 = _mm256_blendv_epi8(p00, p01, edge);
             p10 = _mm256_blendv_epi8(p10, p11, edge);
         } else {
