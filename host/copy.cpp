@@ -274,26 +274,34 @@ int32_t Scale(const FrameView& src, const FrameView& dst, const Rect& sr, const 
         const uint32_t working = WorkingId(*dst.format);
         if (!in.Init(src) || !floats.Init(&in, working, across, down)) return -1;
     }
+    // Without a blend, rows of a four-channel destination are produced in place.
+    const bool inPlace = !IsBlend(mode) && !out.packed;
+    const bool floatInPlace = inPlace && !bytePath && WorkingId(*dst.format) == out.editId;
     for (int32_t Y = down.outBegin; Y < down.outEnd; ++Y) {
         const int32_t y = Y - dst.bounds.top;
+        uint8_t* to = out.Begin(y, x0);
+        if (!to) return -1;
         uint8_t* produced = row.As<uint8_t>();
         if (bytePath) {
-            if (!bytes.Row(Y, produced)) return -1;
+            if (!bytes.Row(Y, inPlace ? to : produced)) return -1;
+            if (inPlace) produced = to;
+        } else if (floatInPlace) {
+            if (!floats.Row(Y, reinterpret_cast<float*>(to))) return -1;
+            produced = to;
         } else {
             if (!floats.Row(Y, reinterpret_cast<float*>(produced))) return -1;
             // Into the edit format (the float working layout itself for packed destinations).
             if (!out.packed) {
-                if (IR_Convert(produced, 0, WorkingId(*dst.format), edit.As<uint8_t>(), 0,
-                               out.editId, n, 1, 4) != 0)
+                uint8_t* converted = inPlace ? to : edit.As<uint8_t>();
+                if (IR_Convert(produced, 0, WorkingId(*dst.format), converted, 0, out.editId, n, 1,
+                               4) != 0)
                     return -1;
-                produced = edit.As<uint8_t>();
+                produced = converted;
             }
         }
-        uint8_t* to = out.Begin(y, x0);
-        if (!to) return -1;
         if (IsBlend(mode))
             BlendAny(*dst.format, out.packed, to, produced, n, Opacity(mode));
-        else
+        else if (produced != to)
             std::memmove(to, produced, size_t(n) * out.editPixelBytes);
         out.End(y);
     }
