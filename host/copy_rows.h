@@ -1,6 +1,7 @@
-// Inside the stand-in host: the row machinery of the frame operations. A frame's pixels are
-// reached row by row; rows of another format come through the image renderer's IR_Convert, and
-// the packed formats are edited through a float working row.
+// Inside the stand-in host: the row machinery of the copies. A frame's pixels are reached row by
+// row; rows of another format come through the image renderer's IR_Convert, and the packed
+// formats are read and edited through float working rows of the frame-and-row layer
+// (frame_view.h).
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -9,6 +10,7 @@
 
 #include "contract/host/image_renderer.h"
 #include "host/frame_store.h"
+#include "host/row_paths.h"
 #include "platform/aligned_memory.h"
 
 // Scratch memory of one operation: not handed out, so neither counted nor failure-injected.
@@ -37,38 +39,26 @@ private:
     size_t size_ = 0;
 };
 
-// Fast paths of the copies (rows moved with memcpy, the integer 8-bit scaler) are on unless a
-// test turns them off to compare them with the generic path.
-void HostCopyUseFastPaths(bool on);
-bool HostCopyFastPaths();
-
-// The image renderer's id of a four-character code (0 when it has none).
 // Id of the float working layout for a frame format: four straight-alpha floats in canonical
 // order (B G R A, or V U Y A with the format's colour matrix).
 uint32_t WorkingId(const PixelFormatInfo& format);
 inline constexpr size_t kWorkingPixelBytes = 16;
 
 // A source frame read as rows of another layout: pixels [x, x + n) of picture row y converted
-// into the renderer layout `toId`.
+// into the renderer layout `toId`; packed rows come through the frame-and-row layer's fetch.
 struct SourceRows {
     FrameView view;
     uint32_t id = 0;
-    ScratchBuffer full;  // a packed source's whole row
+    WorkingRows packed;  // a packed source's fetched run
 
     bool Init(const FrameView& v) {
         view = v;
         id = RendererIdOf(v.format->code);
         return id != 0;
     }
-    int32_t Convert(int32_t y, int32_t x, int32_t n, uint32_t toId, size_t toPixelBytes,
+    int32_t Convert(int32_t y, int32_t x, int32_t n, uint32_t toId, size_t /*toPixelBytes*/,
                     uint8_t* out) {
-        if (IsFourChannel(*view.format))
-            return IR_Convert(view.Row(y) + size_t(x) * view.format->bytesPerPixel, 0, id, out, 0,
-                              toId, n, 1, 4);
-        if (!full.Reserve(size_t(view.width) * toPixelBytes)) return -1;
-        const int32_t r =
-            IR_Convert(view.Row(y), 0, id, full.As<uint8_t>(), 0, toId, view.width, 1, 4);
-        std::memcpy(out, full.As<uint8_t>() + size_t(x) * toPixelBytes, size_t(n) * toPixelBytes);
-        return r;
+        const PixelFormatInfo* to = FindPixelFormatOfRendererId(toId);
+        return to ? FetchRun(view, y, x, x + n, to->code, out, packed) : -1;
     }
 };
