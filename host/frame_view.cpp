@@ -34,15 +34,16 @@ uint32_t FloatWorkingFormatOf(const PixelFormatInfo& format) {
 namespace {
 struct Group {
     int32_t pixels, bytes;
+    int32_t blockPixels;  // the row's blocks: a pair; 48 pixels in 128 bytes for the 10-bit packing
 };
 Group GroupOf(const PixelFormatInfo& format) {
     switch (format.type) {
         case ChannelType::kPacked422:
-            return {2, 4};
+            return {2, 4, 2};
         case ChannelType::kPacked10Bit:
-            return {6, 16};
+            return {6, 16, 48};
         default:
-            return {1, format.bytesPerPixel};
+            return {1, format.bytesPerPixel, 1};
     }
 }
 // Bytes before the group holding pixel x of a row.
@@ -80,7 +81,7 @@ bool WorkingRows::Fetch(const PictureView& picture, int32_t x0, int32_t y0, int3
     const uint32_t working = layout.format ? layout.format : WorkingFormatOf(*info_);
     const PixelFormatInfo* w = FindPixelFormat(working);
     if (!w || !IsFourChannel(*w)) return false;
-    group_ = GroupPixels(*info_);
+    group_ = layout.wholeGroups ? GroupPixels(*info_) : GroupOf(*info_).blockPixels;
     const int32_t g0 = x0 / group_ * group_;
     const int32_t end = ((x1 - 1) / group_ + 1) * group_;
     const int32_t g1 = layout.wholeGroups ? end : std::min(picture.width, end);

@@ -3,12 +3,12 @@
 // step to the row below), and working rows: a run of a picture's rows fetched in a four-channel
 // format the operation can draw on (8-bit, 16-bit or float), drawn on, and written back.
 //
-// Packed layouts (4:2:2 in pairs, the 10-bit packing in groups of 6 pixels) are handled here and
-// nowhere else: fetching converts the pixel groups the run touches into a four-channel working
-// format, writing back converts them again. The image renderer's round trip is exact, so pixels
-// that were not drawn on keep their values, except the chroma a pixel shares with a drawn
-// neighbour. Four-channel pictures are drawn on in place. A new channel type or packed layout is
-// added in the format table (pixel_formats.*), the renderer's layouts and here.
+// Packed layouts (4:2:2 in pairs, the 10-bit packing in groups of 6 pixels, rows in blocks of 48)
+// are handled here and nowhere else: fetching converts the pixel groups the run touches into a
+// four-channel working format, writing back converts them again. The image renderer's round trip is
+// exact, so pixels that were not drawn on keep their values, except the chroma a pixel shares with
+// a drawn neighbour. Four-channel pictures are drawn on in place. A new channel type or packed
+// layout is added in the format table (pixel_formats.*), the renderer's layouts and here.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -66,8 +66,10 @@ uint8_t* GroupAt(const FrameView& frame, int32_t y, int32_t x);
 // How a packed picture is fetched: into which four-channel format, and where a run ends.
 struct WorkingLayout {
     uint32_t format = 0;  // four-character code; 0: WorkingFormatOf the picture's format
-    // The last group of a run is fetched whole, including the pixels a packed row holds past its
-    // width (its padding), and written back whole; otherwise a run ends at the picture's width.
+    // A run widened to whole groups (a pair; 6 pixels for the 10-bit packing), the last one
+    // fetched and written back whole, including the pixels a packed row holds past its width (its
+    // padding); otherwise widened to the row's blocks (a pair; 48 pixels for the 10-bit packing)
+    // and ending at the picture's width.
     bool wholeGroups = false;
 };
 
@@ -84,7 +86,7 @@ public:
     int32_t PixelBytes() const { return pixelBytes_; }
     // Writes a fetched packed block back; false when the renderer fails.
     bool WriteBack();
-    // Writes back only the groups holding block pixels [b0, b1) of every row.
+    // Writes back only the groups (or blocks) holding block pixels [b0, b1) of every row.
     bool WriteBack(int32_t b0, int32_t b1);
 
 private:

@@ -111,11 +111,11 @@ TEST(WorkingRows, DrawingChangesOnlyTheGroupsDrawnOn) {
         ASSERT_TRUE(rows.WriteBack());
         const std::vector<uint8_t> after = f.Bytes();
         const PixelFormatInfo* info = FindPixelFormat(code);
-        const int32_t group = info->type == ChannelType::kPacked422 ? 2 : 6;
-        EXPECT_EQ(GroupPixels(*info), group);
+        // Runs are widened to the row's blocks: pairs, or 48 pixels in 128 bytes.
+        const int32_t group = info->type == ChannelType::kPacked422 ? 2 : 48;
         const int64_t rowBytes = std::abs(f.Picture().step);
-        const int64_t g0 = int64_t(20 / group) * GroupBytes(*info);
-        const int64_t g1 = g0 + GroupBytes(*info);
+        const int64_t g0 = PixelFormatRowBytes(*info, 20 / group * group);
+        const int64_t g1 = PixelFormatRowBytes(*info, (20 / group + 1) * group);
         bool changed = false;
         for (size_t i = 0; i < before.size(); ++i) {
             const int64_t row = int64_t(i) / rowBytes, at = int64_t(i) % rowBytes;
@@ -126,6 +126,27 @@ TEST(WorkingRows, DrawingChangesOnlyTheGroupsDrawnOn) {
             changed = changed || after[i] != before[i];
         }
         EXPECT_TRUE(changed);
+    }
+}
+
+// A fetched run is widened to the row's blocks (48 pixels, 128 bytes of the 10-bit packing), or
+// with whole groups to its groups (6 pixels, 16 bytes): the write-back rewrites exactly those
+// bytes. Seen on words whose two unused top bits are set, which every write clears.
+TEST(WorkingRows, RunsAreWidenedToBlocksOrToGroups) {
+    for (const bool wholeGroups : {false, true}) {
+        SCOPED_TRACE(wholeGroups ? "whole groups" : "blocks");
+        Frame f(100, 1, FourCC("v210"));
+        const PictureView p = f.Picture();
+        for (int32_t i = 0; i < 256; i += 4) {
+            const uint32_t word = 0xC0000000u | 0x200u << 20 | 0x200u << 10 | 0x200u;
+            std::memcpy(p.top + i, &word, 4);
+        }
+        WorkingRows rows;
+        ASSERT_TRUE(rows.Fetch(p, 60, 0, 61, 1, {0, wholeGroups}));
+        ASSERT_TRUE(rows.WriteBack());
+        const int32_t first = wholeGroups ? 160 : 128, last = wholeGroups ? 176 : 256;
+        for (int32_t i = 3; i < 256; i += 4)
+            EXPECT_EQ(p.top[i] >> 6, i >= first && i < last ? 0 : 3) << "byte " << i;
     }
 }
 
