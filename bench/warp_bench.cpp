@@ -149,7 +149,9 @@ void RegisterSpanKernels() {
                     .c_str(),
                 BM_SpanKernel, rows[k], between)
                 ->Arg(2)
+                ->Arg(5)
                 ->Arg(8)
+                ->Arg(12)
                 ->Arg(16)
                 ->Arg(64);
 }

@@ -121,6 +121,34 @@ private:
         locatedTo_ = last + 1;
     }
 
+    // Draws n pixels from position (u, v) stepping (du, dv): a fully covered span by the kernel
+    // where its positions lie inside the level(s) (inside(u, v, n)), pixel by pixel with clamped
+    // samples where they do not; a partly covered pixel blended by its cover.
+    template <class Inside, class Kernel, class Sample>
+    static void DrawSpan(uint8_t* out, int64_t u, int64_t v, int64_t du, int64_t dv, int32_t n,
+                         uint32_t cover, Inside inside, Kernel kernel, Sample sample) {
+        int32_t first = n, last = n;  // the kernel draws first .. last - 1
+        if (cover == 256) {
+            if (inside(u, v, n)) return kernel(out, u, v, n);
+            // The positions step linearly, so those inside form one run: found from both ends.
+            first = 0;
+            while (first < n && !inside(u + first * du, v + first * dv, 1)) ++first;
+            while (last > first && !inside(u + (last - 1) * du, v + (last - 1) * dv, 1)) --last;
+            if (last <= first || !inside(u + first * du, v + first * dv, last - first))
+                first = last = n;
+        }
+        for (int32_t i = 0; i < n; ++i) {
+            if (i == first) {
+                kernel(out + 4 * ptrdiff_t(i), u + i * du, v + i * dv, last - first);
+                i = last - 1;
+                continue;
+            }
+            uint32_t s = sample(u + i * du, v + i * dv);
+            if (cover < 256) s = LerpPacked(Load32(out + 4 * ptrdiff_t(i)), s, cover);
+            std::memcpy(out + 4 * ptrdiff_t(i), &s, 4);
+        }
+    }
+
     // Draws pixels x .. end - 1 of the row, or fewer when the perspective bends the step too
     // much; answers where it stopped.
     int32_t Span(uint8_t* rowOut, int32_t x, int32_t end, int32_t y, uint32_t cover) {
@@ -160,36 +188,42 @@ private:
             a.level <= 0.0f || l0 == top_ ? 0 : uint32_t((a.level - float(l0)) * 256.0f);
         uint8_t* out = rowOut + 4 * ptrdiff_t(x);
         int64_t u = u0 + 128, v = v0 + 128;  // rounded to 1/256 by the shifts below
-        if (l0 == 0 && frac == 0 && cover == 256 && level0_.Inside(u, v, du, dv, end - x)) {
-            // The common case: a fully covered span away from the source's edges.
-            kernels_.level0(level0_, out, u, v, du, dv, end - x);
-        } else if (l0 == 0 && frac == 0) {
-            for (int32_t i = x; i < end; ++i, out += 4, u += du, v += dv) {
-                uint32_t sample = level0_.Sample(int32_t(u >> 8), int32_t(v >> 8));
-                if (cover < 256) sample = LerpPacked(Load32(out), sample, cover);
-                std::memcpy(out, &sample, 4);
-            }
+        if (l0 == 0 && frac == 0) {
+            DrawSpan(
+                out, u, v, du, dv, end - x, cover,
+                [&](int64_t su, int64_t sv, int32_t n) {
+                    return level0_.Inside(su, sv, du, dv, n);
+                },
+                [&](uint8_t* o, int64_t su, int64_t sv, int32_t n) {
+                    kernels_.level0(level0_, o, su, sv, du, dv, n);
+                },
+                [&](int64_t su, int64_t sv) {
+                    return level0_.Sample(int32_t(su >> 8), int32_t(sv >> 8));
+                });
         } else {
             // Level l covers 2^l pixels: its centres sit at (c + 128) / 2^l - 128 in 1/256.
             const Source<uint8_t>& src = *drawer_.src;
             const PackedLevel finer(src.levels[size_t(l0)]);
             const PackedLevel coarser(src.levels[size_t(std::min(l0 + 1, top_))]);
-            if (cover == 256 && finer.InsideAtLevel(l0, u, v, du, dv, end - x) &&
-                coarser.InsideAtLevel(l0 + 1, u, v, du, dv, end - x)) {
-                kernels_.between(finer, coarser, l0, frac, out, u, v, du, dv, end - x);
-                return end;
-            }
-            for (int32_t i = x; i < end; ++i, out += 4, u += du, v += dv) {
-                const int32_t cu = int32_t(u >> 8), cv = int32_t(v >> 8);
-                uint32_t sample = finer.Sample(((cu + 128) >> l0) - 128, ((cv + 128) >> l0) - 128);
-                if (frac != 0)
-                    sample = LerpPacked(sample,
-                                        coarser.Sample(((cu + 128) >> (l0 + 1)) - 128,
-                                                       ((cv + 128) >> (l0 + 1)) - 128),
-                                        frac);
-                if (cover < 256) sample = LerpPacked(Load32(out), sample, cover);
-                std::memcpy(out, &sample, 4);
-            }
+            DrawSpan(
+                out, u, v, du, dv, end - x, cover,
+                [&](int64_t su, int64_t sv, int32_t n) {
+                    return finer.InsideAtLevel(l0, su, sv, du, dv, n) &&
+                           coarser.InsideAtLevel(l0 + 1, su, sv, du, dv, n);
+                },
+                [&](uint8_t* o, int64_t su, int64_t sv, int32_t n) {
+                    kernels_.between(finer, coarser, l0, frac, o, su, sv, du, dv, n);
+                },
+                [&](int64_t su, int64_t sv) {
+                    const int32_t cu = int32_t(su >> 8), cv = int32_t(sv >> 8);
+                    const uint32_t sample =
+                        finer.Sample(((cu + 128) >> l0) - 128, ((cv + 128) >> l0) - 128);
+                    if (frac == 0) return sample;
+                    return LerpPacked(sample,
+                                      coarser.Sample(((cu + 128) >> (l0 + 1)) - 128,
+                                                     ((cv + 128) >> (l0 + 1)) - 128),
+                                      frac);
+                });
         }
         return end;
     }

@@ -1,5 +1,6 @@
 #include "host/warp_kernels.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -105,7 +106,8 @@ constexpr SpanKernels kSse2{"sse2", CentresSse2, Level0Sse2, BetweenSse2};
 // Eight pixels at a time. Positions are 32-bit lanes, pixels 0-7 in order; the texel pairs of
 // pixels 0, 1 | 4, 5 and of 2, 3 | 6, 7 fill the two halves of a register each and are
 // interpolated as Sample2 does, so packing the two results puts the eight pixels back in order.
-// The last pixels of a span, fewer than eight, are drawn two at a time.
+// The last four to seven pixels of a span are drawn as eight (the lanes past them repeat the
+// last position and are not stored), fewer two at a time.
 #define AVX2_FN __attribute__((target("avx2")))
 
 AVX2_FN inline __m256i Lerp16x8(__m256i a, __m256i b, __m256i w) {
@@ -214,63 +216,108 @@ AVX2_FN void CentresAvx2(const RowMap& m, int32_t x0, int32_t n, double* u, doub
     const __m256d one = _mm256_set1_pd(1.0), lo = _mm256_set1_pd(-1.0), hi = _mm256_set1_pd(1e7);
     __m256d a[3], by[3], c[3];
     for (int r = 0; r < 3; ++r)
-        a[r] = _mm256_set1_pd(m.a[r]), by[r] = _mm256_set1_pd(m.by[r]), c[r] = _mm256_set1_pd(m.c[r]);
+        a[r] = _mm256_set1_pd(m.a[r]), by[r] = _mm256_set1_pd(m.by[r]),
+        c[r] = _mm256_set1_pd(m.c[r]);
     const __m256d ox = _mm256_set1_pd(m.ox), oy = _mm256_set1_pd(m.oy);
     int32_t i = 0;
     for (; i + 3 < n; i += 4) {
         const double xa = double(x0 + i) + 0.5;
         const __m256d x = _mm256_setr_pd(xa, xa + 1.0, xa + 2.0, xa + 3.0);
-        const __m256d inv = _mm256_div_pd(one, _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(a[2], x), by[2]), c[2]));
+        const __m256d inv =
+            _mm256_div_pd(one, _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(a[2], x), by[2]), c[2]));
         const __m256d U = _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(a[0], x), by[0]), c[0]);
         const __m256d V = _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(a[1], x), by[1]), c[1]);
-        _mm256_storeu_pd(u + i, _mm256_min_pd(_mm256_max_pd(_mm256_sub_pd(_mm256_mul_pd(U, inv), ox), lo), hi));
-        _mm256_storeu_pd(v + i, _mm256_min_pd(_mm256_max_pd(_mm256_sub_pd(_mm256_mul_pd(V, inv), oy), lo), hi));
+        _mm256_storeu_pd(
+            u + i, _mm256_min_pd(_mm256_max_pd(_mm256_sub_pd(_mm256_mul_pd(U, inv), ox), lo), hi));
+        _mm256_storeu_pd(
+            v + i, _mm256_min_pd(_mm256_max_pd(_mm256_sub_pd(_mm256_mul_pd(V, inv), oy), lo), hi));
     }
     _mm256_zeroupper();
     CentresSse2(m, x0 + i, n - i, u + i, v + i);
 }
 
+// The positions of the last `left` pixels of a span (fewer than eight) from c, the last one
+// repeated in the lanes past them.
+AVX2_FN inline __m256i LastSteps(int64_t c, int64_t dc, int32_t left) {
+    alignas(32) int32_t p[8];
+    for (int32_t k = 0; k < 8; ++k) p[k] = int32_t((c + int64_t(std::min(k, left - 1)) * dc) >> 8);
+    return _mm256_load_si256(reinterpret_cast<const __m256i*>(p));
+}
+
+// Stores the first `left` of eight pixels.
+AVX2_FN inline void StoreFirst(uint8_t* out, __m256i first, __m256i second, int32_t left) {
+    alignas(32) uint8_t pixels[32];
+    Store8(pixels, first, second);
+    std::memcpy(out, pixels, size_t(left) * 4);
+}
+
+// Spans' last pixels: four or more as eight, fewer two at a time.
+constexpr int32_t kEightFrom = 4;
+
+AVX2_FN inline void Level0Eight(const PackedLevel& level, __m256i x, __m256i y, __m256i& first,
+                                __m256i& second) {
+    Sample8(level, x, y, first, second);
+}
+
+AVX2_FN inline void BetweenEight(const PackedLevel& finer, const PackedLevel& coarser, int l0,
+                                 __m256i w, bool blend, __m256i x, __m256i y, __m256i& first,
+                                 __m256i& second) {
+    Sample8(finer, AtLevel8(x, l0), AtLevel8(y, l0), first, second);
+    if (blend) {
+        __m256i nextFirst, nextSecond;
+        Sample8(coarser, AtLevel8(x, l0 + 1), AtLevel8(y, l0 + 1), nextFirst, nextSecond);
+        first = Lerp16x8(first, nextFirst, w);
+        second = Lerp16x8(second, nextSecond, w);
+    }
+}
+
 AVX2_FN void Level0Avx2(const PackedLevel& level, uint8_t* out, int64_t u, int64_t v, int64_t du,
                         int64_t dv, int32_t n) {
-    if (n < 8 || !Fits32(level)) return Level0Sse2(level, out, u, v, du, dv, n);
+    if (n < kEightFrom || !Fits32(level)) return Level0Sse2(level, out, u, v, du, dv, n);
     Steps8 su, sv;
     StartSteps(su, u, du);
     StartSteps(sv, v, dv);
     int32_t i = 0;
+    __m256i first, second;
     for (; i + 7 < n; i += 8, out += 32) {
-        const __m256i x = NextSteps(su), y = NextSteps(sv);
-        __m256i first, second;
-        Sample8(level, x, y, first, second);
+        Level0Eight(level, NextSteps(su), NextSteps(sv), first, second);
         Store8(out, first, second);
     }
+    const int32_t left = n - i;
+    if (left >= kEightFrom) {
+        Level0Eight(level, LastSteps(u + i * du, du, left), LastSteps(v + i * dv, dv, left), first,
+                    second);
+        StoreFirst(out, first, second, left);
+        return;
+    }
     _mm256_zeroupper();  // the SSE2 code that follows does not expect the upper halves in use
-    Level0Sse2(level, out, u + i * du, v + i * dv, du, dv, n - i);
+    Level0Sse2(level, out, u + i * du, v + i * dv, du, dv, left);
 }
 
 AVX2_FN void BetweenAvx2(const PackedLevel& finer, const PackedLevel& coarser, int l0,
                          uint32_t frac, uint8_t* out, int64_t u, int64_t v, int64_t du, int64_t dv,
                          int32_t n) {
-    if (n < 8 || !Fits32(finer) || !Fits32(coarser))
+    if (n < kEightFrom || !Fits32(finer) || !Fits32(coarser))
         return BetweenSse2(finer, coarser, l0, frac, out, u, v, du, dv, n);
     const __m256i w = _mm256_set1_epi16(int16_t(frac));
     Steps8 su, sv;
     StartSteps(su, u, du);
     StartSteps(sv, v, dv);
     int32_t i = 0;
+    __m256i first, second;
     for (; i + 7 < n; i += 8, out += 32) {
-        const __m256i x = NextSteps(su), y = NextSteps(sv);
-        __m256i first, second;
-        Sample8(finer, AtLevel8(x, l0), AtLevel8(y, l0), first, second);
-        if (frac != 0) {
-            __m256i nextFirst, nextSecond;
-            Sample8(coarser, AtLevel8(x, l0 + 1), AtLevel8(y, l0 + 1), nextFirst, nextSecond);
-            first = Lerp16x8(first, nextFirst, w);
-            second = Lerp16x8(second, nextSecond, w);
-        }
+        BetweenEight(finer, coarser, l0, w, frac != 0, NextSteps(su), NextSteps(sv), first, second);
         Store8(out, first, second);
     }
+    const int32_t left = n - i;
+    if (left >= kEightFrom) {
+        BetweenEight(finer, coarser, l0, w, frac != 0, LastSteps(u + i * du, du, left),
+                     LastSteps(v + i * dv, dv, left), first, second);
+        StoreFirst(out, first, second, left);
+        return;
+    }
     _mm256_zeroupper();
-    BetweenSse2(finer, coarser, l0, frac, out, u + i * du, v + i * dv, du, dv, n - i);
+    BetweenSse2(finer, coarser, l0, frac, out, u + i * du, v + i * dv, du, dv, left);
 }
 
 constexpr SpanKernels kAvx2{"avx2", CentresAvx2, Level0Avx2, BetweenAvx2};
