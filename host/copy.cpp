@@ -100,7 +100,8 @@ void BlendAny(const PixelFormatInfo& edit, bool packedDest, uint8_t* d, const ui
         case ChannelType::kU8: {
             int32_t done = 0;
 #if defined(__SSE2__)
-            if (HostCopyFastPaths()) done = BlendBytesSse2(d, s, pixels, alphaAt, opacity);
+            if (ChooseRowPath(HostOp::kBlend, nullptr, edit) == RowPath::kByteBlend)
+                done = BlendBytesSse2(d, s, pixels, alphaAt, opacity);
 #endif
             BlendRow(d + 4 * size_t(done), s + 4 * size_t(done), pixels - done, alphaAt, opacity);
             break;

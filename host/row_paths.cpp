@@ -13,6 +13,9 @@ bool SameFourChannel(const PixelFormatInfo* source, const PixelFormatInfo& desti
 bool SameEightBit(const PixelFormatInfo* source, const PixelFormatInfo& destination) {
     return SameFourChannel(source, destination) && destination.type == ChannelType::kU8;
 }
+bool EightBitFourChannel(const PixelFormatInfo*, const PixelFormatInfo& destination) {
+    return IsFourChannel(destination) && destination.type == ChannelType::kU8;
+}
 bool FourBytePixels(const PixelFormatInfo*, const PixelFormatInfo& destination) {
     return IsFourChannel(destination) && destination.bytesPerPixel == 4;
 }
@@ -22,6 +25,7 @@ constexpr RowPathRow kRows[] = {
     {HostOp::kScale, RowPath::kByteScaler, "8-bit integer scaler", SameEightBit},
     {HostOp::kFill, RowPath::kWordFill, "32-bit pixel fill", FourBytePixels},
     {HostOp::kCompositeRuns, RowPath::kMoveRows, "same-format runs moved", SameFourChannel},
+    {HostOp::kBlend, RowPath::kByteBlend, "8-bit blend", EightBitFourChannel},
 };
 
 }  // namespace

@@ -13,6 +13,7 @@ enum class HostOp : uint8_t {
     kScale,          // scaled copies
     kFill,           // tavlFillRect
     kCompositeRuns,  // source runs of the composites, the polygon renderer and region copies
+    kBlend,          // the blend of copies with the blend mode, onto the destination's row
 };
 
 enum class RowPath : uint8_t {
@@ -20,6 +21,7 @@ enum class RowPath : uint8_t {
     kMoveRows,    // source rows used as they are (memmove; streamed when a copy is large)
     kByteScaler,  // the integer 8-bit scaler
     kWordFill,    // one 32-bit pixel repeated
+    kByteBlend,   // 8-bit channels blended sixteen bytes at a time (SSE2)
 };
 
 struct RowPathRow {

@@ -112,6 +112,18 @@ void Scales(uint32_t format) {
         }
 }
 
+// Same-size blended copies: scaled ones differ by their scalers, not their blends.
+void Blends(uint32_t format) {
+    const Noise src(kSource, format, 37);
+    const Rect sr{-1, 6, 30, 24}, dr{9, -2, 40, 16};
+    for (const int32_t opacity : {0, 1, 77, 128, 254, 255}) {
+        SCOPED_TRACE(opacity);
+        ExpectSameBothWays(kDestination, format, [&](TavlHand d) {
+            EXPECT_EQ(tavlCopy(src.h, d, &sr, &dr, 0x8000 | opacity), 0);
+        });
+    }
+}
+
 void Fills(uint32_t format) {
     for (const Rect r : {Rect{8, -3, 29, 14}, Rect{-50, -50, 100, 100}, Rect{47, 18, 48, 19}})
         ExpectSameBothWays(kDestination, format,
@@ -177,6 +189,9 @@ TEST(RowPaths, EveryRowGivesTheGenericPathsBytesForEveryFormatItServes) {
                     break;
                 case HostOp::kCompositeRuns:
                     CompositeRuns(format.code);
+                    break;
+                case HostOp::kBlend:
+                    Blends(format.code);
                     break;
             }
         }
