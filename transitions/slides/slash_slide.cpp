@@ -16,8 +16,8 @@
 #include "framework/dialog/number_dialog.h"
 #include "framework/owners.h"
 #include "framework/shapes/mask_raster.h"
-#include "framework/shapes/shape_region.h"
 #include "transitions/slides/masked_shift_copy.h"
+#include "transitions/zooms/rect_parts.h"
 
 namespace {
 
@@ -71,8 +71,11 @@ Rect Moved(Rect r, int32_t dx, int32_t dy) {
     return {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
 }
 
-// Columns (directions 1 and 4) or rows (2 and 8) through regions.
-void RenderEdgeSlices(TransitionRecord& r, const Geometry& g, int32_t N, const ShapeRegion& frame) {
+// Columns (directions 1 and 4) or rows (2 and 8): each slice, cut to the frame, moved and cut to
+// the frame again, is B's matching rectangle copied straight. With `withA` (the slices tiling
+// the frame), A goes down only on the part of each slice's own column or row that the moved
+// slice leaves open, as a copy of the whole of A under the slices would show.
+void RenderEdgeSlices(TransitionRecord& r, const Geometry& g, int32_t N, bool withA) {
     const bool columns = r.direction == kTop || r.direction == kBottom;
     const int32_t E = columns ? g.H : g.W;
     for (int32_t k = 0; k < N; ++k) {
@@ -88,19 +91,17 @@ void RenderEdgeSlices(TransitionRecord& r, const Geometry& g, int32_t N, const S
                      g.f.top + hold16(int64_t(k + 1) * g.H / N)};
             dx = r.direction == kRight ? off : -off;
         }
-        const IntPoint outline[5] = {{slice.left, slice.top},
-                                     {slice.right, slice.top},
-                                     {slice.right, slice.bottom},
-                                     {slice.left, slice.bottom},
-                                     {slice.left, slice.top}};
-        RegionPtr region = NewPolygonRegion(outline, 5, kAlternate);
-        if (!region) continue;
-        CombineRegion(region.get(), region.get(), &frame, kRegionIntersect);
-        OffsetRegion(region.get(), dx, dy);
-        CombineRegion(region.get(), region.get(), &frame, kRegionIntersect);
-        if (EmptyRgn(region.get())) continue;
-        const Rect moved = Moved(g.f, dx, dy);
-        tavlCopyRgn(r.sourceB, r.destination, &g.f, &moved, 0, region.get());
+        const Rect inFrame = Intersection(slice, g.f);
+        const Rect to = Intersection(Moved(inFrame, dx, dy), g.f);
+        if (withA) {
+            Rect parts[4];
+            const int32_t n = PartsOutside(inFrame, to, parts);
+            for (int32_t i = 0; i < n; ++i)
+                tavlCopy(r.sourceA, r.destination, &parts[i], &parts[i], 0);
+        }
+        if (IsEmptyRect(to)) continue;
+        const Rect from = Moved(to, -dx, -dy);
+        tavlCopy(r.sourceB, r.destination, &from, &to, 0);
     }
 }
 
@@ -281,7 +282,13 @@ int32_t Render(RecordHandle record) {
     auto bgra = [](TavlHand frame) {
         return frame && *frame && (*frame)->pixels && (*frame)->pixelFormat == FourCC("bgra");
     };
-    const bool aWithSlices = corner && N > 0 && bgra(r.sourceA) && bgra(r.destination);
+    // The edge slices tile the frame exactly while its sides fit in 16 bits; each then takes A
+    // where it leaves its own column or row open.
+    const bool edge = r.direction == kTop || r.direction == kBottom || r.direction == kRight ||
+                      r.direction == kLeft;
+    const bool tiles = g.W <= INT16_MAX && g.H <= INT16_MAX;
+    const bool aWithSlices = N > 0 && ((corner && bgra(r.sourceA) && bgra(r.destination)) ||
+                                       (edge && tiles && g.W > 0 && g.H > 0));
     if (!aWithSlices) tavlCopy(r.sourceA, r.destination, &g.f, &g.f, 0);
     if (N <= 0) return 0;
     // A stored count beyond one slice per pixel along the slicing extent (the dialog offers 2 to
@@ -295,11 +302,9 @@ int32_t Render(RecordHandle record) {
         case kTop:
         case kBottom:
         case kRight:
-        case kLeft: {
-            RegionPtr frame = NewRectRegion(g.f.left, g.f.top, g.f.right, g.f.bottom);
-            if (frame) RenderEdgeSlices(r, g, slices, *frame);
+        case kLeft:
+            RenderEdgeSlices(r, g, slices, aWithSlices);
             break;
-        }
         case kTopRight:
         case kBottomRight:
         case kBottomLeft:
