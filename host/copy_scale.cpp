@@ -42,6 +42,16 @@ inline double KernelAt(Kernel kernel, double x, double ratio) {
     return 0.0;
 }
 
+// std::floor and std::ceil as integers for |v| below 2^62, inline.
+inline int64_t Floor(double v) {
+    const int64_t t = int64_t(v);
+    return double(t) > v ? t - 1 : t;
+}
+inline int64_t Ceil(double v) {
+    const int64_t t = int64_t(v);
+    return double(t) < v ? t + 1 : t;
+}
+
 // std::lround for |v| below 2^62, inline: the fraction v - trunc(v) is exact.
 inline int64_t RoundHalfAway(double v) {
     int64_t t = int64_t(v);
@@ -118,8 +128,8 @@ bool AxisWeights::Build(int32_t s0, int32_t s1, int32_t v0, int32_t v1, int32_t 
         const double c = centre(outBegin + int32_t(i)) - 0.5;  // sample point in pixel centres
         // Taps strictly inside the kernel's reach (the ones on its rim weigh nothing) and inside
         // the valid span: what lies beyond it is left out and the rest renormalised.
-        const int64_t lo = int64_t(std::floor(c - radius)) + 1;
-        const int64_t hi = int64_t(std::ceil(c + radius)) - 1;
+        const int64_t lo = Floor(c - radius) + 1;
+        const int64_t hi = Ceil(c + radius) - 1;
         int64_t a = std::max<int64_t>(lo, v0);
         int64_t b = std::min<int64_t>(hi, v1 - 1);
         if (a > b) a = b = std::clamp<int64_t>(std::llround(c), v0, v1 - 1);
