@@ -3,11 +3,14 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "contract/host/image_renderer.h"
 #include "contract/host/tavl.h"
 #include "host/host_api.h"
 #include "host/warp.h"
+#include "host/warp_kernels.h"
 #include "tests/support/recording_draw_procs.h"
 
 void RegisterStretch(Ykt::PluginRegistry*, uint32_t);
@@ -100,6 +103,57 @@ void BM_MinifiedPerspectiveWarp(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 520 * 310);
 }
 BENCHMARK(BM_MinifiedPerspectiveWarp)->Unit(benchmark::kMillisecond);
+
+// The 8-bit fast path's span kernels alone, every row the processor runs: spans of n pixels
+// across a 1920 x 1080 source shrunk 1.6 times (levels 1 and 2 between them), in perspective
+// steps. Pixels per second of destination.
+void BM_SpanKernel(benchmark::State& state, const warp::SpanKernels* kernels, bool between) {
+    const int32_t n = int32_t(state.range(0));
+    std::vector<uint8_t> source(size_t(kW) * kH * 4), level1(size_t(kW / 2) * (kH / 2) * 4),
+        level2(size_t(kW / 4) * (kH / 4) * 4), out(size_t(kW) * 4);
+    for (size_t i = 0; i < source.size(); ++i) source[i] = uint8_t(i * 7 + i / 4099);
+    for (size_t i = 0; i < level1.size(); ++i) level1[i] = uint8_t(i * 5 + i / 997);
+    for (size_t i = 0; i < level2.size(); ++i) level2[i] = uint8_t(i * 3 + i / 101);
+    warp::Level<uint8_t> l0, l1, l2;
+    l0.base = source.data(), l0.step = kW * 4, l0.w = kW, l0.h = kH;
+    l1.base = level1.data(), l1.step = kW * 2, l1.w = kW / 2, l1.h = kH / 2;
+    l2.base = level2.data(), l2.step = kW, l2.w = kW / 4, l2.h = kH / 4;
+    const warp::PackedLevel p0(l0), p1(l1), p2(l2);
+    int64_t pixels = 0;
+    int32_t line = 0;
+    for (auto _ : state) {
+        // One destination row: spans of n pixels stepping 1.6 source pixels across and a
+        // little down.
+        const int64_t v0 = int64_t(line % 900 + 50) << 16;
+        for (int32_t x = 0; x + n <= 1000; x += n) {
+            const int64_t u = (int64_t(x) * 105000) + (20 << 16), v = v0 + int64_t(x) * 3000;
+            if (between)
+                kernels->between(p1, p2, 1, 77, out.data() + 4 * x, u, v, 105000, 3000, n);
+            else
+                kernels->level0(p0, out.data() + 4 * x, u, v, 105000, 3000, n);
+            pixels += n;
+        }
+        line += 1;
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(pixels);
+}
+
+void RegisterSpanKernels() {
+    int count = 0;
+    const warp::SpanKernels* const* rows = warp::AvailableSpanKernels(&count);
+    for (int k = 0; k < count; ++k)
+        for (const bool between : {false, true})
+            benchmark::RegisterBenchmark(
+                (std::string("BM_SpanKernel/") + rows[k]->name + (between ? "/between" : "/level0"))
+                    .c_str(),
+                BM_SpanKernel, rows[k], between)
+                ->Arg(2)
+                ->Arg(8)
+                ->Arg(16)
+                ->Arg(64);
+}
+const int kSpanKernelsRegistered = (RegisterSpanKernels(), 0);
 
 // Every transition of the family at 1080p "bgra", averaged over the progress 0.1 .. 0.9.
 void BM_Transition(benchmark::State& state, RegistrationFunction reg, uint8_t direction) {

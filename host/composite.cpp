@@ -11,8 +11,6 @@
 
 namespace {
 
-using composite_rows::SourceRows;
-
 struct TwoSources {
     FrameView dst, in, out;
     int32_t width = 0, height = 0;  // the part all three frames hold

@@ -1,13 +1,13 @@
-// Row access shared by the host's polygon renderer, composites and region copies: rows of one
-// frame made available in another's format, and packed destinations written group by group
-// through the frame-and-row layer's working rows (frame_view.h).
+// Frame access shared by the host's polygon renderer, composites and region copies: which frames
+// take the four-channel and the packed paths, and packed destinations written group by group
+// through the frame-and-row layer's working rows (frame_view.h). Source rows in the
+// destination's format are copy_rows.h's SourceRows.
 #pragma once
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
-#include "host/frame_store.h"
-#include "host/row_paths.h"
+#include "host/copy_rows.h"
 
 namespace composite_rows {
 
@@ -19,32 +19,6 @@ inline bool FourChannel(const FrameView& v) {
 inline bool Packed(const FrameView& v) {
     return v.HasPixels() && !IsFourChannel(*v.format);
 }
-
-// Rows of a source frame in the destination's format: the rows themselves when the formats
-// agree, otherwise converted one run at a time by the image renderer into a scratch row.
-struct SourceRows {
-    FrameView source;
-    uint32_t wanted = 0;
-    int32_t bytesPerPixel = 0;
-    bool direct = false;  // the source's own rows (same format)
-    std::vector<uint8_t> scratch;
-    WorkingRows unused;  // FetchRun's packed scratch: sources here have four channels
-
-    SourceRows(const FrameView& src, const FrameView& destination)
-        : source(src),
-          wanted(destination.format->code),
-          bytesPerPixel(destination.format->bytesPerPixel),
-          direct(ChooseRowPath(HostOp::kCompositeRuns, src.format, *destination.format) ==
-                 RowPath::kMoveRows) {}
-    // Pixels [x0, x1) of picture row y of the source, in the wanted format; null when the renderer
-    // cannot convert between the two formats.
-    const uint8_t* Row(int32_t y, int32_t x0, int32_t x1) {
-        if (direct) return source.Row(y) + int64_t(x0) * bytesPerPixel;
-        scratch.resize(size_t(x1 - x0) * size_t(bytesPerPixel));
-        if (FetchRun(source, y, x0, x1, wanted, scratch.data(), unused) != 0) return nullptr;
-        return scratch.data();
-    }
-};
 
 // A source pixel for a destination pixel: frame (null: keep the destination's pixel) and the
 // pixel's place in that frame, counted from its top-left corner.

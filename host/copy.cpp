@@ -64,14 +64,47 @@ void BlendRow(T* __restrict d, const T* __restrict s, int32_t pixels, int alphaA
     for (size_t i = size_t(alphaAt); i < values; i += 4) d[i] = s[i];  // alpha: the source's
 }
 
+#if defined(__SSE2__)
+// BlendRow's 8-bit sums sixteen bytes at a time in 16-bit lanes, the alpha bytes taken from the
+// source through a mask in the same pass. Returns the pixels done; BlendRow does the rest.
+int32_t BlendBytesSse2(uint8_t* d, const uint8_t* s, int32_t pixels, int alphaAt, int32_t opacity) {
+    const __m128i o = _mm_set1_epi16(int16_t(opacity)), r = _mm_set1_epi16(int16_t(255 - opacity));
+    const __m128i half = _mm_set1_epi16(128), zero = _mm_setzero_si128();
+    const __m128i alpha = _mm_set1_epi32(int32_t(0xFFu << (8 * alphaAt)));
+    int32_t x = 0;
+    for (; x + 4 <= pixels; x += 4) {
+        const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 4 * x));
+        const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + 4 * x));
+        __m128i halves[2];
+        for (int h = 0; h < 2; ++h) {
+            const __m128i sw = h ? _mm_unpackhi_epi8(sv, zero) : _mm_unpacklo_epi8(sv, zero);
+            const __m128i dw = h ? _mm_unpackhi_epi8(dv, zero) : _mm_unpacklo_epi8(dv, zero);
+            const __m128i v =
+                _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(sw, o), _mm_mullo_epi16(dw, r)), half);
+            halves[h] = _mm_srli_epi16(_mm_add_epi16(v, _mm_srli_epi16(v, 8)), 8);
+        }
+        const __m128i blended = _mm_packus_epi16(halves[0], halves[1]);
+        const __m128i out =
+            _mm_or_si128(_mm_and_si128(alpha, sv), _mm_andnot_si128(alpha, blended));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4 * x), out);
+    }
+    return x;
+}
+#endif
+
 void BlendAny(const PixelFormatInfo& edit, bool packedDest, uint8_t* d, const uint8_t* s,
               int32_t pixels, int32_t opacity) {
     // The float working layout keeps alpha last.
     const int alphaAt = packedDest ? 3 : edit.order[3];
     switch (packedDest ? ChannelType::kF32 : edit.type) {
-        case ChannelType::kU8:
-            BlendRow(d, s, pixels, alphaAt, opacity);
+        case ChannelType::kU8: {
+            int32_t done = 0;
+#if defined(__SSE2__)
+            if (HostCopyFastPaths()) done = BlendBytesSse2(d, s, pixels, alphaAt, opacity);
+#endif
+            BlendRow(d + 4 * size_t(done), s + 4 * size_t(done), pixels - done, alphaAt, opacity);
             break;
+        }
         case ChannelType::kU16:
             BlendRow(reinterpret_cast<uint16_t*>(d), reinterpret_cast<const uint16_t*>(s), pixels,
                      alphaAt, opacity);
@@ -241,26 +274,34 @@ int32_t Scale(const FrameView& src, const FrameView& dst, const Rect& sr, const 
         const uint32_t working = WorkingId(*dst.format);
         if (!in.Init(src) || !floats.Init(&in, working, across, down)) return -1;
     }
+    // Without a blend, rows of a four-channel destination are produced in place.
+    const bool inPlace = !IsBlend(mode) && !out.packed;
+    const bool floatInPlace = inPlace && !bytePath && WorkingId(*dst.format) == out.editId;
     for (int32_t Y = down.outBegin; Y < down.outEnd; ++Y) {
         const int32_t y = Y - dst.bounds.top;
+        uint8_t* to = out.Begin(y, x0);
+        if (!to) return -1;
         uint8_t* produced = row.As<uint8_t>();
         if (bytePath) {
-            if (!bytes.Row(Y, produced)) return -1;
+            if (!bytes.Row(Y, inPlace ? to : produced)) return -1;
+            if (inPlace) produced = to;
+        } else if (floatInPlace) {
+            if (!floats.Row(Y, reinterpret_cast<float*>(to))) return -1;
+            produced = to;
         } else {
             if (!floats.Row(Y, reinterpret_cast<float*>(produced))) return -1;
             // Into the edit format (the float working layout itself for packed destinations).
             if (!out.packed) {
-                if (IR_Convert(produced, 0, WorkingId(*dst.format), edit.As<uint8_t>(), 0,
-                               out.editId, n, 1, 4) != 0)
+                uint8_t* converted = inPlace ? to : edit.As<uint8_t>();
+                if (IR_Convert(produced, 0, WorkingId(*dst.format), converted, 0, out.editId, n, 1,
+                               4) != 0)
                     return -1;
-                produced = edit.As<uint8_t>();
+                produced = converted;
             }
         }
-        uint8_t* to = out.Begin(y, x0);
-        if (!to) return -1;
         if (IsBlend(mode))
             BlendAny(*dst.format, out.packed, to, produced, n, Opacity(mode));
-        else
+        else if (produced != to)
             std::memmove(to, produced, size_t(n) * out.editPixelBytes);
         out.End(y);
     }

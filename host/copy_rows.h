@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "contract/host/image_renderer.h"
 #include "host/frame_store.h"
@@ -44,13 +45,28 @@ private:
 uint32_t WorkingId(const PixelFormatInfo& format);
 inline constexpr size_t kWorkingPixelBytes = 16;
 
-// A source frame read as rows of another layout: pixels [x, x + n) of picture row y converted
-// into the renderer layout `toId`; packed rows come through the frame-and-row layer's fetch.
+// A source frame read as rows of another layout; packed rows come through the frame-and-row
+// layer's fetch. Convert gives pixels [x, x + n) of picture row y in the renderer layout `toId`
+// (the copies and scalers); Row gives pixels [x0, x1) in the destination's format the rows were
+// made for (the composites, polygons and region copies): the source's own row where the
+// fast-path table lets the run move as it is, else converted into a scratch row.
 struct SourceRows {
     FrameView view;
     uint32_t id = 0;
     WorkingRows packed;  // a packed source's fetched run
+    uint32_t wanted = 0;
+    int32_t wantedBytes = 0;
+    bool direct = false;
+    std::vector<uint8_t> scratch;
 
+    SourceRows() = default;
+    SourceRows(const FrameView& source, const FrameView& destination)
+        : view(source),
+          id(source.format->rendererId),
+          wanted(destination.format->code),
+          wantedBytes(destination.format->bytesPerPixel),
+          direct(ChooseRowPath(HostOp::kCompositeRuns, source.format, *destination.format) ==
+                 RowPath::kMoveRows) {}
     bool Init(const FrameView& v) {
         view = v;
         id = RendererIdOf(v.format->code);
@@ -60,5 +76,12 @@ struct SourceRows {
                     uint8_t* out) {
         const PixelFormatInfo* to = FindPixelFormatOfRendererId(toId);
         return to ? FetchRun(view, y, x, x + n, to->code, out, packed) : -1;
+    }
+    // Null when the renderer cannot convert between the two formats.
+    const uint8_t* Row(int32_t y, int32_t x0, int32_t x1) {
+        if (direct) return view.Row(y) + int64_t(x0) * wantedBytes;
+        scratch.resize(size_t(x1 - x0) * size_t(wantedBytes));
+        if (FetchRun(view, y, x0, x1, wanted, scratch.data(), packed) != 0) return nullptr;
+        return scratch.data();
     }
 };

@@ -75,7 +75,12 @@ bool ExactWalk(int64_t width, int64_t height, int64_t x1, int64_t y1, int64_t x2
     // b at a is b1 + q, with q and r the floor and remainder of (2 t db + da) / den.
     const int64_t den = 2 * da;
     const auto step = [&](int64_t a, int64_t& q, int64_t& r) {
-        const int64_t num = 2 * ((a - a1) * sign) * db + da;
+        const int64_t t = (a - a1) * sign;
+        if (t == 0 || t == da) {  // the end points: q is 0 or db, r is da
+            q = t == 0 ? 0 : db, r = da;
+            return;
+        }
+        const int64_t num = 2 * t * db + da;
         q = num / den, r = num % den;
         if (r < 0) r += den, --q;
     };

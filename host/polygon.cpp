@@ -16,8 +16,6 @@
 
 namespace {
 
-using composite_rows::SourceRows;
-
 using coverage::Point;
 
 // Blends source pixels over destination pixels by coverage a in (0, 1), channel by channel.

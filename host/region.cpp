@@ -11,8 +11,6 @@
 
 namespace {
 
-using composite_rows::SourceRows;
-
 int64_t Width(const Rect& r) {
     return int64_t(r.right) - r.left;
 }

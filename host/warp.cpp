@@ -80,7 +80,9 @@ public:
           // 16 pixels or sooner.
           affine_(!drawer.piece->split && drawer.piece->map[0].m[2][0] == 0 &&
                   drawer.piece->map[0].m[2][1] == 0),
-          run_(affine_ || drawer.piece->split ? 64 : 16) {}
+          run_(affine_ || drawer.piece->split ? 64 : 16),
+          u_(size_t(dst.width) + 1),
+          v_(size_t(dst.width) + 1) {}
 
     void Run(int32_t y, int32_t x0, int32_t x1, float sum) {
         const uint32_t cover = Cover256(sum);
@@ -97,33 +99,61 @@ public:
     void EndRow(int32_t) {}
 
 private:
+    // Locates the pixel centres x .. last of row y, those not located yet: a span mostly starts
+    // where the one before it ended.
+    void LocateThrough(int32_t x, int32_t last, int32_t y) {
+        if (y != locatedY_ || x < locatedFrom_ || x > locatedTo_)
+            locatedY_ = y, locatedFrom_ = locatedTo_ = x;
+        if (last < locatedTo_) return;
+        const int32_t n = last + 1 - locatedTo_;
+        double* u = u_.data() + locatedTo_;
+        double* v = v_.data() + locatedTo_;
+        if (drawer_.piece->split) {
+            drawer_.LocateCentres(locatedTo_, n, double(y) + 0.5, u, v);
+        } else {
+            RowMap map;
+            const auto& m = drawer_.piece->map[0].m;
+            for (int r = 0; r < 3; ++r)
+                map.a[r] = m[r][0], map.by[r] = m[r][1] * (double(y) + 0.5), map.c[r] = m[r][2];
+            map.ox = drawer_.src->ox, map.oy = drawer_.src->oy;
+            kernels_.centres(map, locatedTo_, n, u, v);
+        }
+        locatedTo_ = last + 1;
+    }
+
     // Draws pixels x .. end - 1 of the row, or fewer when the perspective bends the step too
     // much; answers where it stopped.
     int32_t Span(uint8_t* rowOut, int32_t x, int32_t end, int32_t y, uint32_t cover) {
-        const double px = double(x) + 0.5, py = double(y) + 0.5;
-        const double pe = double(end) + 0.5;
-        // A span mostly starts where the one before it ended, whose end point was located.
-        const Spot a = x == cachedX_ && y == cachedY_ ? cached_ : drawer_.Locate(px, py);
-        cachedX_ = -1;
+        const double py = double(y) + 0.5;
+        // The points the span may end at: its end, then (in perspective) each half of the one
+        // before while longer than two pixels.
+        int32_t ends[8];
+        int count = 0;
+        if (end - x > 1) {
+            ends[0] = end, count = 1;
+            while (!affine_ && ends[count - 1] - x > 2 && count < 8) {
+                ends[count] = x + (ends[count - 1] - x) / 2;
+                ++count;
+            }
+        }
+        LocateThrough(x, end, y);
+        Spot a{u_[size_t(x)], v_[size_t(x)], 0.0f};
+        if (drawer_.minify) a.level = drawer_.Locate(double(x) + 0.5, py).level;
         const int64_t u0 = Sub65536(a.u - 0.5), v0 = Sub65536(a.v - 0.5);
         int64_t du = 0, dv = 0;
-        if (end - x > 1) {
-            Spot b = drawer_.Locate(pe, py);
-            cached_ = b, cachedX_ = end, cachedY_ = y;
+        if (count > 0) {
             // Shorten the span until its middle lies within 1/64 pixel of the straight step.
-            while (!affine_ && end - x > 2) {
-                const int32_t mid = x + (end - x) / 2;
-                const Spot m = drawer_.Locate<false>(double(mid) + 0.5, py);
-                const double t = double(mid - x) / double(end - x);
-                if (std::fabs(a.u + (b.u - a.u) * t - m.u) < 1.0 / 64 &&
-                    std::fabs(a.v + (b.v - a.v) * t - m.v) < 1.0 / 64)
+            int k = 0;
+            for (; k + 1 < count; ++k) {
+                const size_t b = size_t(ends[k]), m = size_t(ends[k + 1]);
+                const double t = double(ends[k + 1] - x) / double(ends[k] - x);
+                if (std::fabs(a.u + (u_[b] - a.u) * t - u_[m]) < 1.0 / 64 &&
+                    std::fabs(a.v + (v_[b] - a.v) * t - v_[m]) < 1.0 / 64)
                     break;
-                end = mid;
-                b = m;
-                cachedX_ = -1;  // m has no level
             }
-            du = (Sub65536(b.u - 0.5) - u0) / (end - x);
-            dv = (Sub65536(b.v - 0.5) - v0) / (end - x);
+            end = ends[k];
+            du = (Sub65536(u_[size_t(end)] - 0.5) - u0) / (end - x);
+            dv = (Sub65536(v_[size_t(end)] - 0.5) - v0) / (end - x);
         }
         const int l0 = a.level <= 0.0f ? 0 : std::min(int(a.level), top_);
         const uint32_t frac =
@@ -171,8 +201,9 @@ private:
     PackedLevel level0_;
     bool affine_;
     int run_;
-    Spot cached_{};  // the located point (cachedX_ + 0.5, cachedY_ + 0.5)
-    int32_t cachedX_ = -1, cachedY_ = -1;
+    // Located pixel centres of row locatedY_, from locatedFrom_ to before locatedTo_.
+    std::vector<double> u_, v_;
+    int32_t locatedY_ = -1, locatedFrom_ = 0, locatedTo_ = 0;
 };
 
 // Every channel type, pixel by pixel in float: the reference the fast path is compared with.
@@ -218,6 +249,38 @@ bool Overlap(const WarpImage& a, const WarpImage& b) {
     return sa.first < sb.second && sb.first < sa.second;
 }
 
+// The storage of built levels (and of sources copied away from the destination), kept by each
+// thread from one warp to the next, the largest last: a warp then writes into pages it already
+// has instead of faulting in and zeroing fresh ones every call.
+template <class T>
+class SpareStorage {
+public:
+    explicit SpareStorage(Source<T>& src) : src_(src) {}
+    ~SpareStorage() {
+        std::vector<std::vector<T>>& spare = Spare();
+        for (auto l = src_.levels.rbegin(); l != src_.levels.rend(); ++l)
+            if (!l->owned.empty() && spare.size() < kKept) spare.push_back(std::move(l->owned));
+    }
+    SpareStorage(const SpareStorage&) = delete;
+    SpareStorage& operator=(const SpareStorage&) = delete;
+    // Storage for the next level: a kept buffer, or an empty one.
+    static std::vector<T> Take() {
+        std::vector<std::vector<T>>& spare = Spare();
+        if (spare.empty()) return {};
+        std::vector<T> v = std::move(spare.back());
+        spare.pop_back();
+        return v;
+    }
+
+private:
+    static constexpr size_t kKept = 24;  // more levels than a picture of 2^23 pixels across has
+    static std::vector<std::vector<T>>& Spare() {
+        thread_local std::vector<std::vector<T>> spare;
+        return spare;
+    }
+    Source<T>& src_;
+};
+
 template <class T>
 void DrawPiece(const WarpImage& srcImage, int rx0, int ry0, int rw, int rh, const Piece& piece,
                const WarpImage& dst, const WarpOptions& options) {
@@ -227,6 +290,7 @@ void DrawPiece(const WarpImage& srcImage, int rx0, int ry0, int rw, int rh, cons
     src.ox = rx0;
     src.oy = ry0;
     src.levels.resize(1);
+    const SpareStorage<T> keep(src);
     Level<T>& base = src.levels[0];
     base.w = rw;
     base.h = rh;
@@ -235,7 +299,9 @@ void DrawPiece(const WarpImage& srcImage, int rx0, int ry0, int rw, int rh, cons
     // A source that shares memory with the destination is read from a copy, so writes do not feed
     // back into later samples.
     if (Overlap(srcImage, dst)) {
-        base.owned.resize(size_t(rw) * size_t(rh) * 4);
+        base.owned = SpareStorage<T>::Take();
+        if (base.owned.size() < size_t(rw) * size_t(rh) * 4)
+            base.owned.resize(size_t(rw) * size_t(rh) * 4);
         for (int y = 0; y < rh; ++y)
             std::memcpy(base.owned.data() + size_t(y) * size_t(rw) * 4, base.Px(0, y),
                         size_t(rw) * 4 * sizeof(T));
@@ -258,6 +324,7 @@ void DrawPiece(const WarpImage& srcImage, int rx0, int ry0, int rw, int rh, cons
             const Level<T>& last = src.levels.back();
             if (last.w == 1 && last.h == 1) break;
             Level<T> next;
+            next.owned = SpareStorage<T>::Take();
             BuildLevel(last, next);
             src.levels.push_back(std::move(next));
         }

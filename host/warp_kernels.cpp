@@ -1,6 +1,12 @@
 #include "host/warp_kernels.h"
 
+#include <cstdlib>
 #include <cstring>
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__)) && defined(__SSE2__)
+#include <immintrin.h>
+#define WARP_HAVE_AVX2 1
+#endif
 
 namespace warp {
 
@@ -9,6 +15,15 @@ namespace {
 // Level l covers 2^l pixels: the centres of its pixels sit at (c + 128) / 2^l - 128 in 1/256.
 inline int32_t AtLevel(int64_t c, int l) {
     return ((int32_t(c >> 8) + 128) >> l) - 128;
+}
+
+void CentresPortable(const RowMap& m, int32_t x0, int32_t n, double* u, double* v) {
+    for (int32_t i = 0; i < n; ++i) {
+        const double x = double(x0 + i) + 0.5;
+        const double inv = 1.0 / ((m.a[2] * x + m.by[2]) + m.c[2]);
+        u[i] = ClampD(((m.a[0] * x + m.by[0]) + m.c[0]) * inv - m.ox, -1.0, 1e7);
+        v[i] = ClampD(((m.a[1] * x + m.by[1]) + m.c[1]) * inv - m.oy, -1.0, 1e7);
+    }
 }
 
 void Level0Portable(const PackedLevel& level, uint8_t* out, int64_t u, int64_t v, int64_t du,
@@ -30,9 +45,31 @@ void BetweenPortable(const PackedLevel& finer, const PackedLevel& coarser, int l
     }
 }
 
-constexpr SpanKernels kPortable{"portable", Level0Portable, BetweenPortable};
+constexpr SpanKernels kPortable{"portable", CentresPortable, Level0Portable, BetweenPortable};
 
 #if defined(__SSE2__)
+void CentresSse2(const RowMap& m, int32_t x0, int32_t n, double* u, double* v) {
+    const __m128d one = _mm_set1_pd(1.0), lo = _mm_set1_pd(-1.0), hi = _mm_set1_pd(1e7);
+    int32_t i = 0;
+    for (; i + 1 < n; i += 2) {
+        const double xa = double(x0 + i) + 0.5;
+        const __m128d x = _mm_set_pd(xa + 1.0, xa);
+        __m128d e[3];
+        for (int r = 0; r < 3; ++r)
+            e[r] = _mm_add_pd(_mm_add_pd(_mm_mul_pd(_mm_set1_pd(m.a[r]), x), _mm_set1_pd(m.by[r])),
+                              _mm_set1_pd(m.c[r]));
+        const __m128d inv = _mm_div_pd(one, e[2]);
+        // ClampD lane by lane: max then min, a NaN becoming the lower bound.
+        _mm_storeu_pd(
+            u + i,
+            _mm_min_pd(_mm_max_pd(_mm_sub_pd(_mm_mul_pd(e[0], inv), _mm_set1_pd(m.ox)), lo), hi));
+        _mm_storeu_pd(
+            v + i,
+            _mm_min_pd(_mm_max_pd(_mm_sub_pd(_mm_mul_pd(e[1], inv), _mm_set1_pd(m.oy)), lo), hi));
+    }
+    CentresPortable(m, x0 + i, n - i, u + i, v + i);
+}
+
 void Level0Sse2(const PackedLevel& level, uint8_t* out, int64_t u, int64_t v, int64_t du,
                 int64_t dv, int32_t n) {
     int32_t i = 0;
@@ -61,16 +98,194 @@ void BetweenSse2(const PackedLevel& finer, const PackedLevel& coarser, int l0, u
     BetweenPortable(finer, coarser, l0, frac, out, u, v, du, dv, n - i);
 }
 
-constexpr SpanKernels kSse2{"sse2", Level0Sse2, BetweenSse2};
+constexpr SpanKernels kSse2{"sse2", CentresSse2, Level0Sse2, BetweenSse2};
+#endif
+
+#if defined(WARP_HAVE_AVX2)
+// Eight pixels at a time. Positions are 32-bit lanes, pixels 0-7 in order; the texel pairs of
+// pixels 0, 1 | 4, 5 and of 2, 3 | 6, 7 fill the two halves of a register each and are
+// interpolated as Sample2 does, so packing the two results puts the eight pixels back in order.
+// The last pixels of a span, fewer than eight, are drawn two at a time.
+#define AVX2_FN __attribute__((target("avx2")))
+
+AVX2_FN inline __m256i Lerp16x8(__m256i a, __m256i b, __m256i w) {
+    const __m256i d = _mm256_mullo_epi16(_mm256_sub_epi16(b, a), w);
+    const __m256i sum = _mm256_add_epi16(_mm256_slli_epi16(a, 8), d);
+    return _mm256_srli_epi16(_mm256_add_epi16(sum, _mm256_set1_epi16(128)), 8);
+}
+
+AVX2_FN inline __m256i LerpAcross8(__m256i rows, __m256i w) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i s = _mm256_shuffle_epi32(rows, _MM_SHUFFLE(3, 1, 2, 0));
+    return Lerp16x8(_mm256_unpacklo_epi8(s, zero), _mm256_unpackhi_epi8(s, zero), w);
+}
+
+// The eight bytes at a and at b, in the low and the high half.
+AVX2_FN inline __m128i PairsAt(const uint8_t* a, const uint8_t* b) {
+    const __m128i low = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(a));
+    return _mm_castpd_si128(
+        _mm_loadh_pd(_mm_castsi128_pd(low), reinterpret_cast<const double*>(b)));
+}
+
+AVX2_FN inline __m256i Rows8(const uint8_t* a, const uint8_t* b, const uint8_t* c,
+                             const uint8_t* d) {
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(PairsAt(a, b)), PairsAt(c, d), 1);
+}
+
+// Pixels i, i + 1 | i + 4, i + 5 of the eight whose top-left texels are at base + o[k].
+AVX2_FN inline __m256i Bilinear4(const uint8_t* base, ptrdiff_t step, const int32_t* o, int i,
+                                 __m256i wx, __m256i wy) {
+    const uint8_t *a = base + o[i], *b = base + o[i + 1], *c = base + o[i + 4],
+                  *d = base + o[i + 5];
+    const __m256i top = LerpAcross8(Rows8(a, b, c, d), wx);
+    const __m256i bottom = LerpAcross8(Rows8(a + step, b + step, c + step, d + step), wx);
+    return Lerp16x8(top, bottom, wy);
+}
+
+// Bilinear samples of eight pixels at positions (x, y) in 1/256 of the level's pixels: pixels
+// 0, 1 | 4, 5 in `first`, 2, 3 | 6, 7 in `second`, 16-bit lanes.
+AVX2_FN inline void Sample8(const PackedLevel& l, __m256i x, __m256i y, __m256i& first,
+                            __m256i& second) {
+    const __m256i row =
+        _mm256_mullo_epi32(_mm256_srai_epi32(y, 8), _mm256_set1_epi32(int32_t(l.step)));
+    alignas(32) int32_t o[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(o),
+                       _mm256_add_epi32(row, _mm256_slli_epi32(_mm256_srai_epi32(x, 8), 2)));
+    const __m256i m = _mm256_set1_epi32(255);
+    const __m256i fx = _mm256_and_si256(x, m), fy = _mm256_and_si256(y, m);
+    // Each pixel's weight in the four lanes of its channels.
+    const char z = char(0x80);
+    const __m256i pickFirst = _mm256_setr_epi8(0, z, 0, z, 0, z, 0, z, 4, z, 4, z, 4, z, 4, z,  //
+                                               0, z, 0, z, 0, z, 0, z, 4, z, 4, z, 4, z, 4, z);
+    const __m256i pickSecond =
+        _mm256_setr_epi8(8, z, 8, z, 8, z, 8, z, 12, z, 12, z, 12, z, 12, z,  //
+                         8, z, 8, z, 8, z, 8, z, 12, z, 12, z, 12, z, 12, z);
+    first = Bilinear4(l.base, l.step, o, 0, _mm256_shuffle_epi8(fx, pickFirst),
+                      _mm256_shuffle_epi8(fy, pickFirst));
+    second = Bilinear4(l.base, l.step, o, 2, _mm256_shuffle_epi8(fx, pickSecond),
+                       _mm256_shuffle_epi8(fy, pickSecond));
+}
+
+// The low 32 bits of eight 64-bit lanes (pixels 0-3 in a, 4-7 in b), in pixel order.
+AVX2_FN inline __m256i Low32(__m256i a, __m256i b) {
+    const __m256 s =
+        _mm256_shuffle_ps(_mm256_castsi256_ps(a), _mm256_castsi256_ps(b), _MM_SHUFFLE(2, 0, 2, 0));
+    return _mm256_permute4x64_epi64(_mm256_castps_si256(s), _MM_SHUFFLE(3, 1, 2, 0));
+}
+
+// A span's positions c >> 8 (c = c0 + i * dc), eight pixels at a time.
+struct Steps8 {
+    __m256i low, high, step;  // 64-bit positions of pixels 0-3 and 4-7, and eight steps
+};
+
+AVX2_FN inline void StartSteps(Steps8& s, int64_t c, int64_t dc) {
+    s.low = _mm256_setr_epi64x(c, c + dc, c + 2 * dc, c + 3 * dc);
+    s.high = _mm256_add_epi64(s.low, _mm256_set1_epi64x(4 * dc));
+    s.step = _mm256_set1_epi64x(8 * dc);
+}
+
+// The positions of the next eight pixels (never negative: Inside vouched for them).
+AVX2_FN inline __m256i NextSteps(Steps8& s) {
+    const __m256i r = Low32(_mm256_srli_epi64(s.low, 8), _mm256_srli_epi64(s.high, 8));
+    s.low = _mm256_add_epi64(s.low, s.step);
+    s.high = _mm256_add_epi64(s.high, s.step);
+    return r;
+}
+
+// Level coordinates of level-0 positions: ((c + 128) >> l) - 128.
+AVX2_FN inline __m256i AtLevel8(__m256i c, int l) {
+    const __m256i half = _mm256_set1_epi32(128);
+    return _mm256_sub_epi32(_mm256_sra_epi32(_mm256_add_epi32(c, half), _mm_cvtsi32_si128(l)),
+                            half);
+}
+
+AVX2_FN inline void Store8(uint8_t* out, __m256i first, __m256i second) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_packus_epi16(first, second));
+}
+
+// Whether every texel offset of the level fits 32 bits.
+bool Fits32(const PackedLevel& l) {
+    return int64_t(std::llabs(int64_t(l.step))) * (int64_t(l.h) + 1) + 4 * int64_t(l.w) <
+           (int64_t(1) << 31);
+}
+
+// Four centres at a time, in the same roundings (no fused multiply-adds).
+AVX2_FN void CentresAvx2(const RowMap& m, int32_t x0, int32_t n, double* u, double* v) {
+    const __m256d one = _mm256_set1_pd(1.0), lo = _mm256_set1_pd(-1.0), hi = _mm256_set1_pd(1e7);
+    __m256d a[3], by[3], c[3];
+    for (int r = 0; r < 3; ++r)
+        a[r] = _mm256_set1_pd(m.a[r]), by[r] = _mm256_set1_pd(m.by[r]), c[r] = _mm256_set1_pd(m.c[r]);
+    const __m256d ox = _mm256_set1_pd(m.ox), oy = _mm256_set1_pd(m.oy);
+    int32_t i = 0;
+    for (; i + 3 < n; i += 4) {
+        const double xa = double(x0 + i) + 0.5;
+        const __m256d x = _mm256_setr_pd(xa, xa + 1.0, xa + 2.0, xa + 3.0);
+        const __m256d inv = _mm256_div_pd(one, _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(a[2], x), by[2]), c[2]));
+        const __m256d U = _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(a[0], x), by[0]), c[0]);
+        const __m256d V = _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(a[1], x), by[1]), c[1]);
+        _mm256_storeu_pd(u + i, _mm256_min_pd(_mm256_max_pd(_mm256_sub_pd(_mm256_mul_pd(U, inv), ox), lo), hi));
+        _mm256_storeu_pd(v + i, _mm256_min_pd(_mm256_max_pd(_mm256_sub_pd(_mm256_mul_pd(V, inv), oy), lo), hi));
+    }
+    _mm256_zeroupper();
+    CentresSse2(m, x0 + i, n - i, u + i, v + i);
+}
+
+AVX2_FN void Level0Avx2(const PackedLevel& level, uint8_t* out, int64_t u, int64_t v, int64_t du,
+                        int64_t dv, int32_t n) {
+    if (n < 8 || !Fits32(level)) return Level0Sse2(level, out, u, v, du, dv, n);
+    Steps8 su, sv;
+    StartSteps(su, u, du);
+    StartSteps(sv, v, dv);
+    int32_t i = 0;
+    for (; i + 7 < n; i += 8, out += 32) {
+        const __m256i x = NextSteps(su), y = NextSteps(sv);
+        __m256i first, second;
+        Sample8(level, x, y, first, second);
+        Store8(out, first, second);
+    }
+    _mm256_zeroupper();  // the SSE2 code that follows does not expect the upper halves in use
+    Level0Sse2(level, out, u + i * du, v + i * dv, du, dv, n - i);
+}
+
+AVX2_FN void BetweenAvx2(const PackedLevel& finer, const PackedLevel& coarser, int l0,
+                         uint32_t frac, uint8_t* out, int64_t u, int64_t v, int64_t du, int64_t dv,
+                         int32_t n) {
+    if (n < 8 || !Fits32(finer) || !Fits32(coarser))
+        return BetweenSse2(finer, coarser, l0, frac, out, u, v, du, dv, n);
+    const __m256i w = _mm256_set1_epi16(int16_t(frac));
+    Steps8 su, sv;
+    StartSteps(su, u, du);
+    StartSteps(sv, v, dv);
+    int32_t i = 0;
+    for (; i + 7 < n; i += 8, out += 32) {
+        const __m256i x = NextSteps(su), y = NextSteps(sv);
+        __m256i first, second;
+        Sample8(finer, AtLevel8(x, l0), AtLevel8(y, l0), first, second);
+        if (frac != 0) {
+            __m256i nextFirst, nextSecond;
+            Sample8(coarser, AtLevel8(x, l0 + 1), AtLevel8(y, l0 + 1), nextFirst, nextSecond);
+            first = Lerp16x8(first, nextFirst, w);
+            second = Lerp16x8(second, nextSecond, w);
+        }
+        Store8(out, first, second);
+    }
+    _mm256_zeroupper();
+    BetweenSse2(finer, coarser, l0, frac, out, u + i * du, v + i * dv, du, dv, n - i);
+}
+
+constexpr SpanKernels kAvx2{"avx2", CentresAvx2, Level0Avx2, BetweenAvx2};
 #endif
 
 struct Table {
-    const SpanKernels* rows[2];
+    const SpanKernels* rows[3];
     int count = 0;
     Table() {
         rows[count++] = &kPortable;
 #if defined(__SSE2__)
         rows[count++] = &kSse2;
+#endif
+#if defined(WARP_HAVE_AVX2)
+        if (__builtin_cpu_supports("avx2")) rows[count++] = &kAvx2;  // the processor is asked once
 #endif
     }
 };

@@ -11,8 +11,18 @@
 
 namespace warp {
 
+// One row of a projective map, for locating the pixel centres of one picture row y: each of
+// U, V, W is (a * x + by) + c with by = m[r][1] * y (the order Drawer::Locate adds in); u = U / W
+// - ox and v = V / W - oy, clamped to [-1, 1e7].
+struct RowMap {
+    double a[3], by[3], c[3];
+    double ox, oy;
+};
+
 struct SpanKernels {
     const char* name;
+    // u and v of the pixel centres x0 + 0.5 .. x0 + n - 0.5: Drawer::Locate's, bit for bit.
+    void (*centres)(const RowMap& map, int32_t x0, int32_t n, double* u, double* v);
     // n pixels from position (u, v) stepping (du, dv), in 1/65536 pixel less 128 (rounded to
     // 1/256 by the shifts), sampled at level 0.
     void (*level0)(const PackedLevel& level, uint8_t* out, int64_t u, int64_t v, int64_t du,

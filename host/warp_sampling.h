@@ -63,7 +63,9 @@ template <class T>
 void BuildLevel(const Level<T>& from, Level<T>& to) {
     to.w = (from.w + 1) / 2;
     to.h = (from.h + 1) / 2;
-    to.owned.resize(size_t(to.w) * size_t(to.h) * 4);
+    // Storage kept from an earlier warp may be larger: it is reused as it is.
+    if (to.owned.size() < size_t(to.w) * size_t(to.h) * 4)
+        to.owned.resize(size_t(to.w) * size_t(to.h) * 4);
     to.step = ptrdiff_t(to.w) * 4 * ptrdiff_t(sizeof(T));
     to.base = reinterpret_cast<const uint8_t*>(to.owned.data());
     T* out = to.owned.data();
@@ -189,6 +191,10 @@ struct Drawer {
         return s;
     }
 
+    // Locate's u and v (without levels) of the pixel centres x0 + 0.5 .. x0 + n - 0.5 of the row
+    // at dy: the same arithmetic point by point, two points at once where the build has SSE2.
+    void LocateCentres(int32_t x0, int32_t n, double dy, double* u, double* v) const;
+
     // Trilinear between the two levels about the footprint; bilinear at level 0 when magnifying.
     template <class Sampler, class Out>
     void Trilinear(const Spot& s, Sampler sample, Out (&out)[4]) const {
@@ -221,6 +227,55 @@ struct Drawer {
     }
 };
 
+template <class T>
+void Drawer<T>::LocateCentres(int32_t x0, int32_t n, double dy, double* u, double* v) const {
+    int32_t i = 0;
+#if defined(__SSE2__)
+    // Each row of the map with its y term taken once: (m[r][0] * x + m[r][1] * y) + m[r][2], the
+    // order Locate adds in.
+    struct Rows {
+        __m128d a[3], by[3], c[3];
+    };
+    const auto rowsOf = [dy](const Mat3& m) {
+        Rows r;
+        for (int k = 0; k < 3; ++k) {
+            r.a[k] = _mm_set1_pd(m.m[k][0]);
+            r.by[k] = _mm_set1_pd(m.m[k][1] * dy);
+            r.c[k] = _mm_set1_pd(m.m[k][2]);
+        }
+        return r;
+    };
+    const Rows first = rowsOf(piece->map[0]);
+    const Rows second = piece->split ? rowsOf(piece->map[1]) : first;
+    const __m128d ox = _mm_set1_pd(src->ox), oy = _mm_set1_pd(src->oy);
+    const __m128d lo = _mm_set1_pd(-1.0), hi = _mm_set1_pd(1e7), one = _mm_set1_pd(1.0);
+    for (; i + 1 < n; i += 2) {
+        const double xa = double(x0 + i) + 0.5, xb = xa + 1.0;
+        const __m128d x = _mm_set_pd(xb, xa);
+        const bool useA = &piece->MapAt(xa, dy) == &piece->map[0];
+        const bool useB = &piece->MapAt(xb, dy) == &piece->map[0];
+        __m128d e[3];
+        for (int k = 0; k < 3; ++k) {
+            const __m128d ea = useA ? _mm_add_pd(_mm_mul_pd(first.a[k], x), first.by[k])
+                                    : _mm_add_pd(_mm_mul_pd(second.a[k], x), second.by[k]);
+            const __m128d eb = useB ? _mm_add_pd(_mm_mul_pd(first.a[k], x), first.by[k])
+                                    : _mm_add_pd(_mm_mul_pd(second.a[k], x), second.by[k]);
+            const __m128d ca = useA ? first.c[k] : second.c[k];
+            const __m128d cb = useB ? first.c[k] : second.c[k];
+            e[k] = _mm_add_pd(_mm_move_sd(eb, ea), _mm_move_sd(cb, ca));
+        }
+        const __m128d inv = _mm_div_pd(one, e[2]);
+        // ClampD lane by lane: max then min, a NaN becoming the lower bound.
+        _mm_storeu_pd(u + i, _mm_min_pd(_mm_max_pd(_mm_sub_pd(_mm_mul_pd(e[0], inv), ox), lo), hi));
+        _mm_storeu_pd(v + i, _mm_min_pd(_mm_max_pd(_mm_sub_pd(_mm_mul_pd(e[1], inv), oy), lo), hi));
+    }
+#endif
+    for (; i < n; ++i) {
+        const Spot s = Locate<false>(double(x0 + i) + 0.5, dy);
+        u[i] = s.u, v[i] = s.v;
+    }
+}
+
 // Two 8-bit channels per 32-bit lane pair: (a * (256 - w) + b * w + 128) >> 8, w in 0 .. 256.
 inline uint32_t LerpPacked(uint32_t a, uint32_t b, uint32_t w) {
     const uint32_t rbA = a & 0x00FF00FF, gaA = (a >> 8) & 0x00FF00FF;
@@ -238,7 +293,10 @@ inline uint32_t Load32(const uint8_t* p) {
 
 // A source position in 1/65536 pixel, clamped so that it still fits 32 bits in 1/256 pixel.
 inline int64_t Sub65536(double v) {
-    return int64_t(std::floor(ClampD(v * 65536.0, -65536.0 * 2, 65536.0 * 4e6) + 0.5));
+    // floor without a library call: truncation, one less for negative fractions (exact here).
+    const double r = ClampD(v * 65536.0, -65536.0 * 2, 65536.0 * 4e6) + 0.5;
+    const int64_t t = int64_t(r);
+    return double(t) > r ? t - 1 : t;
 }
 
 #if defined(__SSE2__)

@@ -1,0 +1,129 @@
+// The rows of the warp's span-kernel table, each against the portable row: the same doubles for
+// located pixel centres, the same bytes for sampled spans, at odd sizes and lengths, from
+// positions away from the origin, on pictures stored top-down and bottom-up.
+#include "host/warp_kernels.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<const warp::SpanKernels*> Rows() {
+    int count = 0;
+    const warp::SpanKernels* const* rows = warp::AvailableSpanKernels(&count);
+    return {rows, rows + count};
+}
+
+// A level of w x h noise pixels with `pad` spare bytes after each row, stored bottom-up when
+// `flipped` (the top row last in memory, a negative step).
+struct NoiseLevel {
+    std::vector<uint8_t> bytes;
+    warp::Level<uint8_t> level;
+    NoiseLevel(int w, int h, int pad, bool flipped, uint32_t seed) {
+        const ptrdiff_t row = ptrdiff_t(w) * 4 + pad;
+        bytes.resize(size_t(row) * size_t(h));
+        std::mt19937 rng(seed);
+        for (uint8_t& b : bytes) b = uint8_t(rng());
+        level.w = w, level.h = h;
+        level.step = flipped ? -row : row;
+        level.base = bytes.data() + (flipped ? row * (h - 1) : 0);
+    }
+};
+
+TEST(WarpKernels, PortableRowComesFirst) {
+    const auto rows = Rows();
+    ASSERT_FALSE(rows.empty());
+    EXPECT_STREQ(rows[0]->name, "portable");
+    EXPECT_STREQ(warp::ChooseSpanKernels().name, rows.back()->name) << "the fastest is used";
+    EXPECT_STREQ(warp::ChooseSpanKernels("portable").name, "portable");
+}
+
+// Perspective maps, an affine one, and maps whose W reaches zero or changes sign along the row
+// (far-off points clamped the same way in every row).
+TEST(WarpKernels, EveryRowLocatesTheSameCentres) {
+    std::mt19937 rng(7);
+    const auto real = [&](double lo, double hi) {
+        return lo + (hi - lo) * double(rng() % 100000) / 100000.0;
+    };
+    std::vector<warp::RowMap> maps;
+    for (int i = 0; i < 40; ++i) {
+        warp::RowMap m{};
+        for (int r = 0; r < 2; ++r)
+            m.a[r] = real(-2, 2), m.by[r] = real(-500, 500), m.c[r] = real(-300, 300);
+        m.a[2] = i % 4 == 0 ? 0.0 : real(-0.002, 0.002);
+        m.by[2] = 0.0, m.c[2] = i % 5 == 0 ? real(-0.2, 0.2) : real(0.5, 1.5);
+        m.ox = real(0, 40), m.oy = real(0, 40);
+        maps.push_back(m);
+    }
+    warp::RowMap zero{};  // W = 0 for every point: infinities and NaN, clamped
+    zero.a[0] = 1, zero.c[1] = 1;
+    maps.push_back(zero);
+    for (const warp::RowMap& m : maps) {
+        const int32_t x0 = int32_t(rng() % 50), n = 1 + int32_t(rng() % 37);
+        std::vector<double> u0(static_cast<size_t>(n)), v0(static_cast<size_t>(n));
+        Rows()[0]->centres(m, x0, n, u0.data(), v0.data());
+        for (const warp::SpanKernels* row : Rows()) {
+            SCOPED_TRACE(std::string(row->name) + " x0 " + std::to_string(x0) + " n " +
+                         std::to_string(n));
+            std::vector<double> u(size_t(n) + 1, 99.0), v(size_t(n) + 1, 99.0);
+            row->centres(m, x0, n, u.data(), v.data());
+            EXPECT_EQ(std::memcmp(u.data(), u0.data(), sizeof(double) * size_t(n)), 0);
+            EXPECT_EQ(std::memcmp(v.data(), v0.data(), sizeof(double) * size_t(n)), 0);
+            EXPECT_EQ(u[size_t(n)], 99.0) << "wrote past the span";
+            EXPECT_EQ(v[size_t(n)], 99.0) << "wrote past the span";
+        }
+    }
+}
+
+// Spans of 1 .. 40 pixels stepping in any direction, at level 0 and between levels l0 and
+// l0 + 1 with and without the coarser level's weight; bytes past the span stay untouched.
+TEST(WarpKernels, EveryRowSamplesTheSameSpans) {
+    std::mt19937 rng(9);
+    for (const bool flipped : {false, true}) {
+        const NoiseLevel fine(37, 23, 12, flipped, 1), mid(19, 12, 4, flipped, 2),
+            coarse(10, 6, 0, flipped, 3);
+        const warp::PackedLevel levels[3] = {warp::PackedLevel(fine.level),
+                                             warp::PackedLevel(mid.level),
+                                             warp::PackedLevel(coarse.level)};
+        int drawn = 0;
+        for (int trial = 0; trial < 3000 && drawn < 600; ++trial) {
+            const int32_t n = 1 + int32_t(rng() % 40);
+            const int l0 = int(rng() % 3) - 1;  // -1: level 0 alone
+            const uint32_t fracs[] = {0, 1, 77, 255};
+            const uint32_t frac = fracs[rng() % 4];
+            // Positions in 1/65536 of a level-0 pixel, less 128 as the painter passes them.
+            const int64_t u = int64_t(rng() % (36u << 16)), v = int64_t(rng() % (22u << 16));
+            const int64_t du = int64_t(rng() % 200001) - 100000,
+                          dv = int64_t(rng() % 60001) - 30000;
+            const bool inside = l0 < 0 ? levels[0].Inside(u, v, du, dv, n)
+                                       : levels[l0].InsideAtLevel(l0, u, v, du, dv, n) &&
+                                             levels[l0 + 1].InsideAtLevel(l0 + 1, u, v, du, dv, n);
+            if (!inside) continue;
+            ++drawn;
+            std::vector<uint8_t> reference(size_t(n + 2) * 4, 0xA5);
+            const auto draw = [&](const warp::SpanKernels* row, uint8_t* out) {
+                if (l0 < 0)
+                    row->level0(levels[0], out, u, v, du, dv, n);
+                else
+                    row->between(levels[l0], levels[l0 + 1], l0, frac, out, u, v, du, dv, n);
+            };
+            draw(Rows()[0], reference.data() + 4);
+            for (const warp::SpanKernels* row : Rows()) {
+                SCOPED_TRACE(std::string(row->name) + " n " + std::to_string(n) + " level " +
+                             std::to_string(l0) + " frac " + std::to_string(frac) +
+                             (flipped ? " bottom-up" : " top-down"));
+                std::vector<uint8_t> out(reference.size(), 0xA5);
+                draw(row, out.data() + 4);
+                ASSERT_EQ(out, reference);
+            }
+        }
+        EXPECT_GE(drawn, 300) << "too few spans lay inside the levels";
+    }
+}
+
+}  // namespace
