@@ -121,10 +121,10 @@ void CopyRowsWithRuns(const TavlHeader* a, const TavlHeader& b, const TavlHeader
     std::vector<int32_t> start(size_t(df.bottom - df.top) + 1, 0);
     for (const SliceRun& run : runs) ++start[size_t(run.y - df.top) + 1];
     for (size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
-    std::vector<int32_t> order(runs.size());
+    // The runs sorted by row, each row's in slice order.
+    std::vector<SliceRun> byRow(runs.size());
     std::vector<int32_t> next(start.begin(), start.end() - 1);
-    for (size_t i = 0; i < runs.size(); ++i)
-        order[size_t(next[size_t(runs[i].y - df.top)]++)] = int32_t(i);
+    for (const SliceRun& run : runs) byRow[size_t(next[size_t(run.y - df.top)]++)] = run;
     Rect fromA{};
     if (a) {
         fromA = {std::max(a->bounds.left, df.left), std::max(a->bounds.top, df.top),
@@ -138,7 +138,7 @@ void CopyRowsWithRuns(const TavlHeader* a, const TavlHeader& b, const TavlHeader
         if (y >= fromA.top && y < fromA.bottom) {
             covered.clear();
             for (int32_t i = begin; i < end; ++i) {
-                const SliceRun& run = runs[size_t(order[size_t(i)])];
+                const SliceRun& run = byRow[size_t(i)];
                 covered.emplace_back(run.x0, run.x1);
             }
             std::sort(covered.begin(), covered.end());
@@ -153,7 +153,7 @@ void CopyRowsWithRuns(const TavlHeader* a, const TavlHeader& b, const TavlHeader
             copyA(fromA.right);
         }
         for (int32_t i = begin; i < end; ++i) {
-            const SliceRun& run = runs[size_t(order[size_t(i)])];
+            const SliceRun& run = byRow[size_t(i)];
             const ShiftedArea& s = slices[size_t(run.slice)];
             std::memmove(PixelAt(d, run.x0, y), PixelAt(b, run.x0 + s.dx, y + s.dy),
                          4 * size_t(run.x1 - run.x0));
