@@ -15,8 +15,8 @@ const TavlSuite* gTavlSuite = nullptr;
 // The four-channel formats: one whole pixel per position, so a pixel's bytes never depend on
 // its neighbours.
 bool FourChannel(uint32_t code) {
-    for (const char* name : {"VUya", "vUYa", "BGra", "ARgb", "Vuya", "Bgra", "Argb", "vuya", "VUYA",
-                             "argb", "bgra"}) {
+    for (const char* name :
+         {"VUya", "vUYa", "BGra", "ARgb", "Vuya", "Bgra", "Argb", "vuya", "VUYA", "argb", "bgra"}) {
         const uint32_t c = uint32_t(uint8_t(name[0])) | uint32_t(uint8_t(name[1])) << 8 |
                            uint32_t(uint8_t(name[2])) << 16 | uint32_t(uint8_t(name[3])) << 24;
         if (code == c) return true;

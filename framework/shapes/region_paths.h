@@ -70,4 +70,3 @@ private:
     double cx_, cy_, rx_, ry_;
     int32_t height_;
 };
-

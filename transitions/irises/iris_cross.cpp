@@ -29,11 +29,14 @@ bool ComposeCorners(const TransitionRecord& r, const int32_t (&corners)[4][4][2]
         const int64_t xs[2] = {c[0][0], c[2][0]}, ys[2] = {c[0][1], c[2][1]};
         for (int64_t v : {xs[0], xs[1], ys[0], ys[1]})
             if (v < -(int64_t(1) << 24) || v > (int64_t(1) << 24)) return false;
-        const int64_t left = std::min(xs[0], xs[1]) + f.left, right = std::max(xs[0], xs[1]) + f.left;
+        const int64_t left = std::min(xs[0], xs[1]) + f.left,
+                      right = std::max(xs[0], xs[1]) + f.left;
         const int64_t top = f.top + height - std::max(ys[0], ys[1]);
         const int64_t bottom = f.top + height - std::min(ys[0], ys[1]);
-        RegionPtr piece = NewRectRegion(int32_t(left), int32_t(top), int32_t(right), int32_t(bottom));
-        if (!region || !piece || !CombineRegion(region.get(), region.get(), piece.get(), kRegionUnion))
+        RegionPtr piece =
+            NewRectRegion(int32_t(left), int32_t(top), int32_t(right), int32_t(bottom));
+        if (!region || !piece ||
+            !CombineRegion(region.get(), region.get(), piece.get(), kRegionUnion))
             return false;
     }
     tavlOneBitMaskRegionComposite(r.sourceA, r.sourceB, r.destination, region.get());

@@ -64,8 +64,9 @@ int32_t Render(RecordHandle record) {
     // The path lies on or just outside the ellipse and the host draws it as straight pieces
     // within about 1/64 pixel of it: two pixels inside the ellipse are surely covered.
     const double margin = 2.0 + 1e-3 * std::max(std::fabs(rxp), std::fabs(ryp));
-    CopyOutsideInterior(r, r.sourceA,
-                        EllipseInterior(cx, cy, std::fabs(rxp), std::fabs(ryp), margin, int32_t(height)));
+    CopyOutsideInterior(
+        r, r.sourceA,
+        EllipseInterior(cx, cy, std::fabs(rxp), std::fabs(ryp), margin, int32_t(height)));
     DoRenderPolyBezier(r.destination, r.sourceB, circle, DestinationPixelFormat(r, gTavlSuite));
     return 0;
 }

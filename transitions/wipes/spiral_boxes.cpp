@@ -5,8 +5,8 @@
 #include "framework/core/frame_extent.h"
 #include "framework/core/unit.h"
 #include "framework/dialog/grid_dialog.h"
-#include "framework/shapes/region_paths.h"
 #include "framework/owners.h"
+#include "framework/shapes/region_paths.h"
 
 namespace {
 
