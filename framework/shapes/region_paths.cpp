@@ -70,27 +70,7 @@ void RevealedRects::Compose() const {
                 revealed.reset();
         }
         if (revealed) {
-            // Runs that alternate between A and B read slower than the streamed whole copy: while
-            // B shows on less than half the frame, A goes whole and B over it in one region copy.
-            Rect f;
-            tavlGetBounds(r_.destination, &f);
-            int64_t shown = 0;
-            for (const RegionBand& band : revealed->bands)
-                for (uint32_t i = 0; i < band.count; ++i) {
-                    const PixelSpan& s = revealed->SpansOf(band)[i];
-                    const int64_t w =
-                        std::min<int64_t>(s.right, f.right) - std::max<int64_t>(s.left, f.left);
-                    const int64_t h = std::min<int64_t>(band.bottom, f.bottom) -
-                                      std::max<int64_t>(band.top, f.top);
-                    if (w > 0 && h > 0) shown += w * h;
-                }
-            if (2 * shown < (int64_t(f.right) - f.left) * (int64_t(f.bottom) - f.top)) {
-                tavlStraightCopy(r_.sourceA, r_.destination);
-                tavlCopyRgn(r_.sourceB, r_.destination, &f, &f, 0, revealed.get());
-            } else {
-                tavlOneBitMaskRegionComposite(r_.sourceB, r_.sourceA, r_.destination,
-                                              revealed.get());
-            }
+            tavlOneBitMaskRegionComposite(r_.sourceB, r_.sourceA, r_.destination, revealed.get());
             return;
         }
     }
