@@ -48,8 +48,7 @@ int32_t Render(RecordHandle record) {
         points[count++] = {arc.midX, arc.midY};
     }
 
-    MaskRaster mask = MakeMaskRaster(bounds);
-    MaskClearRect(mask, Rect{0, 0, mask.width, mask.height});
+    MaskRaster mask = MakeMaskRaster(bounds);  // all bits 0
     MaskFillPolygon(mask, points, count);
     ComposeBInsideMask(r, mask);
     return 0;
