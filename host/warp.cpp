@@ -82,7 +82,10 @@ public:
                   drawer.piece->map[0].m[2][1] == 0),
           run_(affine_ || drawer.piece->split ? 64 : 16),
           u_(size_t(dst.width) + 1),
-          v_(size_t(dst.width) + 1) {}
+          v_(size_t(dst.width) + 1),
+          uw_(size_t(dst.width) + 1),
+          vw_(size_t(dst.width) + 1),
+          inv_(size_t(dst.width) + 1) {}
 
     void Run(int32_t y, int32_t x0, int32_t x1, float sum) {
         const uint32_t cover = Cover256(sum);
@@ -116,7 +119,9 @@ private:
             for (int r = 0; r < 3; ++r)
                 map.a[r] = m[r][0], map.by[r] = m[r][1] * (double(y) + 0.5), map.c[r] = m[r][2];
             map.ox = drawer_.src->ox, map.oy = drawer_.src->oy;
-            kernels_.centres(map, locatedTo_, n, u, v);
+            kernels_.centres(
+                map, locatedTo_, n,
+                {u, v, uw_.data() + locatedTo_, vw_.data() + locatedTo_, inv_.data() + locatedTo_});
         }
         locatedTo_ = last + 1;
     }
@@ -166,7 +171,10 @@ private:
         }
         LocateThrough(x, end, y);
         Spot a{u_[size_t(x)], v_[size_t(x)], 0.0f};
-        if (drawer_.minify) a.level = drawer_.Locate(double(x) + 0.5, py).level;
+        if (drawer_.minify)
+            a.level = drawer_.piece->split ? drawer_.Locate(double(x) + 0.5, py).level
+                                           : LevelOf(drawer_.piece->map[0], uw_[size_t(x)],
+                                                     vw_[size_t(x)], inv_[size_t(x)]);
         const int64_t u0 = Sub65536(a.u - 0.5), v0 = Sub65536(a.v - 0.5);
         int64_t du = 0, dv = 0;
         if (count > 0) {
@@ -236,7 +244,7 @@ private:
     bool affine_;
     int run_;
     // Located pixel centres of row locatedY_, from locatedFrom_ to before locatedTo_.
-    std::vector<double> u_, v_;
+    std::vector<double> u_, v_, uw_, vw_, inv_;  // LocatedRow's, the last three of whole maps
     int32_t locatedY_ = -1, locatedFrom_ = 0, locatedTo_ = 0;
 };
 

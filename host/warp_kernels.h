@@ -19,10 +19,17 @@ struct RowMap {
     double ox, oy;
 };
 
+// Where located pixel centres go: Drawer::Locate's u and v, and U / W, V / W and 1 / W for their
+// levels (LevelOf), element i for the centre x0 + i + 0.5.
+struct LocatedRow {
+    double *u, *v, *uw, *vw, *inv;
+    LocatedRow From(int32_t i) const { return {u + i, v + i, uw + i, vw + i, inv + i}; }
+};
+
 struct SpanKernels {
     const char* name;
-    // u and v of the pixel centres x0 + 0.5 .. x0 + n - 0.5: Drawer::Locate's, bit for bit.
-    void (*centres)(const RowMap& map, int32_t x0, int32_t n, double* u, double* v);
+    // The pixel centres x0 + 0.5 .. x0 + n - 0.5, bit for bit as Drawer::Locate computes them.
+    void (*centres)(const RowMap& map, int32_t x0, int32_t n, const LocatedRow& out);
     // n pixels from position (u, v) stepping (du, dv), in 1/65536 pixel less 128 (rounded to
     // 1/256 by the shifts), sampled at level 0.
     void (*level0)(const PackedLevel& level, uint8_t* out, int64_t u, int64_t v, int64_t du,
