@@ -81,11 +81,11 @@ public:
           affine_(!drawer.piece->split && drawer.piece->map[0].m[2][0] == 0 &&
                   drawer.piece->map[0].m[2][1] == 0),
           run_(affine_ || drawer.piece->split ? 64 : 16),
-          u_(size_t(dst.width) + 1),
-          v_(size_t(dst.width) + 1),
-          uw_(size_t(dst.width) + 1),
-          vw_(size_t(dst.width) + 1),
-          inv_(size_t(dst.width) + 1) {}
+          u_(size_t(dst.width) + 1 + kCentresPast),
+          v_(size_t(dst.width) + 1 + kCentresPast),
+          uw_(size_t(dst.width) + 1 + kCentresPast),
+          vw_(size_t(dst.width) + 1 + kCentresPast),
+          inv_(size_t(dst.width) + 1 + kCentresPast) {}
 
     void Run(int32_t y, int32_t x0, int32_t x1, float sum) {
         const uint32_t cover = Cover256(sum);

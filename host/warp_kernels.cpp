@@ -214,7 +214,8 @@ bool Fits32(const PackedLevel& l) {
            (int64_t(1) << 31);
 }
 
-// Four centres at a time, in the same roundings (no fused multiply-adds).
+// Four centres at a time, in the same roundings (no fused multiply-adds); the last four may run
+// past n (see LocatedRow).
 AVX2_FN void CentresAvx2(const RowMap& m, int32_t x0, int32_t n, const LocatedRow& out) {
     const __m256d one = _mm256_set1_pd(1.0), lo = _mm256_set1_pd(-1.0), hi = _mm256_set1_pd(1e7);
     __m256d a[3], by[3], c[3];
@@ -222,8 +223,7 @@ AVX2_FN void CentresAvx2(const RowMap& m, int32_t x0, int32_t n, const LocatedRo
         a[r] = _mm256_set1_pd(m.a[r]), by[r] = _mm256_set1_pd(m.by[r]),
         c[r] = _mm256_set1_pd(m.c[r]);
     const __m256d ox = _mm256_set1_pd(m.ox), oy = _mm256_set1_pd(m.oy);
-    int32_t i = 0;
-    for (; i + 3 < n; i += 4) {
+    for (int32_t i = 0; i < n; i += 4) {
         const double xa = double(x0 + i) + 0.5;
         const __m256d x = _mm256_setr_pd(xa, xa + 1.0, xa + 2.0, xa + 3.0);
         const __m256d inv =
@@ -238,8 +238,6 @@ AVX2_FN void CentresAvx2(const RowMap& m, int32_t x0, int32_t n, const LocatedRo
         _mm256_storeu_pd(out.vw + i, vw);
         _mm256_storeu_pd(out.inv + i, inv);
     }
-    _mm256_zeroupper();
-    CentresSse2(m, x0 + i, n - i, out.From(i));
 }
 
 // The positions of the last `left` pixels of a span (fewer than eight) from c, the last one

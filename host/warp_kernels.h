@@ -20,7 +20,9 @@ struct RowMap {
 };
 
 // Where located pixel centres go: Drawer::Locate's u and v, and U / W, V / W and 1 / W for their
-// levels (LevelOf), element i for the centre x0 + i + 0.5.
+// levels (LevelOf), element i for the centre x0 + i + 0.5. A row may go on to locate up to
+// kCentresPast centres after the last asked for (the arrays have room for them).
+constexpr int32_t kCentresPast = 3;
 struct LocatedRow {
     double *u, *v, *uw, *vw, *inv;
     LocatedRow From(int32_t i) const { return {u + i, v + i, uw + i, vw + i, inv + i}; }
