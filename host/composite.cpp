@@ -11,20 +11,15 @@
 
 namespace {
 
-using composite_rows::FrameView;
-using composite_rows::PackedView;
-using composite_rows::SourceRows;
-
 struct TwoSources {
     FrameView dst, in, out;
     int32_t width = 0, height = 0;  // the part all three frames hold
     bool ok = false;
 
     TwoSources(TavlHand inside, TavlHand outside, TavlHand destination)
-        : dst(composite_rows::ViewOf(destination)),
-          in(composite_rows::ViewOf(inside)),
-          out(composite_rows::ViewOf(outside)) {
-        ok = dst.Valid() && in.Valid() && out.Valid();
+        : dst(ViewFrame(destination)), in(ViewFrame(inside)), out(ViewFrame(outside)) {
+        using composite_rows::FourChannel;
+        ok = FourChannel(dst) && FourChannel(in) && FourChannel(out);
         width = std::min({dst.width, in.width, out.width});
         height = std::min({dst.height, in.height, out.height});
     }
@@ -35,7 +30,7 @@ void CopyRun(const FrameView& dst, SourceRows& src, int32_t y, int32_t x0, int32
     if (x1 <= x0) return;
     const uint8_t* from = src.Row(y, x0, x1);
     if (!from) return;
-    const int32_t bpp = dst.info.bytesPerPixel;
+    const int32_t bpp = dst.format->bytesPerPixel;
     std::memmove(dst.Row(y) + int64_t(x0) * bpp, from, size_t(x1 - x0) * size_t(bpp));
 }
 
@@ -64,14 +59,13 @@ int32_t RunEnd(const uint8_t* row, int32_t x, int32_t width, int32_t limit, bool
 // Packed destinations go group by group; both sources must share the destination's format.
 template <class Inside>
 int32_t PackedTwoSources(TavlHand inside, TavlHand outside, TavlHand destination, Inside isInside) {
-    const PackedView dst = composite_rows::PackedViewOf(destination);
-    const PackedView in = composite_rows::PackedViewOf(inside);
-    const PackedView out = composite_rows::PackedViewOf(outside);
-    if (!dst.Valid() || !in.Valid() || !out.Valid() || in.frame.format != dst.frame.format ||
-        out.frame.format != dst.frame.format)
+    const FrameView dst = ViewFrame(destination), in = ViewFrame(inside), out = ViewFrame(outside);
+    using composite_rows::Packed;
+    if (!Packed(dst) || !Packed(in) || !Packed(out) || in.format != dst.format ||
+        out.format != dst.format)
         return -1;
-    const int32_t width = std::min({dst.frame.width, in.frame.width, out.frame.width});
-    const int32_t height = std::min({dst.frame.height, in.frame.height, out.frame.height});
+    const int32_t width = std::min({dst.width, in.width, out.width});
+    const int32_t height = std::min({dst.height, in.height, out.height});
     return composite_rows::PackedComposite(dst, width, height, [&](int32_t x, int32_t y) {
         return composite_rows::PackedPick{isInside(x, y) ? &in : &out, x, y};
     });

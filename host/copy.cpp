@@ -6,7 +6,6 @@
 // after the edit. The source content is produced in the edit format and then either replaces the
 // destination pixels or is blended over them.
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -22,8 +21,6 @@
 #endif
 
 namespace {
-
-std::atomic<bool> g_fastPaths{true};
 
 Rect Intersect(const Rect& a, const Rect& b) {
     return Rect{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
@@ -67,14 +64,48 @@ void BlendRow(T* __restrict d, const T* __restrict s, int32_t pixels, int alphaA
     for (size_t i = size_t(alphaAt); i < values; i += 4) d[i] = s[i];  // alpha: the source's
 }
 
+#if defined(__SSE2__)
+// BlendRow's 8-bit sums sixteen bytes at a time in 16-bit lanes, the alpha bytes taken from the
+// source through a mask in the same pass. Returns the pixels done; BlendRow does the rest.
+int32_t BlendBytesSse2(uint8_t* d, const uint8_t* s, int32_t pixels, int alphaAt, int32_t opacity) {
+    const __m128i o = _mm_set1_epi16(int16_t(opacity)), r = _mm_set1_epi16(int16_t(255 - opacity));
+    const __m128i half = _mm_set1_epi16(128), zero = _mm_setzero_si128();
+    const __m128i alpha = _mm_set1_epi32(int32_t(0xFFu << (8 * alphaAt)));
+    int32_t x = 0;
+    for (; x + 4 <= pixels; x += 4) {
+        const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 4 * x));
+        const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + 4 * x));
+        __m128i halves[2];
+        for (int h = 0; h < 2; ++h) {
+            const __m128i sw = h ? _mm_unpackhi_epi8(sv, zero) : _mm_unpacklo_epi8(sv, zero);
+            const __m128i dw = h ? _mm_unpackhi_epi8(dv, zero) : _mm_unpacklo_epi8(dv, zero);
+            const __m128i v =
+                _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(sw, o), _mm_mullo_epi16(dw, r)), half);
+            halves[h] = _mm_srli_epi16(_mm_add_epi16(v, _mm_srli_epi16(v, 8)), 8);
+        }
+        const __m128i blended = _mm_packus_epi16(halves[0], halves[1]);
+        const __m128i out =
+            _mm_or_si128(_mm_and_si128(alpha, sv), _mm_andnot_si128(alpha, blended));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4 * x), out);
+    }
+    return x;
+}
+#endif
+
 void BlendAny(const PixelFormatInfo& edit, bool packedDest, uint8_t* d, const uint8_t* s,
               int32_t pixels, int32_t opacity) {
     // The float working layout keeps alpha last.
     const int alphaAt = packedDest ? 3 : edit.order[3];
     switch (packedDest ? ChannelType::kF32 : edit.type) {
-        case ChannelType::kU8:
-            BlendRow(d, s, pixels, alphaAt, opacity);
+        case ChannelType::kU8: {
+            int32_t done = 0;
+#if defined(__SSE2__)
+            if (ChooseRowPath(HostOp::kBlend, nullptr, edit) == RowPath::kByteBlend)
+                done = BlendBytesSse2(d, s, pixels, alphaAt, opacity);
+#endif
+            BlendRow(d + 4 * size_t(done), s + 4 * size_t(done), pixels - done, alphaAt, opacity);
             break;
+        }
         case ChannelType::kU16:
             BlendRow(reinterpret_cast<uint16_t*>(d), reinterpret_cast<const uint16_t*>(s), pixels,
                      alphaAt, opacity);
@@ -88,34 +119,35 @@ void BlendAny(const PixelFormatInfo& edit, bool packedDest, uint8_t* d, const ui
 
 // ---- the destination side ----
 
-// One destination row being edited: four-channel rows in place, packed rows through the float
-// working row.
+// One destination row being edited: four-channel rows in place, packed rows as a float working
+// row of the frame-and-row layer. The whole row is fetched and written back, as the edit formats
+// of the packed layouts are defined on whole rows (a pair or group at the row's end is written
+// from the pixels the row holds).
 struct DestRows {
     FrameView view;
     bool packed = false;
-    uint32_t id = 0, editId = 0;
+    uint32_t editId = 0;
     size_t editPixelBytes = 0;
-    ScratchBuffer working;
+    WorkingLayout layout;
+    WorkingRows working;
 
     bool Init(const FrameView& v) {
         view = v;
         packed = !IsFourChannel(*v.format);
-        id = RendererIdOf(v.format->code);
-        editId = packed ? WorkingId(*v.format) : id;
-        editPixelBytes = packed ? kWorkingPixelBytes : v.format->bytesPerPixel;
-        if (packed && (id == 0 || !working.Reserve(size_t(v.width) * kWorkingPixelBytes)))
-            return false;
+        layout = {packed ? FloatWorkingFormatOf(*v.format) : v.format->code, false};
+        const PixelFormatInfo* edit = FindPixelFormat(layout.format);
+        editId = edit->rendererId;
+        editPixelBytes = edit->bytesPerPixel;
         return true;
     }
-    // The edit-format address of pixel column x of picture row y.
+    // The edit-format address of pixel column x of picture row y; null when the renderer fails.
     uint8_t* Begin(int32_t y, int32_t x) {
         if (!packed) return view.Row(y) + size_t(x) * editPixelBytes;
-        IR_Convert(view.Row(y), 0, id, working.As<uint8_t>(), 0, editId, view.width, 1, 4);
-        return working.As<uint8_t>() + size_t(x) * editPixelBytes;
+        if (!working.Fetch(view.Picture(), 0, y, view.width, y + 1, layout)) return nullptr;
+        return working.Block().top + size_t(x) * editPixelBytes;
     }
-    void End(int32_t y) {
-        if (packed)
-            IR_Convert(working.As<uint8_t>(), 0, editId, view.Row(y), 0, id, view.width, 1, 4);
+    void End(int32_t) {
+        if (packed) working.WriteBack();
     }
 };
 
@@ -176,7 +208,7 @@ int32_t Translate(const FrameView& src, const FrameView& dst, const Rect& sr, co
     if (!out.Init(dst)) return -1;
     const int32_t n = area.right - area.left;
     const bool direct =
-        HostCopyFastPaths() && out.editId == RendererIdOf(src.format->code) && !out.packed;
+        ChooseRowPath(HostOp::kTranslate, src.format, *dst.format) == RowPath::kMoveRows;
     ScratchBuffer row;
     SourceRows in;
     if (!direct && (!in.Init(src) || !row.Reserve(size_t(n) * out.editPixelBytes))) return -1;
@@ -184,8 +216,8 @@ int32_t Translate(const FrameView& src, const FrameView& dst, const Rect& sr, co
     const int32_t sx0 = int32_t(area.left - dx - src.bounds.left);
     const size_t rowBytes = size_t(n) * out.editPixelBytes;
     // Streaming only moves whole rows of distinct frames (a snapshot stands in for the same one).
-    const bool streaming = direct && !IsBlend(mode) && HostCopyFastPaths() &&
-                           rowBytes * size_t(area.bottom - area.top) >= kStreamingBytes;
+    const bool streaming =
+        direct && !IsBlend(mode) && rowBytes * size_t(area.bottom - area.top) >= kStreamingBytes;
     for (int32_t Y = area.top; Y < area.bottom; ++Y) {
         const int32_t y = Y - dst.bounds.top, sy = int32_t(Y - dy - src.bounds.top);
         const uint8_t* from;
@@ -197,6 +229,7 @@ int32_t Translate(const FrameView& src, const FrameView& dst, const Rect& sr, co
             from = row.As<uint8_t>();
         }
         uint8_t* to = out.Begin(y, x0);
+        if (!to) return -1;
         if (IsBlend(mode))
             BlendAny(*dst.format, out.packed, to, from, n, Opacity(mode));
         else
@@ -231,9 +264,8 @@ int32_t Scale(const FrameView& src, const FrameView& dst, const Rect& sr, const 
         !edit.Reserve(size_t(n) * out.editPixelBytes))
         return -1;
 
-    const bool bytePath = HostCopyFastPaths() && !out.packed &&
-                          src.format->code == dst.format->code &&
-                          src.format->type == ChannelType::kU8;
+    const bool bytePath =
+        ChooseRowPath(HostOp::kScale, src.format, *dst.format) == RowPath::kByteScaler;
     ByteScaler bytes;
     FloatScaler floats;
     SourceRows in;
@@ -243,25 +275,34 @@ int32_t Scale(const FrameView& src, const FrameView& dst, const Rect& sr, const 
         const uint32_t working = WorkingId(*dst.format);
         if (!in.Init(src) || !floats.Init(&in, working, across, down)) return -1;
     }
+    // Without a blend, rows of a four-channel destination are produced in place.
+    const bool inPlace = !IsBlend(mode) && !out.packed;
+    const bool floatInPlace = inPlace && !bytePath && WorkingId(*dst.format) == out.editId;
     for (int32_t Y = down.outBegin; Y < down.outEnd; ++Y) {
         const int32_t y = Y - dst.bounds.top;
+        uint8_t* to = out.Begin(y, x0);
+        if (!to) return -1;
         uint8_t* produced = row.As<uint8_t>();
         if (bytePath) {
-            if (!bytes.Row(Y, produced)) return -1;
+            if (!bytes.Row(Y, inPlace ? to : produced)) return -1;
+            if (inPlace) produced = to;
+        } else if (floatInPlace) {
+            if (!floats.Row(Y, reinterpret_cast<float*>(to))) return -1;
+            produced = to;
         } else {
             if (!floats.Row(Y, reinterpret_cast<float*>(produced))) return -1;
             // Into the edit format (the float working layout itself for packed destinations).
             if (!out.packed) {
-                if (IR_Convert(produced, 0, WorkingId(*dst.format), edit.As<uint8_t>(), 0,
-                               out.editId, n, 1, 4) != 0)
+                uint8_t* converted = inPlace ? to : edit.As<uint8_t>();
+                if (IR_Convert(produced, 0, WorkingId(*dst.format), converted, 0, out.editId, n, 1,
+                               4) != 0)
                     return -1;
-                produced = edit.As<uint8_t>();
+                produced = converted;
             }
         }
-        uint8_t* to = out.Begin(y, x0);
         if (IsBlend(mode))
             BlendAny(*dst.format, out.packed, to, produced, n, Opacity(mode));
-        else
+        else if (produced != to)
             std::memmove(to, produced, size_t(n) * out.editPixelBytes);
         out.End(y);
     }
@@ -298,16 +339,8 @@ int32_t CopyViews(FrameView src, const FrameView& dst, const Rect& sr, const Rec
 
 }  // namespace
 
-void HostCopyUseFastPaths(bool on) {
-    g_fastPaths.store(on);
-}
-bool HostCopyFastPaths() {
-    return g_fastPaths.load();
-}
-
 uint32_t WorkingId(const PixelFormatInfo& format) {
-    if (format.model == ColourModel::kRgb) return RendererIdOf(FourCC("BGra"));
-    return RendererIdOf(format.bt709 ? FourCC("vUYa") : FourCC("VUya"));
+    return RendererIdOf(FloatWorkingFormatOf(format));
 }
 
 int32_t tavlCopy(TavlHand source, TavlHand destination, const Rect* sourceRect,
@@ -355,7 +388,7 @@ int32_t tavlStraightScale(TavlHand source, TavlHand destination) try {
 
 // The colour is one "bgra" pixel (0xAARRGGBB read little-endian) converted into the frame's
 // format by the image renderer, then repeated.
-void tavlFillRect(TavlHand frame, const Rect* rect, uint32_t colour) {
+void tavlFillRect(TavlHand frame, const Rect* rect, uint32_t colour) try {
     const FrameView v = ViewFrame(frame);
     if (!v || !rect) return;
     const Rect area = Intersect(*rect, v.bounds);
@@ -369,10 +402,12 @@ void tavlFillRect(TavlHand frame, const Rect* rect, uint32_t colour) {
         return;
     const int32_t n = area.right - area.left;
     const size_t size = out.editPixelBytes;
+    const bool words = ChooseRowPath(HostOp::kFill, nullptr, *v.format) == RowPath::kWordFill;
     for (int32_t Y = area.top; Y < area.bottom; ++Y) {
         const int32_t y = Y - v.bounds.top;
         uint8_t* to = out.Begin(y, area.left - v.bounds.left);
-        if (size == 4 && HostCopyFastPaths()) {
+        if (!to) return;
+        if (words) {
             uint32_t value;
             std::memcpy(&value, pixel, 4);
             std::fill_n(reinterpret_cast<uint32_t*>(to), n, value);  // rows are 4-byte aligned
@@ -381,4 +416,6 @@ void tavlFillRect(TavlHand frame, const Rect* rect, uint32_t colour) {
         }
         out.End(y);
     }
+} catch (const std::bad_alloc&) {
+    // memory ran out: the rows filled so far stay filled
 }

@@ -1,5 +1,6 @@
 // Inner loops of the image renderer, written so that the compiler vectorises them. Each is built
 // for AVX2 and for the baseline instruction set; the loader picks the one the processor runs.
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -78,9 +79,11 @@ void LinearToRgb8Plain(const float* source, uint8_t* dest, size_t from, size_t c
 }
 
 #if RENDERER_X86
+std::atomic<bool> g_avx2Allowed{true};
+
 bool HasAvx2() {
     static const bool has = __builtin_cpu_supports("avx2");
-    return has;
+    return has && g_avx2Allowed.load(std::memory_order_relaxed);
 }
 
 __attribute__((target("avx2"))) size_t Rgb8ToLinearAvx2(const uint8_t* source, float* dest,
@@ -88,10 +91,11 @@ __attribute__((target("avx2"))) size_t Rgb8ToLinearAvx2(const uint8_t* source, f
     const __m256 k = _mm256_set1_ps(1.0f / 255.0f);
     size_t i = 0;
     for (; i + 16 <= count; i += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
-        const __m128i halves[2] = {bytes, _mm_srli_si128(bytes, 8)};
         for (int j = 0; j < 2; ++j) {
-            const __m256 v = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(halves[j])), k);
+            // Eight bytes widened straight from memory.
+            const __m128i bytes =
+                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(source + i + 8 * j));
+            const __m256 v = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(bytes)), k);
             const __m256 squared = _mm256_mul_ps(v, v);
             _mm256_storeu_ps(dest + i + 8 * j, alphaIndex == 3 ? _mm256_blend_ps(squared, v, 0x88)
                                                                : _mm256_blend_ps(squared, v, 0x11));
@@ -155,6 +159,113 @@ struct Order {
                          b = kAlpha == 0 ? 3 : 0;
 };
 
+#if RENDERER_X86
+// Eight pixels at a time, the SSE2 rows' operations per lane. Within each 128-bit half the bytes
+// of four pixels are regrouped channel by channel (the same shuffle goes back: it is its own
+// inverse).
+__attribute__((target("avx2"))) inline __m256i RegroupFour(__m256i bytes) {
+    const __m256i order = _mm256_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15, 0,
+                                           4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15);
+    return _mm256_shuffle_epi8(bytes, order);
+}
+
+// Channel k (memory order) of eight pixels in c[k], as floats.
+__attribute__((target("avx2"))) inline void LoadEight(const uint8_t* p, __m256 (&c)[4]) {
+    const __m256i grouped = RegroupFour(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)));
+    // Channel k of both halves side by side: the low half holds channels 0 and 1, the high 2, 3.
+    const __m256i paired =
+        _mm256_permutevar8x32_epi32(grouped, _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
+    const __m128i low = _mm256_castsi256_si128(paired), high = _mm256_extracti128_si256(paired, 1);
+    c[0] = _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(low));
+    c[1] = _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(_mm_srli_si128(low, 8)));
+    c[2] = _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(high));
+    c[3] = _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(_mm_srli_si128(high, 8)));
+}
+
+// Four vectors of eight values (one a channel) stored as eight pixels of four floats.
+__attribute__((target("avx2"))) inline void StoreEightPixels(float* o, __m256 c0, __m256 c1,
+                                                             __m256 c2, __m256 c3) {
+    const __m256 t0 = _mm256_unpacklo_ps(c0, c1), t1 = _mm256_unpackhi_ps(c0, c1);
+    const __m256 t2 = _mm256_unpacklo_ps(c2, c3), t3 = _mm256_unpackhi_ps(c2, c3);
+    // Pixels 0 and 4, 1 and 5, 2 and 6, 3 and 7.
+    const __m256 q0 =
+        _mm256_castpd_ps(_mm256_unpacklo_pd(_mm256_castps_pd(t0), _mm256_castps_pd(t2)));
+    const __m256 q1 =
+        _mm256_castpd_ps(_mm256_unpackhi_pd(_mm256_castps_pd(t0), _mm256_castps_pd(t2)));
+    const __m256 q2 =
+        _mm256_castpd_ps(_mm256_unpacklo_pd(_mm256_castps_pd(t1), _mm256_castps_pd(t3)));
+    const __m256 q3 =
+        _mm256_castpd_ps(_mm256_unpackhi_pd(_mm256_castps_pd(t1), _mm256_castps_pd(t3)));
+    _mm256_storeu_ps(o, _mm256_permute2f128_ps(q0, q1, 0x20));
+    _mm256_storeu_ps(o + 8, _mm256_permute2f128_ps(q2, q3, 0x20));
+    _mm256_storeu_ps(o + 16, _mm256_permute2f128_ps(q0, q1, 0x31));
+    _mm256_storeu_ps(o + 24, _mm256_permute2f128_ps(q2, q3, 0x31));
+}
+
+// Eight pixels of four floats as four vectors, one a value position.
+__attribute__((target("avx2"))) inline void LoadEightPixels(const float* p, __m256 (&c)[4]) {
+    const __m256 a = _mm256_loadu_ps(p), b = _mm256_loadu_ps(p + 8), e = _mm256_loadu_ps(p + 16),
+                 f = _mm256_loadu_ps(p + 24);
+    // Pixels 0 and 4, 1 and 5, 2 and 6, 3 and 7 in the two halves.
+    const __m256 q0 = _mm256_permute2f128_ps(a, e, 0x20), q1 = _mm256_permute2f128_ps(a, e, 0x31);
+    const __m256 q2 = _mm256_permute2f128_ps(b, f, 0x20), q3 = _mm256_permute2f128_ps(b, f, 0x31);
+    const __m256 t0 = _mm256_unpacklo_ps(q0, q1), t1 = _mm256_unpackhi_ps(q0, q1);
+    const __m256 t2 = _mm256_unpacklo_ps(q2, q3), t3 = _mm256_unpackhi_ps(q2, q3);
+    c[0] = _mm256_castpd_ps(_mm256_unpacklo_pd(_mm256_castps_pd(t0), _mm256_castps_pd(t2)));
+    c[1] = _mm256_castpd_ps(_mm256_unpackhi_pd(_mm256_castps_pd(t0), _mm256_castps_pd(t2)));
+    c[2] = _mm256_castpd_ps(_mm256_unpacklo_pd(_mm256_castps_pd(t1), _mm256_castps_pd(t3)));
+    c[3] = _mm256_castpd_ps(_mm256_unpackhi_pd(_mm256_castps_pd(t1), _mm256_castps_pd(t3)));
+}
+
+__attribute__((target("avx2"))) inline __m256i QuantizeEight(__m256 x) {
+    __m256 v = _mm256_add_ps(_mm256_mul_ps(x, _mm256_set1_ps(255.f)), _mm256_set1_ps(0.5f));
+    v = _mm256_min_ps(_mm256_max_ps(v, _mm256_setzero_ps()), _mm256_set1_ps(255.f));
+    return _mm256_cvttps_epi32(v);
+}
+
+template <class O>
+__attribute__((target("avx2"))) size_t Rgb8ToYuvAvx2(const uint8_t* source, float* dest,
+                                                     size_t pixels, const YuvMatrix& m) {
+    const __m256 s = _mm256_set1_ps(1.f / 255.f);
+    size_t i = 0;
+    for (; i + 8 <= pixels; i += 8) {
+        __m256 c[4];
+        LoadEight(source + 4 * i, c);
+        const __m256 r = _mm256_mul_ps(c[O::r], s), g = _mm256_mul_ps(c[O::g], s),
+                     b = _mm256_mul_ps(c[O::b], s);
+        const __m256 y = _mm256_add_ps(
+            _mm256_add_ps(g, _mm256_mul_ps(_mm256_set1_ps(m.kr), _mm256_sub_ps(r, g))),
+            _mm256_mul_ps(_mm256_set1_ps(m.kb), _mm256_sub_ps(b, g)));
+        const __m256 v = _mm256_mul_ps(_mm256_sub_ps(r, y), _mm256_set1_ps(m.cv));
+        const __m256 u = _mm256_mul_ps(_mm256_sub_ps(b, y), _mm256_set1_ps(m.cu));
+        StoreEightPixels(dest + 4 * i, v, u, y, _mm256_mul_ps(c[O::a], s));
+    }
+    return i;
+}
+
+template <class O>
+__attribute__((target("avx2"))) size_t YuvToRgb8Avx2(const float* source, uint8_t* dest,
+                                                     size_t pixels, const YuvMatrix& m) {
+    size_t i = 0;
+    for (; i + 8 <= pixels; i += 8) {
+        __m256 p[4];  // V, U, Y, A
+        LoadEightPixels(source + 4 * i, p);
+        __m256i c[4];
+        c[O::r] = QuantizeEight(_mm256_add_ps(p[2], _mm256_mul_ps(_mm256_set1_ps(m.rv), p[0])));
+        c[O::g] = QuantizeEight(
+            _mm256_sub_ps(_mm256_sub_ps(p[2], _mm256_mul_ps(_mm256_set1_ps(m.gu), p[1])),
+                          _mm256_mul_ps(_mm256_set1_ps(m.gv), p[0])));
+        c[O::b] = QuantizeEight(_mm256_add_ps(p[2], _mm256_mul_ps(_mm256_set1_ps(m.bu), p[1])));
+        c[O::a] = QuantizeEight(p[3]);
+        // Per half: channel 0 of four pixels, then 1, 2, 3; regrouped into pixels.
+        const __m256i bytes =
+            _mm256_packus_epi16(_mm256_packs_epi32(c[0], c[1]), _mm256_packs_epi32(c[2], c[3]));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dest + 4 * i), RegroupFour(bytes));
+    }
+    return i;
+}
+#endif
+
 #if defined(__SSE2__)
 // Four pixels' channels as floats, one vector a channel (memory order), and back.
 inline void LoadFour(const uint8_t* p, __m128 (&c)[4]) {
@@ -186,6 +297,9 @@ void Rgb8ToYuvRow(const uint8_t* __restrict source, float* __restrict dest, size
                   const YuvMatrix m) {
     const float scale = 1.f / 255.f;
     size_t i = 0;
+#if RENDERER_X86
+    if (HasAvx2()) i = Rgb8ToYuvAvx2<O>(source, dest, pixels, m);
+#endif
 #if defined(__SSE2__)
     // Four pixels at a time, the same operations per lane.
     const __m128 s = _mm_set1_ps(scale);
@@ -224,6 +338,9 @@ template <class O>
 void YuvToRgb8Row(const float* __restrict source, uint8_t* __restrict dest, size_t pixels,
                   const YuvMatrix m) {
     size_t i = 0;
+#if RENDERER_X86
+    if (HasAvx2()) i = YuvToRgb8Avx2<O>(source, dest, pixels, m);
+#endif
 #if defined(__SSE2__)
     for (; i + 4 <= pixels; i += 4) {
         const float* p = source + 4 * i;
@@ -266,6 +383,14 @@ void YuvFloatToRgb8(const float* source, uint8_t* dest, size_t pixels, int alpha
         YuvToRgb8Row<Order<0>>(source, dest, pixels, m);
     else
         YuvToRgb8Row<Order<3>>(source, dest, pixels, m);
+}
+
+void UseAvx2Rows(bool allowed) {
+#if RENDERER_X86
+    g_avx2Allowed.store(allowed);
+#else
+    (void)allowed;
+#endif
 }
 
 }  // namespace renderer

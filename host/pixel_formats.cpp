@@ -147,11 +147,25 @@ constexpr bool RowsDecode() {
 }
 static_assert(RowsDecode(), "every row's renderer id decodes to the row's own layout");
 
+constexpr bool RendererIdsDistinct() {
+    for (int32_t i = 0; i < kCount; ++i)
+        for (int32_t j = 0; j < i; ++j)
+            if (kTable.info[i].rendererId == kTable.info[j].rendererId) return false;
+    return true;
+}
+static_assert(RendererIdsDistinct(), "a renderer id names one row");
+
 }  // namespace
 
 const PixelFormatInfo* FindPixelFormat(uint32_t code) {
     for (const PixelFormatInfo& f : kTable.info)
         if (f.code == code) return &f;
+    return nullptr;
+}
+
+const PixelFormatInfo* FindPixelFormatOfRendererId(uint32_t rendererId) {
+    for (const PixelFormatInfo& f : kTable.info)
+        if (f.rendererId == rendererId) return &f;
     return nullptr;
 }
 

@@ -31,6 +31,8 @@ struct PixelFormatInfo {
 
 // The format's row of the table, or null for a code the host does not know.
 const PixelFormatInfo* FindPixelFormat(uint32_t code);
+// The row whose renderer id is `rendererId`, or null.
+const PixelFormatInfo* FindPixelFormatOfRendererId(uint32_t rendererId);
 // The image renderer's id for a four-character code, 0 for a code the host does not know.
 uint32_t RendererIdOf(uint32_t code);
 // The row's position in the table, or -1.

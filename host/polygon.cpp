@@ -16,10 +16,6 @@
 
 namespace {
 
-using composite_rows::Channel;
-using composite_rows::FrameView;
-using composite_rows::SourceRows;
-
 using coverage::Point;
 
 // Blends source pixels over destination pixels by coverage a in (0, 1), channel by channel.
@@ -54,60 +50,60 @@ struct Painter {
         if (a < kNone) return;
         const uint8_t* from = src.Row(y, x0, x1);
         if (!from) return;
-        const int32_t bpp = dst.info.bytesPerPixel;
+        const int32_t bpp = dst.format->bytesPerPixel;
         uint8_t* to = dst.Row(y) + int64_t(x0) * bpp;
         if (a > 1.0 - kNone) {
             std::memmove(to, from, size_t(x1 - x0) * size_t(bpp));
             return;
         }
-        switch (dst.info.channel) {
-            case Channel::kU8:
+        switch (dst.format->type) {
+            case ChannelType::kU8:
                 return BlendRun<uint8_t>(to, from, x1 - x0, a);
-            case Channel::kU16:
+            case ChannelType::kU16:
                 return BlendRun<uint16_t>(to, from, x1 - x0, a);
-            case Channel::kF32:
+            case ChannelType::kF32:
                 return BlendRun<float>(to, from, x1 - x0, a);
-            case Channel::kPacked:
+            default:
                 return;
         }
     }
     void EndRow(int32_t) {}
 };
 
-// Packed 4:2:2 destinations: a row the shape touches is converted to float RGB, blended there
-// and the groups it touched converted back; groups wholly covered take the source's bytes.
+// Packed destinations: a row the shape touches is fetched whole in float RGB (and the source's
+// row with it), blended there, and the groups it touched written back; groups wholly covered
+// take the source's bytes.
 struct PackedPainter {
-    const composite_rows::PackedView& dst;
-    const composite_rows::PackedView& src;
+    const FrameView& dst;
+    const FrameView& src;
     int32_t width;
-    uint32_t packedId = RendererIdOf(dst.frame.format);
-    uint32_t workId = RendererIdOf(FourCC("BGra"));
-    int32_t gp = dst.layout.groupPixels, gb = dst.layout.groupBytes;
-    int32_t span = composite_rows::RoundUp(width, dst.layout.groupPixels);  // whole groups
-    std::vector<float> dstWork = std::vector<float>(size_t(span) * 4);
-    std::vector<float> srcWork = std::vector<float>(size_t(span) * 4);
-    std::vector<int32_t> full = std::vector<int32_t>(size_t(span / gp));  // -1: not touched
+    int32_t gp = GroupPixels(*dst.format);
+    int32_t groups = (width + gp - 1) / gp;
+    std::vector<int32_t> full = std::vector<int32_t>(size_t(groups));  // -1: not touched
+    WorkingRows dstRow{}, srcRow{};
     bool loaded = false, failed = false;
 
+    float* At(const WorkingRows& rows, int32_t x) {
+        return reinterpret_cast<float*>(rows.Block().top) + size_t(x) * 4;
+    }
     void Run(int32_t y, int32_t x0, int32_t x1, double coverage) {
         if (x1 <= x0 || failed) return;
         const double a = std::min(1.0, std::fabs(coverage));
         if (a < kNone) return;
         if (!loaded) {
             std::fill(full.begin(), full.end(), -1);
-            failed = IR_Convert(dst.frame.Row(y), dst.frame.rowBytes, packedId, dstWork.data(),
-                                span * 16, workId, span, 1, 4) != 0 ||
-                     IR_Convert(src.frame.Row(y), src.frame.rowBytes, packedId, srcWork.data(),
-                                span * 16, workId, span, 1, 4) != 0;
+            using composite_rows::kPackedMix;
+            failed = !dstRow.Fetch(dst.Picture(), 0, y, width, y + 1, kPackedMix) ||
+                     !srcRow.Fetch(src.Picture(), 0, y, width, y + 1, kPackedMix);
             loaded = true;
             if (failed) return;
         }
         const bool whole = a > 1.0 - kNone;
         if (whole)
-            std::memcpy(&dstWork[size_t(x0) * 4], &srcWork[size_t(x0) * 4], size_t(x1 - x0) * 16);
+            std::memcpy(At(dstRow, x0), At(srcRow, x0), size_t(x1 - x0) * sizeof(float) * 4);
         else
-            BlendRun<float>(reinterpret_cast<uint8_t*>(&dstWork[size_t(x0) * 4]),
-                            reinterpret_cast<const uint8_t*>(&srcWork[size_t(x0) * 4]), x1 - x0, a);
+            BlendRun<float>(reinterpret_cast<uint8_t*>(At(dstRow, x0)),
+                            reinterpret_cast<const uint8_t*>(At(srcRow, x0)), x1 - x0, a);
         for (int32_t x = x0; x < x1; ++x) {
             int32_t& n = full[size_t(x / gp)];
             n = std::max(n, 0) + (whole ? 1 : 0);
@@ -117,36 +113,33 @@ struct PackedPainter {
         if (!loaded) return;
         loaded = false;
         if (failed) return;
-        uint8_t* row = dst.frame.Row(y);
-        for (int32_t g = 0; g < span / gp; ++g) {
+        const int32_t gb = GroupBytes(*dst.format);
+        for (int32_t g = 0; g < groups; ++g) {
             const int32_t n = full[size_t(g)];
             if (n < 0) continue;
             if (n >= std::min(gp, width - g * gp))  // every pixel of the group fully covered
-                std::memmove(row + int64_t(g) * gb, src.frame.Row(y) + int64_t(g) * gb, size_t(gb));
+                std::memmove(GroupAt(dst, y, g * gp), GroupAt(src, y, g * gp), size_t(gb));
             else
-                IR_Convert(&dstWork[size_t(g) * size_t(gp) * 4], gp * 16, workId,
-                           row + int64_t(g) * gb, gb, packedId, gp, 1, 4);
+                dstRow.WriteBack(g * gp, g * gp + 1);
         }
     }
 };
 
 int32_t RenderOutline(TavlHand destination, TavlHand source, const std::vector<Point>& outline) {
-    const FrameView dst = composite_rows::ViewOf(destination);
-    const FrameView srcView = composite_rows::ViewOf(source);
-    if (dst.Valid() && srcView.Valid()) {
-        SourceRows rows(srcView, dst);
-        const int32_t width = std::min(dst.width, srcView.width);
+    const FrameView dst = ViewFrame(destination), src = ViewFrame(source);
+    if (composite_rows::FourChannel(dst) && composite_rows::FourChannel(src)) {
+        SourceRows rows(src, dst);
+        const int32_t width = std::min(dst.width, src.width);
         Painter paint{dst, rows, width};
         return coverage::Rasterize<double>(outline.data(), outline.size(), width,
-                                           std::min(dst.height, srcView.height), paint);
+                                           std::min(dst.height, src.height), paint);
     }
-    const composite_rows::PackedView pd = composite_rows::PackedViewOf(destination);
-    const composite_rows::PackedView ps = composite_rows::PackedViewOf(source);
-    if (!pd.Valid() || !ps.Valid() || pd.frame.format != ps.frame.format) return -1;
-    const int32_t width = std::min(pd.frame.width, ps.frame.width);
-    PackedPainter paint{pd, ps, width};
+    if (!composite_rows::Packed(dst) || !composite_rows::Packed(src) || dst.format != src.format)
+        return -1;
+    const int32_t width = std::min(dst.width, src.width);
+    PackedPainter paint{dst, src, width};
     return coverage::Rasterize<double>(outline.data(), outline.size(), width,
-                                       std::min(pd.frame.height, ps.frame.height), paint);
+                                       std::min(dst.height, src.height), paint);
 }
 
 Point ToPicture(const FloatPoint& p, int32_t height) {

@@ -1,17 +1,15 @@
 // Region-limited copies and the region test of the host's utility library.
+#include "contract/shapes/region.h"
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "contract/host/tavl.h"
 #include "contract/host/utility.h"
-#include "contract/shapes/region.h"
 #include "host/composite_rows.h"
 
 namespace {
-
-using composite_rows::FrameView;
-using composite_rows::SourceRows;
 
 int64_t Width(const Rect& r) {
     return int64_t(r.right) - r.left;
@@ -24,33 +22,32 @@ int64_t Height(const Rect& r) {
 // reads from a snapshot of its pixels.
 int32_t PackedCopyRgn(TavlHand source, TavlHand destination, const Rect& s, const Rect& d,
                       bool translate, const ShapeRegion& region) {
-    const composite_rows::PackedView dst = composite_rows::PackedViewOf(destination);
-    composite_rows::PackedView src = composite_rows::PackedViewOf(source);
-    if (!dst.Valid() || !src.Valid() || src.frame.format != dst.frame.format) return -1;
+    const FrameView dst = ViewFrame(destination);
+    FrameView src = ViewFrame(source);
+    if (!composite_rows::Packed(dst) || !composite_rows::Packed(src) || src.format != dst.format)
+        return -1;
     std::vector<uint8_t> snapshot;
     if (source == destination) {
-        const int64_t rows = int64_t(src.frame.rowBytes) * src.frame.height;
-        const uint8_t* lowest = src.frame.rowBytes >= 0
-                                    ? src.frame.bottomRow
-                                    : src.frame.bottomRow + rows - src.frame.rowBytes;
+        const int64_t rows = int64_t(src.rowBytes) * src.height;
+        const uint8_t* lowest =
+            src.rowBytes >= 0 ? src.bottomRow : src.bottomRow + rows - src.rowBytes;
         const int64_t bytes = rows >= 0 ? rows : -rows;
         snapshot.assign(lowest, lowest + bytes);
-        src.frame.bottomRow = snapshot.data() + (src.frame.bottomRow - lowest);
+        src.bottomRow = snapshot.data() + (src.bottomRow - lowest);
     }
-    const Rect& db = dst.frame.bounds;
-    const Rect& sb = src.frame.bounds;
+    const Rect& db = dst.bounds;
+    const Rect& sb = src.bounds;
     const int64_t dw = Width(d), dh = Height(d), sw = Width(s), sh = Height(s);
-    return composite_rows::PackedComposite(
-        dst, dst.frame.width, dst.frame.height, [&](int32_t x, int32_t y) {
-            const int64_t X = int64_t(db.left) + x, Y = int64_t(db.top) + y;
-            const composite_rows::PackedPick keep{nullptr, 0, 0};
-            if (X < d.left || X >= d.right || Y < d.top || Y >= d.bottom) return keep;
-            if (!region.Contains(int32_t(X), int32_t(Y))) return keep;
-            const int64_t sx = translate ? s.left + (X - d.left) : s.left + (X - d.left) * sw / dw;
-            const int64_t sy = translate ? s.top + (Y - d.top) : s.top + (Y - d.top) * sh / dh;
-            if (sx < sb.left || sx >= sb.right || sy < sb.top || sy >= sb.bottom) return keep;
-            return composite_rows::PackedPick{&src, int32_t(sx - sb.left), int32_t(sy - sb.top)};
-        });
+    return composite_rows::PackedComposite(dst, dst.width, dst.height, [&](int32_t x, int32_t y) {
+        const int64_t X = int64_t(db.left) + x, Y = int64_t(db.top) + y;
+        const composite_rows::PackedPick keep{nullptr, 0, 0};
+        if (X < d.left || X >= d.right || Y < d.top || Y >= d.bottom) return keep;
+        if (!region.Contains(int32_t(X), int32_t(Y))) return keep;
+        const int64_t sx = translate ? s.left + (X - d.left) : s.left + (X - d.left) * sw / dw;
+        const int64_t sy = translate ? s.top + (Y - d.top) : s.top + (Y - d.top) * sh / dh;
+        if (sx < sb.left || sx >= sb.right || sy < sb.top || sy >= sb.bottom) return keep;
+        return composite_rows::PackedPick{&src, int32_t(sx - sb.left), int32_t(sy - sb.top)};
+    });
 }
 
 }  // namespace
@@ -66,13 +63,12 @@ int32_t EmptyRgn(const ShapeRegion* region) {
 int32_t tavlCopyRgn(TavlHand source, TavlHand destination, const Rect* sourceRect,
                     const Rect* destRect, int32_t /*zero*/, const ShapeRegion* region) {
     if (!sourceRect || !destRect || !region || region->IsEmpty()) return 0;
-    const FrameView dst = composite_rows::ViewOf(destination);
-    const FrameView src = composite_rows::ViewOf(source);
+    const FrameView dst = ViewFrame(destination), src = ViewFrame(source);
     const Rect s = *sourceRect, d = *destRect;
     const int64_t dw = Width(d), dh = Height(d), sw = Width(s), sh = Height(s);
     if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return 0;
     const bool translate = dw == sw && dh == sh;
-    if (!dst.Valid() || !src.Valid())
+    if (!composite_rows::FourChannel(dst) || !composite_rows::FourChannel(src))
         return PackedCopyRgn(source, destination, s, d, translate, *region);
     // Destination rows (bounds coordinates) that can be written.
     const int64_t y0 = std::max<int64_t>({d.top, dst.bounds.top, region->bands.front().top});
@@ -82,7 +78,7 @@ int32_t tavlCopyRgn(TavlHand source, TavlHand destination, const Rect* sourceRec
     SourceRows rows(src, dst);
     const bool same = source == destination;
     const bool upward = translate && same && s.top < d.top;  // reading rows above: go bottom-up
-    const int32_t bpp = dst.info.bytesPerPixel;
+    const int32_t bpp = dst.format->bytesPerPixel;
     std::vector<uint8_t> temp;
     for (int64_t i = 0; i < y1 - y0; ++i) {
         const int64_t Y = upward ? y1 - 1 - i : y0 + i;

@@ -45,4 +45,8 @@ void Rgb8ToYuvFloat(const uint8_t* source, float* dest, size_t pixels, int alpha
 void YuvFloatToRgb8(const float* source, uint8_t* dest, size_t pixels, int alphaIndex,
                     const YuvMatrix& m);
 
+// Whether the rows above may take their AVX2 forms where the processor has it (the default);
+// tests turn it off to compare the SSE2 and plain forms too.
+void UseAvx2Rows(bool allowed);
+
 }  // namespace renderer

@@ -524,3 +524,38 @@ TEST(Translation, LargeCopiesMatchTheGenericPath) {
 }
 
 }  // namespace
+
+namespace {
+
+// The blended copy's vector row against the plain one: random bytes, odd widths, rows that start
+// at odd pixels of frames with non-zero origins, both alpha positions, every opacity class.
+TEST(Blend, FastRowMatchesTheGenericRow) {
+    std::mt19937 random(2023);
+    const Rect srcBounds{-7, 5, 30, 18}, dstBounds{11, -4, 52, 9};
+    const Rect rects[][2] = {
+        {{-7, 5, 30, 18}, {11, -4, 48, 9}},
+        {{-6, 6, 17, 15}, {14, -3, 37, 6}},
+        {{0, 9, 3, 10}, {50, 0, 53, 1}},
+    };
+    for (const char* code : {"bgra", "argb", "vuya", "bgrx"}) {
+        Frame src(srcBounds, code);
+        auto* bytes = static_cast<uint8_t*>(tavlGetPixels(src.h));
+        for (int32_t i = 0; i < tavlGetRowbytes(src.h) * 13; ++i) bytes[i] = uint8_t(random());
+        for (const auto& r : rects)
+            for (const int32_t opacity : {0, 1, 77, 128, 200, 255}) {
+                SCOPED_TRACE(testing::Message() << code << " opacity " << opacity);
+                Frame fast(dstBounds, code), generic(dstBounds, code);
+                const size_t size = size_t(tavlGetRowbytes(fast.h)) * 13;
+                auto* f = static_cast<uint8_t*>(tavlGetPixels(fast.h));
+                auto* g = static_cast<uint8_t*>(tavlGetPixels(generic.h));
+                for (size_t i = 0; i < size; ++i) f[i] = g[i] = uint8_t(random());
+                tavlCopy(src.h, fast.h, &r[0], &r[1], 0x8000 | opacity);
+                HostCopyUseFastPaths(false);
+                tavlCopy(src.h, generic.h, &r[0], &r[1], 0x8000 | opacity);
+                HostCopyUseFastPaths(true);
+                ASSERT_EQ(std::memcmp(f, g, size), 0);
+            }
+    }
+}
+
+}  // namespace

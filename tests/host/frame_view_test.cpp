@@ -1,6 +1,7 @@
-// Working rows: a block fetched from a frame in its working format maps to the frame's own
-// pixels, writes back without changing what was not drawn on, and drawing on it changes only the
-// pixel groups drawn on, in every format family.
+// Working rows: a block fetched from a frame in its working format (or one asked for) maps to the
+// frame's own pixels, writes back without changing what was not drawn on, and drawing on it
+// changes only the pixel groups drawn on, in every format family; runs fetched for reading are
+// the row's own pixels converted.
 #include "host/frame_view.h"
 
 #include <gtest/gtest.h>
@@ -110,6 +111,7 @@ TEST(WorkingRows, DrawingChangesOnlyTheGroupsDrawnOn) {
         ASSERT_TRUE(rows.WriteBack());
         const std::vector<uint8_t> after = f.Bytes();
         const PixelFormatInfo* info = FindPixelFormat(code);
+        // Runs are widened to the row's blocks: pairs, or 48 pixels in 128 bytes.
         const int32_t group = info->type == ChannelType::kPacked422 ? 2 : 48;
         const int64_t rowBytes = std::abs(f.Picture().step);
         const int64_t g0 = PixelFormatRowBytes(*info, 20 / group * group);
@@ -125,6 +127,137 @@ TEST(WorkingRows, DrawingChangesOnlyTheGroupsDrawnOn) {
         }
         EXPECT_TRUE(changed);
     }
+}
+
+// A fetched run is widened to the row's blocks (48 pixels, 128 bytes of the 10-bit packing), or
+// with whole groups to its groups (6 pixels, 16 bytes): the write-back rewrites exactly those
+// bytes. Seen on words whose two unused top bits are set, which every write clears.
+TEST(WorkingRows, RunsAreWidenedToBlocksOrToGroups) {
+    for (const bool wholeGroups : {false, true}) {
+        SCOPED_TRACE(wholeGroups ? "whole groups" : "blocks");
+        Frame f(100, 1, FourCC("v210"));
+        const PictureView p = f.Picture();
+        for (int32_t i = 0; i < 256; i += 4) {
+            const uint32_t word = 0xC0000000u | 0x200u << 20 | 0x200u << 10 | 0x200u;
+            std::memcpy(p.top + i, &word, 4);
+        }
+        WorkingRows rows;
+        ASSERT_TRUE(rows.Fetch(p, 60, 0, 61, 1, {0, wholeGroups}));
+        ASSERT_TRUE(rows.WriteBack());
+        const int32_t first = wholeGroups ? 160 : 128, last = wholeGroups ? 176 : 256;
+        for (int32_t i = 3; i < 256; i += 4)
+            EXPECT_EQ(p.top[i] >> 6, i >= first && i < last ? 0 : 3) << "byte " << i;
+    }
+}
+
+// The whole of picture row y converted into `to`, `pixels` pixels of it (a packed row's
+// padding included when past the width).
+std::vector<uint8_t> WholeRow(const Frame& f, int32_t y, uint32_t to, int32_t pixels) {
+    const PictureView p = f.Picture();
+    std::vector<uint8_t> row(size_t(pixels) * 16);
+    EXPECT_EQ(IR_Convert(p.top + ptrdiff_t(y) * p.step, 0, RendererIdOf(p.format), row.data(), 0,
+                         RendererIdOf(to), pixels, 1, 1),
+              0);
+    return row;
+}
+
+// A layout names the working format; whole groups reach past the width into a packed row's
+// padding, and otherwise a run stops at the width.
+TEST(WorkingRows, FetchesInTheLayoutAskedFor) {
+    struct Case {
+        const char* format;
+        const char* working;
+        bool wholeGroups;
+        int32_t x0, x1, blockEnd;  // blockEnd: one past the last picture pixel fetched
+    };
+    const Case cases[] = {
+        {"yuy2", "BGra", true, 59, 61, 62},  {"yuy2", "BGra", false, 59, 61, 61},
+        {"uyv7", "vUYa", false, 3, 10, 10},  {"v210", "BGra", true, 55, 61, 66},
+        {"v211", "vUYa", false, 55, 61, 61}, {"v210", "VUya", true, 13, 14, 18},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.format) + " in " + c.working);
+        uint32_t code, working;
+        std::memcpy(&code, c.format, 4);
+        std::memcpy(&working, c.working, 4);
+        Frame f(61, 4, code);
+        FillRandom(f, 3);
+        const std::vector<uint8_t> before = f.Bytes();
+        WorkingRows rows;
+        ASSERT_TRUE(rows.Fetch(f.Picture(), c.x0, 1, c.x1, 3, {working, c.wholeGroups}));
+        const PictureView& block = rows.Block();
+        EXPECT_EQ(block.format, working);
+        EXPECT_EQ(rows.PixelBytes(), 16);
+        const int32_t first = c.x0 - rows.OffsetX();
+        EXPECT_EQ(first % GroupPixels(*FindPixelFormat(code)), 0);
+        EXPECT_EQ(first + block.width, c.blockEnd);
+        for (int32_t y = 0; y < 2; ++y) {
+            const std::vector<uint8_t> row = WholeRow(f, 1 + y, working, c.blockEnd);
+            EXPECT_EQ(std::memcmp(block.top + ptrdiff_t(y) * block.step,
+                                  row.data() + size_t(first) * 16, size_t(block.width) * 16),
+                      0);
+        }
+        ASSERT_TRUE(rows.WriteBack());
+        EXPECT_EQ(f.Bytes(), before);
+    }
+}
+
+// Writing back part of a block writes the groups holding that part and nothing else.
+TEST(WorkingRows, WritesBackOnlyTheGroupsAskedFor) {
+    for (const char* format : {"uyvy", "v211"}) {
+        SCOPED_TRACE(format);
+        uint32_t code;
+        std::memcpy(&code, format, 4);
+        const PixelFormatInfo& info = *FindPixelFormat(code);
+        Frame f(61, 3, code);
+        FillRandom(f, 4);
+        const std::vector<uint8_t> before = f.Bytes();
+        WorkingRows rows;
+        ASSERT_TRUE(rows.Fetch(f.Picture(), 0, 1, 61, 2, {FourCC("BGra"), true}));
+        std::memset(rows.Block().top, 0, size_t(rows.Block().width) * 16);  // all black
+        ASSERT_TRUE(rows.WriteBack(25, 27));
+        const std::vector<uint8_t> after = f.Bytes();
+        const int64_t rowBytes = std::abs(f.Picture().step);
+        const int64_t g0 = int64_t(25 / GroupPixels(info)) * GroupBytes(info);
+        const int64_t g1 = int64_t((26 / GroupPixels(info)) + 1) * GroupBytes(info);
+        for (size_t i = 0; i < before.size(); ++i) {
+            const int64_t row = int64_t(i) / rowBytes, at = int64_t(i) % rowBytes;
+            if (row != 1 || at < g0 || at >= g1) {
+                ASSERT_EQ(after[i], before[i]) << "byte " << i;
+            }
+        }
+        EXPECT_NE(std::memcmp(after.data() + rowBytes + g0, before.data() + rowBytes + g0,
+                              size_t(g1 - g0)),
+                  0);
+    }
+}
+
+// A run read from anywhere in a row is the row's own pixels converted, whatever the layouts.
+TEST(FetchRun, GivesTheRowsPixelsConverted) {
+    struct Run {
+        int32_t x0, x1;
+    };
+    const Run runs[] = {{0, 61}, {1, 2}, {5, 30}, {47, 61}, {60, 61}};
+    for (const char* format : {"bgra", "Bgra", "VUya", "yuy2", "uyv7", "v210", "v211"})
+        for (const uint32_t to : {FourCC("BGra"), FourCC("vUYa"), FourCC("bgra"), FourCC("Vuya")}) {
+            uint32_t code;
+            std::memcpy(&code, format, 4);
+            Frame f(61, 3, code);
+            FillRandom(f, 6);
+            const FrameView v = ViewFrame(f.h);
+            const int32_t bpp = FindPixelFormat(to)->bytesPerPixel;
+            const std::vector<uint8_t> row = WholeRow(f, 2, to, 61);
+            WorkingRows scratch;
+            for (const Run& r : runs) {
+                SCOPED_TRACE(testing::Message()
+                             << format << " into "
+                             << std::string(reinterpret_cast<const char*>(&to), 4) << " from "
+                             << r.x0);
+                std::vector<uint8_t> out(size_t(r.x1 - r.x0) * size_t(bpp));
+                ASSERT_EQ(FetchRun(v, 2, r.x0, r.x1, to, out.data(), scratch), 0);
+                EXPECT_EQ(std::memcmp(out.data(), row.data() + size_t(r.x0) * bpp, out.size()), 0);
+            }
+        }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "host/host_api.h"
 #include "host/pixel_format_suite.h"
 #include "host/renderer_formats.h"
+#include "host/renderer_kernels.h"
 
 namespace renderer {
 int32_t ConvertGeneric(const void* sourcePixels, int32_t sourceRowBytes, uint32_t sourceFormat,
@@ -285,9 +286,9 @@ TEST(ImageRendererConvert, PremultipliedAndLinearStayConsistentAcrossDepths) {
     EXPECT_NEAR(0.2, pl[3], 1e-6);
 }
 
-// Every fast row (8-bit straight RGB to and from linear-light float RGB, and to and from float
-// straight YUV of both matrices) against the generic path, in both channel orders.
-TEST(ImageRendererConvert, FastRowsEqualTheGenericPath) {
+namespace {
+
+void ExpectFastRowsEqualTheGenericPath() {
     std::mt19937 rng(12345);
     struct Pair {
         uint32_t eightBit, floats;
@@ -324,6 +325,20 @@ TEST(ImageRendererConvert, FastRowsEqualTheGenericPath) {
                                            slow8.bytes.data(), slow8.rowBytes, slow8.id, 301, 3));
         EXPECT_EQ(slow8.bytes, fast8.bytes);
     }
+}
+
+}  // namespace
+
+// Every fast row (8-bit straight RGB to and from linear-light float RGB, and to and from float
+// straight YUV of both matrices) against the generic path, in both channel orders, in their AVX2
+// forms (where the processor has them) and without.
+TEST(ImageRendererConvert, FastRowsEqualTheGenericPath) {
+    for (const bool avx2 : {true, false}) {
+        SCOPED_TRACE(avx2 ? "AVX2 allowed" : "no AVX2");
+        renderer::UseAvx2Rows(avx2);
+        ExpectFastRowsEqualTheGenericPath();
+    }
+    renderer::UseAvx2Rows(true);
 }
 
 // ---- cross-fade ----

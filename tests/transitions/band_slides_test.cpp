@@ -112,6 +112,49 @@ TEST(MaskedShiftCopy, CopiesOnlyMarkedPixelsAndNothingFromOutside) {
         for (int32_t x = 0; x < 20; ++x) ASSERT_EQ(WhereFrom(u.dest, x, y).tag, 0);
 }
 
+// Runs of every length against a pixel-by-pixel reading of the mask: runs that start and end
+// inside a byte and across bytes, and runs of 0 and 1 long enough to be skipped eight bytes at a
+// time, on frames of odd sizes away from the origin, with the copy shifted every way.
+TEST(MaskedShiftCopy, CopiesEveryRunOfTheMaskAsPixelByPixel) {
+    struct Case {
+        int32_t w, h, left, top, dx, dy;
+    };
+    const Case cases[] = {{1, 1, 0, 0, 0, 0},     {13, 5, 7, -3, 2, 1}, {203, 9, -11, 4, -5, 3},
+                          {333, 7, 3, 2, 17, -2}, {64, 3, 0, 0, 0, 0},  {129, 11, 1, -1, -128, 4}};
+    uint32_t seed = 12345;
+    auto random = [&](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
+    for (const Case& c : cases) {
+        TestRecord t(c.w, c.h, FourCC("bgra"), c.left, c.top);
+        const Rect frame = {c.left, c.top, c.left + c.w, c.top + c.h};
+        MaskRaster mask = MakeMaskRaster(frame);
+        for (int32_t y = 0; y < c.h; ++y) {
+            bool ink = random(2) != 0;
+            for (int32_t x = 0; x < c.w; ink = !ink) {
+                const int32_t length = 1 + int32_t(random(4) == 0 ? random(200) : random(9));
+                if (ink) MaskFillRect(mask, Rect{x, y, x + length, y + 1});
+                x += length;
+            }
+        }
+        const Rect to = {frame.left + c.dx, frame.top + c.dy, frame.right + c.dx,
+                         frame.bottom + c.dy};
+        MaskedShiftCopy(t.b, t.dest, frame, to, mask.bits.data());
+        for (int32_t y = 0; y < c.h; ++y)
+            for (int32_t x = 0; x < c.w; ++x) {
+                const int32_t sx = x - c.dx, sy = y - c.dy;
+                const bool copied = mask.Bit(x, y) && sx >= 0 && sy >= 0 && sx < c.w && sy < c.h;
+                const PixelOrigin o = WhereFrom(t.dest, x, y);
+                if (copied)
+                    ASSERT_EQ(o, Origin('B', sx, sy))
+                        << c.w << "x" << c.h << " at " << x << ", " << y;
+                else
+                    ASSERT_EQ(o.tag, 0) << c.w << "x" << c.h << " at " << x << ", " << y;
+            }
+    }
+}
+
 TEST(SlidingBands, BarsSlideInThenTheBlockFollows) {
     TestRecord t(64, 48);
     LeakGuard guard;

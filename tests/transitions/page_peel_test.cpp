@@ -2,12 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
+#include "contract/host/tavl.h"
 #include "host/host_api.h"
 #include "host/warp.h"
 #include "tests/support/patterns.h"
 #include "tests/support/recording_draw_procs.h"
+#include "tests/support/test_host.h"
 
 void RegisterPagePeel(Ykt::PluginRegistry*, uint32_t);
 
@@ -129,6 +132,36 @@ TEST_F(PagePeel, EndsAreExactlyAAndB) {
                     }
                 }
         }
+}
+
+// A is copied only where B's triangle does not cover whole pixels: whatever the destination held
+// before, Page Peel and Page Turn (which reveals the same triangle) give the same bytes, at every
+// corner, size-flag step and part, at an odd size and a shifted origin.
+TEST_F(PagePeel, OutputDoesNotDependOnTheDestinationsOldBytes) {
+    for (const char* key : {"PagePeel", "PageTurn"})
+        for (uint16_t flags : {0, 0x0400, 0x0100})
+            for (uint8_t direction : {0, 16, 32, 64, 128})
+                for (int32_t part : {1, 13, 30, 50, 70, 99}) {
+                    SCOPED_TRACE(::testing::Message() << key << " flags " << flags << " direction "
+                                                      << int(direction) << " part " << part);
+                    std::vector<uint8_t> out[2];
+                    for (int k = 0; k < 2; ++k) {
+                        TestRecord t(61, 37, FourCC("bgra"), 5, -3);
+                        t.rec.sizeFlags = flags;
+                        t.rec.part = part;
+                        t.rec.total = 100;
+                        t.rec.direction = direction;
+                        const size_t bytes = size_t(tavlGetRowbytes(t.dest)) * 37;
+                        auto* pixels = static_cast<uint8_t*>(tavlGetPixels(t.dest));
+                        std::memset(pixels, k == 0 ? 0x00 : 0xA5, bytes);
+                        ASSERT_EQ(t.Run(EntryForKey(key)), 0);
+                        for (int y = 0; y < 37; ++y) {  // the pixels, not the rows' padding
+                            const uint8_t* row = pixels + size_t(y) * (bytes / 37);
+                            out[k].insert(out[k].end(), row, row + 61 * 4);
+                        }
+                    }
+                    EXPECT_EQ(out[0], out[1]);
+                }
 }
 
 TEST_F(PagePeel, SweepLeaksNothing) {

@@ -1,4 +1,6 @@
 // Stretch In, Zoom Boxes, Zoom Trails and Flip Over: what they hand to the host and what shows.
+#include "contract/host/tavl.h"
+#include "framework/zoom_rect.h"
 #include "tests/support/recording_draw_procs.h"
 #include "tests/transitions/grid_test_util.h"
 
@@ -94,6 +96,61 @@ TEST(ZoomTrails, CopiesFollowTheTrailRules) {
     // Total 5 with 10 trails: q = 0, every frame is A, the last too.
     Render(t, "ZoomTrails", 5, 5);
     ExpectSources(t, [](int32_t, int32_t) { return 'A'; }, "q = 0");
+}
+
+// Zoom Trails draws of each copy only what the next copy leaves showing: the frame must be the
+// one that every copy drawn whole, largest first, gives. Start points inside and outside the
+// frame, odd sizes, a frame away from the origin, and trail counts that make copies repeat.
+TEST(ZoomTrails, EqualsEveryCopyDrawnWhole) {
+    struct Case {
+        int32_t w, h, left, top, startX, startY, endX, endY;
+        uint16_t trails;
+    };
+    const Case cases[] = {{61, 37, 0, 0, 30, 18, 30, 18, 10},
+                          {101, 53, 7, -5, 19, 40, 60, 10, 7},
+                          {64, 48, -3, 2, -40, 10, 20, -15, 50},
+                          {45, 71, 0, 0, 44, 70, 22, 35, 3}};
+    for (const Case& c : cases)
+        for (int32_t part : {0, 9, 25, 40, 49, 50, 51, 75, 93, 100}) {
+            SCOPED_TRACE(::testing::Message() << c.w << "x" << c.h << " part " << part);
+            TestRecord t(c.w, c.h, FourCC("bgra"), c.left, c.top);
+            TestRecord whole(c.w, c.h, FourCC("bgra"), c.left, c.top);
+            t.SetSettings({uint8_t(c.trails), uint8_t(c.trails >> 8)});
+            t.rec.startX = c.left + c.startX, t.rec.startY = c.top + c.startY;
+            t.rec.endX = c.left + c.endX, t.rec.endY = c.top + c.endY;
+            LeakGuard guard;
+            Render(t, "ZoomTrails", part);
+            guard.ExpectNoLeaks();
+            // Every copy whole, in the transition's order.
+            const Rect f = {c.left, c.top, c.left + c.w, c.top + c.h};
+            const int32_t dx = t.rec.endX - t.rec.centerX, dy = t.rec.endY - t.rec.centerY;
+            const Rect final = {f.left + dx, f.top + dy, f.right + dx, f.bottom + dy};
+            const int64_t total = 100, q = total / c.trails;
+            Rect last{};
+            bool any = false;
+            auto copy = [&](int64_t k) {
+                const Rect z =
+                    ZoomRect(t.rec.startX, t.rec.startY, final, double(k) / double(total));
+                if (any && z.left == last.left && z.top == last.top && z.right == last.right &&
+                    z.bottom == last.bottom)
+                    return;
+                tavlCopy(whole.a, whole.dest, &f, &z, 0);
+                any = true, last = z;
+            };
+            if (part < total / 2) {
+                tavlCopy(whole.a, whole.dest, &f, &f, 0);
+                if (2 * part >= q)
+                    for (int64_t k = total - q; k >= total - 2 * part; k -= q) copy(k);
+            } else {
+                tavlCopy(whole.b, whole.dest, &f, &f, 0);
+                for (int64_t k = total - q; k > 0; k -= q)
+                    if (k <= 2 * total - 2 * part) copy(k);
+            }
+            for (int32_t y = 0; y < c.h; ++y)
+                for (int32_t x = 0; x < c.w; ++x)
+                    ASSERT_EQ(ReadPixelBgra(t.dest, x, y), ReadPixelBgra(whole.dest, x, y))
+                        << "pixel (" << x << ", " << y << ")";
+        }
 }
 
 TEST(FlipOver, OneVerticalBandAtPartTwoOfTen) {

@@ -1,12 +1,12 @@
 // Additive Dissolve: B added onto A with rising weight during the first half, then A onto B with
 // falling weight during the second half, saturating each colour channel, on 8-bit BGRA pixels.
-#include <algorithm>
 #include <cstdlib>
 
 #include "contract/host/tavl.h"
 #include "framework/core/arith.h"
 #include "framework/core/unit.h"
 #include "framework/owners.h"
+#include "transitions/dissolves/dissolve_rows.h"
 
 namespace {
 
@@ -14,16 +14,6 @@ namespace {
 // (so for w >= 128 bits 8..14 are set too).
 int32_t BlendMode(uint8_t w) {
     return int32_t(int8_t(w)) | int32_t(0xFFFF8000u);
-}
-
-// One row of AddFrames, byte by byte with both results worked out and byte 3 of each pixel
-// taking the alpha one, so the compiler vectorises it.
-void AddRow(const uint8_t* __restrict t, uint8_t* __restrict d, int32_t width) {
-    for (int32_t i = 0; i < 4 * width; ++i) {
-        const uint16_t sum = std::min<uint16_t>(uint16_t(d[i] + t[i]), 255);
-        const uint16_t product = uint16_t(uint16_t(d[i] * t[i]) / 255);
-        d[i] = uint8_t((i & 3) == 3 ? product : sum);
-    }
 }
 
 // d = min(d + t, 255) on the colour channels, d = d * t / 255 (truncated) on alpha.
@@ -34,12 +24,17 @@ void AddFrames(TavlHand t, TavlHand d, int16_t width, int16_t height) {
     if (width <= 0 || height <= 0 || std::abs(dRowBytes) < 4 * width ||
         std::abs(tRowBytes) < 4 * width)
         return;
+    // The rows from tavlTopLine down, taken bottom row first (rows are independent): T has just
+    // been written top row first, so its last rows are the ones still in the caches.
+    const ptrdiff_t below = ptrdiff_t(height) - 1;
     const uint8_t* tRow =
-        static_cast<const uint8_t*>(tavlTopLine(tavlGetPixels(t), tRowBytes, height));
-    uint8_t* dRow = static_cast<uint8_t*>(tavlTopLine(tavlGetPixels(d), dRowBytes, height));
-    for (int16_t y = 0; y < height; ++y, tRow -= tRowBytes, dRow -= dRowBytes) {
-        AddRow(tRow, dRow, width);
-    }
+        static_cast<const uint8_t*>(tavlTopLine(tavlGetPixels(t), tRowBytes, height)) -
+        below * tRowBytes;
+    uint8_t* dRow =
+        static_cast<uint8_t*>(tavlTopLine(tavlGetPixels(d), dRowBytes, height)) - below * dRowBytes;
+    const auto add = ChosenDissolveRows().add;
+    for (int16_t y = 0; y < height; ++y, tRow += tRowBytes, dRow += dRowBytes)
+        add(tRow, dRow, width);
 }
 
 int32_t Render(RecordHandle record) {

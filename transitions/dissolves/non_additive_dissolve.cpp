@@ -6,6 +6,7 @@
 #include "framework/core/unit.h"
 #include "framework/owners.h"
 #include "framework/pixel_map.h"
+#include "transitions/dissolves/dissolve_rows.h"
 
 namespace {
 
@@ -45,6 +46,14 @@ int32_t Render(RecordHandle record) {
     FillLevelPairs(pairs, hold16(ProgressD(r) * 512.0));
 
     const PixelMap map = MakePixelMap(r, RowBytesRule::kMultipleOf4);
+    LevelScales scales;
+    if (UsualGrayTable(gray) && ScalesOfLevelPairs(pairs, &scales)) {
+        // The tables are the formulas: the row works them out instead of looking them up.
+        const auto choose = ChosenDissolveRows().choose;
+        ForEachRow(map, [&](uint8_t* out, const uint8_t* a, const uint8_t* b, int32_t width,
+                            int32_t) { choose(a, b, out, width, scales); });
+        return 0;
+    }
     const PairedGray grayOf(gray);
     MapPixelWords(map, [&](uint32_t pa, uint32_t pb) {
         const uint8_t first = pairs[2 * grayOf(pa)];

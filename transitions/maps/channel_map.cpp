@@ -1,12 +1,16 @@
 // Channel Map: each output channel taken from a channel of A or B, from A's or B's gray value, or
 // set to black or white, and optionally inverted. The mapping does not change with progress.
+#include <algorithm>
+#include <cstring>
 #include <iterator>
+#include <optional>
 
 #include "framework/core/lookup.h"
 #include "framework/core/settings.h"
 #include "framework/core/unit.h"
 #include "framework/dialog/dialog.h"
 #include "framework/pixel_map.h"
+#include "transitions/maps/map_rows.h"
 
 namespace {
 
@@ -180,11 +184,8 @@ uint8_t SourceByte(uint8_t code, const uint8_t* a, const uint8_t* b, const uint8
             return current;
     }
 }
-int32_t Render(RecordHandle record) {
-    const TransitionRecord& r = **record;
-    const ChannelMapSettings s = ReadSettings(r);
-    const auto* gray = static_cast<const uint8_t*>(LoadLookupTable(g_tables, kGrayTableId));
-    const PixelMap map = MakePixelMap(r, RowBytesRule::kFull);
+// The per-pixel reference: each output byte through SourceByte.
+void RenderPixels(const PixelMap& map, const ChannelMapSettings& s, const uint8_t* gray) {
     ForEachPixel(map, [&](uint8_t* out, const uint8_t* a, const uint8_t* b, int32_t, int32_t) {
         for (int k = 0; k < 4; ++k) {
             uint8_t& channel = out[3 - k];
@@ -192,6 +193,127 @@ int32_t Render(RecordHandle record) {
             if (s.entry[k] >> 8) channel = uint8_t(255 - channel);
         }
     });
+}
+
+// The four entries as masks over a pixel word: each output byte is A's or B's byte moved into
+// place, a gray value, a constant or the destination's byte, then inverted or not.
+struct WordRules {
+    uint32_t shiftA[4] = {}, shiftB[4] = {};  // where output byte j's source byte lies
+    uint32_t fromA = 0, fromB = 0, grayA = 0, grayB = 0, keep = 0, constant = 0, invert = 0;
+};
+
+WordRules RulesOf(const ChannelMapSettings& s, bool haveGray) {
+    WordRules w;
+    for (int k = 0; k < 4; ++k) {
+        const int j = 3 - k;  // the output byte
+        const uint32_t byte = 0xFFu << (8 * j);
+        const uint8_t code = uint8_t(s.entry[k]);
+        if (code <= 3) {
+            w.fromA |= byte, w.shiftA[j] = 8 * (3u - code);
+        } else if (code >= kSourceBAlpha && code <= 8) {
+            w.fromB |= byte, w.shiftB[j] = 8 * (8u - code);
+        } else if (code == kSourceAGray && haveGray) {
+            w.grayA |= byte;
+        } else if (code == kSourceBGray && haveGray) {
+            w.grayB |= byte;
+        } else if (code == kWhite) {
+            w.constant |= byte;
+        } else if (code != kBlack) {
+            w.keep |= byte;
+        }
+        if (s.entry[k] >> 8) w.invert |= byte;
+    }
+    return w;
+}
+
+// Output byte j of each of the four: source byte shift[j] of v moved to byte j.
+inline uint32_t Gather(uint32_t v, const uint32_t* shift) {
+    uint32_t out = 0;
+    for (int j = 0; j < 4; ++j) out |= (v >> shift[j] & 0xFF) << (8 * j);
+    return out;
+}
+
+constexpr int32_t kGrayRun = 256;
+
+constexpr unsigned kReadsA = 1, kReadsB = 2, kReadsDestination = 4, kReadsGray = 8;
+
+// One row from the rules; gray values come in per pixel (0 where unused). Only the frames the
+// rules name are read.
+template <unsigned kReads>
+void RuleRow(const WordRules& w, uint8_t* __restrict out, const uint8_t* __restrict a,
+             const uint8_t* __restrict b, const uint8_t* __restrict ga,
+             const uint8_t* __restrict gb, int32_t width) {
+    for (int32_t x = 0; x < width; ++x) {
+        uint32_t v = w.constant;
+        if constexpr ((kReads & kReadsA) != 0) {
+            uint32_t pa;
+            std::memcpy(&pa, a + 4 * x, 4);
+            v |= Gather(pa, w.shiftA) & w.fromA;
+        }
+        if constexpr ((kReads & kReadsB) != 0) {
+            uint32_t pb;
+            std::memcpy(&pb, b + 4 * x, 4);
+            v |= Gather(pb, w.shiftB) & w.fromB;
+        }
+        if constexpr ((kReads & kReadsDestination) != 0) {
+            uint32_t pd;
+            std::memcpy(&pd, out + 4 * x, 4);
+            v |= pd & w.keep;
+        }
+        if constexpr ((kReads & kReadsGray) != 0)
+            v |= (uint32_t(ga[x]) * 0x01010101u & w.grayA) |
+                 (uint32_t(gb[x]) * 0x01010101u & w.grayB);
+        v ^= w.invert;
+        std::memcpy(out + 4 * x, &v, 4);
+    }
+}
+
+using RuleRowFn = void (*)(const WordRules&, uint8_t*, const uint8_t*, const uint8_t*,
+                           const uint8_t*, const uint8_t*, int32_t);
+template <unsigned... kReads>
+constexpr RuleRowFn kRuleRows[] = {RuleRow<kReads>...};
+
+// The gray values of one row (zeros when unused).
+void GrayRow(const PairedGray* gray, const uint8_t* p, uint8_t* out, int32_t width) {
+    if (!gray) return WeightedGrayRow(p, out, width);
+    for (int32_t x = 0; x < width; ++x) {
+        uint32_t v;
+        std::memcpy(&v, p + 4 * x, 4);
+        out[x] = (*gray)(v);
+    }
+}
+
+void RenderRows(const PixelMap& map, const ChannelMapSettings& s, const uint8_t* gray) {
+    const WordRules w = RulesOf(s, gray != nullptr);
+    const unsigned reads = (w.fromA ? kReadsA : 0u) | (w.fromB ? kReadsB : 0u) |
+                           (w.keep ? kReadsDestination : 0u) |
+                           (w.grayA || w.grayB ? kReadsGray : 0u);
+    const RuleRowFn row = kRuleRows<0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15>[reads];
+    // The weighted table's grays by arithmetic; other tables through their paired lookups.
+    std::optional<PairedGray> pairs;
+    if ((w.grayA || w.grayB) && !IsWeightedGray(gray)) pairs.emplace(gray);
+    const PairedGray* lookup = pairs ? &*pairs : nullptr;
+    uint8_t grayA[kGrayRun] = {}, grayB[kGrayRun] = {};
+    ForEachRow(map, [&](uint8_t* out, const uint8_t* a, const uint8_t* b, int32_t width, int32_t) {
+        // In runs, so that the gray rows stay small.
+        for (int32_t x = 0; x < width; x += kGrayRun) {
+            const int32_t n = std::min(kGrayRun, width - x);
+            if (w.grayA) GrayRow(lookup, a + 4 * x, grayA, n);
+            if (w.grayB) GrayRow(lookup, b + 4 * x, grayB, n);
+            row(w, out + 4 * x, a + 4 * x, b + 4 * x, grayA, grayB, n);
+        }
+    });
+}
+
+int32_t Render(RecordHandle record) {
+    const TransitionRecord& r = **record;
+    const ChannelMapSettings s = ReadSettings(r);
+    const auto* gray = static_cast<const uint8_t*>(LoadLookupTable(g_tables, kGrayTableId));
+    const PixelMap map = MakePixelMap(r, RowBytesRule::kFull);
+    if (MapRowsFastAllowed())
+        RenderRows(map, s, gray);
+    else
+        RenderPixels(map, s, gray);
     return 0;
 }
 

@@ -11,6 +11,7 @@
 #include "framework/core/settings.h"
 #include "framework/core/unit.h"
 #include "framework/dialog/dialog.h"
+#include "transitions/maps/map_rows.h"
 
 namespace {
 
@@ -193,39 +194,27 @@ PictureRows ReadHeader(TavlHand frame) {
     return rows;
 }
 
-struct Pixel {
-    uint8_t c[4];
-};
-
-inline Pixel Load(const PictureRows& f, int32_t x, int32_t y) {
-    const uint8_t* p = f.At(x, y);
-    return {{p[0], p[1], p[2], p[3]}};
-}
-
-// p + floor((q - p) * f / 256) per byte.
-inline Pixel Mix(Pixel p, Pixel q, int32_t f) {
-    if (f == 0) return p;
-    for (int i = 0; i < 4; ++i) p.c[i] = uint8_t(p.c[i] + ((q.c[i] - p.c[i]) * f >> 8));  // floor
-    return p;
-}
-
 // Blue below 128 darkens toward black, above it lightens toward white; 128 changes nothing.
-inline Pixel Shaded(Pixel p, uint8_t blue, const uint8_t* product) {
-    for (int i = 0; i < 3; ++i) {
+// shade[blue << 8 | c] for every blue and colour byte, made once per render.
+void BuildShading(const uint8_t* product, uint8_t* shade) {
+    for (uint32_t blue = 0; blue < 256; ++blue) {
+        uint8_t* row = shade + (blue << 8);
         if (blue <= 127) {
-            p.c[i] = product[(2u * blue) * 256 + p.c[i]];
+            const uint8_t* p = product + (2u * blue) * 256;
+            for (uint32_t c = 0; c < 256; ++c) row[c] = p[c];
         } else {
-            const uint32_t r = 255u - 2u * (blue - 128u);
-            p.c[i] = uint8_t(255 - product[r * 256 + (255u - p.c[i])]);
+            const uint8_t* p = product + (255u - 2u * (blue - 128u)) * 256;
+            for (uint32_t c = 0; c < 256; ++c) row[c] = uint8_t(255 - p[255u - c]);
         }
     }
-    return p;
 }
 
-// Brings a coordinate into 0 .. size - 1, by whole turns (wrap) or by clamping (repeat edges).
-inline int32_t IntoRange(int32_t v, int32_t size, bool wrap) {
-    if (wrap) return ((v % size) + size) % size;
-    return std::clamp(v, 0, size - 1);
+// The colour bytes of one output row shaded by A's blue at the same pixel.
+void ShadeRow(const uint8_t* shade, const uint8_t* a, uint8_t* out, int32_t width) {
+    for (int32_t x = 0; x < width; ++x) {
+        const uint8_t* row = shade + (uint32_t(a[4 * x]) << 8);
+        for (int i = 0; i < 3; ++i) out[4 * x + i] = row[out[4 * x + i]];
+    }
 }
 
 int32_t Render(RecordHandle record) {
@@ -245,29 +234,13 @@ int32_t Render(RecordHandle record) {
     const int32_t height = std::min({a.height, b.height, d.height});
     if (width <= 0 || height <= 0) return 0;
 
+    const DisplaceSource source{b.top, b.rowBytes, width, height, k, wrap};
+    const DisplaceRowFn row = ChooseDisplaceRow(source);
+    uint8_t shade[65536];
+    if (product) BuildShading(product, shade);
     for (int32_t y = 0; y < height; ++y) {
-        for (int32_t x = 0; x < width; ++x) {
-            const uint8_t* ap = a.At(x, y);
-            const int32_t dx = (ap[2] - 128) * k, dy = (ap[1] - 128) * k;
-            Pixel out;
-            if (dx == 0 && dy == 0) {
-                out = Load(b, x, y);
-            } else {
-                const int32_t ix = IntoRange(hold16(int64_t(x) + (dx >> 16)), width, wrap);
-                const int32_t iy = IntoRange(hold16(int64_t(y) + (dy >> 16)), height, wrap);
-                const int32_t ix1 =
-                    ix + 1 > width - 1 ? (wrap ? ix + 1 - width : width - 1) : ix + 1;
-                const int32_t iy1 =
-                    iy + 1 > height - 1 ? (wrap ? iy + 1 - height : height - 1) : iy + 1;
-                const int32_t fx = (dx >> 8) & 255, fy = (dy >> 8) & 255;
-                const Pixel top = Mix(Load(b, ix, iy), Load(b, ix1, iy), fx);
-                const Pixel bottom = Mix(Load(b, ix, iy1), Load(b, ix1, iy1), fx);
-                out = Mix(top, bottom, fy);
-            }
-            if (product) out = Shaded(out, ap[0], product);
-            uint8_t* dp = d.At(x, y);
-            for (int i = 0; i < 4; ++i) dp[i] = out.c[i];
-        }
+        row(source, a.At(0, y), d.At(0, y), y, 0);
+        if (product) ShadeRow(shade, a.At(0, y), d.At(0, y), width);
     }
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "contract/host/utility.h"
 #include "framework/core/unit.h"
 #include "framework/pixel_map.h"
+#include "transitions/maps/map_rows.h"
 
 namespace {
 
@@ -19,12 +20,17 @@ inline uint8_t Texture(const uint8_t* t, uint8_t a, uint8_t b) {
 int32_t Render(RecordHandle record) {
     const uint8_t* t = GetMultiplyTablePtr();
     if (!t) return 0;
+    const PixelMap map = MakePixelMap(**record, RowBytesRule::kFull);
+    if (MapRowsFastAllowed() && IsRoundedProduct(t)) {
+        ForEachRow(map, [](uint8_t* out, const uint8_t* a, const uint8_t* b, int32_t width,
+                           int32_t) { TextureRow(a, b, out, width); });
+        return 0;
+    }
     // Every (A byte, B byte) answer, worked out once per call: the loop then does one lookup
     // per channel and no branch.
     uint8_t texture[65536];
     for (uint32_t a = 0; a < 256; ++a)
         for (uint32_t b = 0; b < 256; ++b) texture[a << 8 | b] = Texture(t, uint8_t(a), uint8_t(b));
-    const PixelMap map = MakePixelMap(**record, RowBytesRule::kFull);
     MapPixelWords(map, [&](uint32_t pa, uint32_t pb) {
         uint32_t v = pb & 0xFF000000u;
         for (int shift = 0; shift < 24; shift += 8)

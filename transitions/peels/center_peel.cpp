@@ -64,10 +64,12 @@ int32_t Render(RecordHandle record) {
 
     TavlHeader* frame = *r.destination;
     constexpr int kInOrder[4] = {1, 2, 3, 4};
-    for (int32_t i = 0; i < n; ++i)
+    for (int32_t i = 0; i < n; ++i) {
+        const CurlLine line = CurlLineAt(i, n, 6);
         for (const PeelQuarter q : {PeelQuarter::kUpperLeft, PeelQuarter::kUpperRight,
                                     PeelQuarter::kLowerRight, PeelQuarter::kLowerLeft})
-            DrawQuarterFlapLine(frame, m, cx, cy, q, i, n, kInOrder);
+            DrawQuarterFlapLine(frame, m, cx, cy, q, i, n, line, kInOrder);
+    }
     return 0;
 }
 

@@ -51,12 +51,28 @@ void MirrorCopy(const MirrorFrame& source, const MirrorFrame& target, bool right
     const auto x = [&](int32_t X) { return right ? Wp - 1 - X : X; };
     const auto y = [&](int32_t Y) { return bottom ? Hp - 1 - Y : Y; };
     const int32_t X0 = std::max(0, n - Hp), Y0 = std::max(0, n - Wp);
-    for (int32_t Y = Y0; n - 2 - Y >= X0; ++Y)
-        for (int32_t X = X0; X <= n - 2 - Y; ++X) {
-            const int32_t sx = x(X), sy = y(Y), tx = x(n - 1 - Y), ty = y(n - 1 - X);
-            if (source.Holds(sx, sy) && target.Holds(tx, ty))
-                std::memcpy(target.At(tx, ty), source.At(sx, sy), size_t(target.pixelBytes));
-        }
+    // Along a row of the source (Y fixed) the source x and the target y move one pixel per X,
+    // so the pixels both frames hold form one run of X, copied by stepping both addresses.
+    const intptr_t pixel = target.pixelBytes;
+    const intptr_t sourceStep = right ? -pixel : pixel;
+    const intptr_t targetStep = bottom ? -intptr_t(target.rowBytes) : target.rowBytes;
+    for (int32_t Y = Y0; n - 2 - Y >= X0; ++Y) {
+        const int32_t sy = y(Y), tx = x(n - 1 - Y);
+        if (sy < 0 || sy >= source.height || tx < 0 || tx >= target.width) continue;
+        // The X whose source x = x(X) lies in 0 .. width - 1, and whose target y =
+        // y(n - 1 - X) lies in 0 .. height - 1.
+        const int64_t sxLo = right ? int64_t(Wp) - source.width : 0;
+        const int64_t sxHi = right ? int64_t(Wp) - 1 : int64_t(source.width) - 1;
+        const int64_t tyLo = bottom ? int64_t(n) - Hp : int64_t(n) - target.height;
+        const int64_t tyHi = bottom ? int64_t(n) - Hp + target.height - 1 : int64_t(n) - 1;
+        const int64_t lo = std::max<int64_t>({X0, sxLo, tyLo});
+        const int64_t hi = std::min<int64_t>({int64_t(n) - 2 - Y, sxHi, tyHi});
+        if (lo > hi) continue;
+        const uint8_t* from = source.At(x(int32_t(lo)), sy);
+        uint8_t* to = target.At(tx, y(n - 1 - int32_t(lo)));
+        for (intptr_t k = 0; k <= intptr_t(hi - lo); ++k)
+            std::memcpy(to + k * targetStep, from + k * sourceStep, size_t(pixel));
+    }
 }
 
 int32_t Render(RecordHandle record) {

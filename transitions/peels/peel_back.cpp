@@ -93,7 +93,7 @@ int32_t Render(RecordHandle record) {
     constexpr int kLastQuarterOrder[4] = {3, 1, 2, 4};
     const PeelQuarter quarter = static_cast<PeelQuarter>(phase);
     for (int32_t i = 0; i < mLeg; ++i)
-        DrawQuarterFlapLine(frame, m, cx, cy, quarter, i, mLeg,
+        DrawQuarterFlapLine(frame, m, cx, cy, quarter, i, mLeg, CurlLineAt(i, mLeg, 6),
                             phase == 3 ? kLastQuarterOrder : kInOrder);
     return 0;
 }

@@ -1,6 +1,8 @@
 #include "transitions/peels/peel_curl.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "contract/host/tavl.h"
 #include "contract/host/utility.h"
@@ -9,6 +11,7 @@
 #include "framework/core/pixel_format.h"
 #include "framework/owners.h"
 #include "framework/shapes/int_point.h"
+#include "framework/shapes/shape_region.h"
 
 namespace {
 
@@ -20,6 +23,55 @@ void AppendMappedPoint(IntPoint* buffer, int16_t& count, int32_t x, int32_t y,
     const QkPoint p = m.Picture(x, y);
     if (count < kPointBufferRoom) buffer[count] = {p.x, p.y};
     ++count;
+}
+
+// A under the whole frame but where B's triangle surely covers whole pixels. The polygon renderer
+// writes B's own bytes on every pixel it covers entirely, whatever lies under it, so A needs to be
+// there only outside the triangle and along its slanted edge. The triangle (corner c, legs along
+// the frame's edges to p and q, in the renderer's upward convention) with that edge moved two
+// pixels toward the corner holds only such pixels, whatever rule picks a region's pixels along
+// its edges. Frames this cannot be said of (another format, A's bounds not the destination's, a
+// corner not at the frame's, a region that cannot be made) get A everywhere.
+void CopyAOutsideTriangle(const TransitionRecord& r, IntPoint c, IntPoint p, IntPoint q,
+                          uint32_t format) {
+    const Rect D = (*r.destination)->bounds;
+    const int32_t W = D.right - D.left, H = D.bottom - D.top;
+    Rect boundsA;
+    tavlGetBounds(r.sourceA, &boundsA);
+    const int64_t a = std::llabs(int64_t(p.x) - c.x), b = std::llabs(int64_t(q.y) - c.y);
+    const bool corner = (c.x == 0 || c.x == W) && (c.y == 0 || c.y == H) && p.y == c.y &&
+                        q.x == c.x && (p.x > c.x) == (c.x == 0) && (q.y > c.y) == (c.y == 0);
+    const bool same = boundsA.left == D.left && boundsA.top == D.top && boundsA.right == D.right &&
+                      boundsA.bottom == D.bottom;
+    if (format != FourCC("bgra") || !same || !corner || a <= 0 || b <= 0) {
+        tavlStraightCopy(r.sourceA, r.destination);
+        return;
+    }
+    // The slanted edge moved by 2 along its normal: legs shortened by 2 hypot / (other leg).
+    const double hyp = std::sqrt(double(a) * double(a) + double(b) * double(b));
+    const int64_t a2 = int64_t(std::floor(double(a) - 2 * hyp / double(b)));
+    const int64_t b2 = int64_t(std::floor(double(b) - 2 * hyp / double(a)));
+    RegionPtr inner, outside;
+    if (a2 > 0 && b2 > 0) {
+        // In bounds coordinates, rows counted downward.
+        const int64_t cx = int64_t(D.left) + c.x, cy = int64_t(D.top) + H - c.y;
+        const int64_t sx = c.x == 0 ? 1 : -1, sy = c.y == 0 ? -1 : 1;
+        const auto held = [](int64_t v) {
+            return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+        };
+        const IntPoint corners[4] = {{held(cx), held(cy)},
+                                     {held(cx + sx * a2), held(cy)},
+                                     {held(cx), held(cy + sy * b2)},
+                                     {held(cx), held(cy)}};
+        inner = NewPolygonRegion(corners, 4, kAlternate);
+        outside = NewRectRegion(D.left, D.top, D.right, D.bottom);
+    }
+    if (!inner || !outside ||
+        !CombineRegion(outside.get(), outside.get(), inner.get(), kRegionDifference)) {
+        tavlStraightCopy(r.sourceA, r.destination);
+        return;
+    }
+    tavlCopyRgn(r.sourceA, r.destination, &D, &D, 0, outside.get());
 }
 
 }  // namespace
@@ -110,13 +162,17 @@ void RevealCornerTriangle(const TransitionRecord& r, const PeelMapping& m, int32
     }
     VertexList vertices;
     for (int16_t i = 0; i < count - 1; ++i) vertices.Append(points[i].x, points[i].y);
-    tavlStraightCopy(r.sourceA, r.destination);
-    DoRenderPolygon(r.destination, r.sourceB, vertices, DestinationPixelFormat(r, suiteCache));
+    const uint32_t format = DestinationPixelFormat(r, suiteCache);
+    if (count == 4)
+        CopyAOutsideTriangle(r, points[0], points[1], points[2], format);
+    else
+        tavlStraightCopy(r.sourceA, r.destination);
+    DoRenderPolygon(r.destination, r.sourceB, vertices, format);
 }
 
 void DrawQuarterFlapLine(TavlHeader* frame, const PeelMapping& m, int32_t cx, int32_t cy,
-                         PeelQuarter quarter, int32_t i, int32_t e, const int (&order)[4]) {
-    const CurlLine l = CurlLineAt(i, e, 6);
+                         PeelQuarter quarter, int32_t i, int32_t e, const CurlLine& l,
+                         const int (&order)[4]) {
     const bool left = quarter == PeelQuarter::kUpperLeft || quarter == PeelQuarter::kLowerLeft;
     const bool upper = quarter == PeelQuarter::kUpperLeft || quarter == PeelQuarter::kUpperRight;
     // The rounded bow of segment 3 differs by quarter.

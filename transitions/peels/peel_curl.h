@@ -58,9 +58,10 @@ void RevealCornerTriangle(const TransitionRecord& r, const PeelMapping& m, int32
 // The quarters of a frame opened from its centre, in the order the flaps are drawn.
 enum class PeelQuarter { kUpperLeft, kUpperRight, kLowerRight, kLowerLeft };
 
-// Flap line i of size e (the bow divisor 6) folded back across the line X' + Y' = e of the
-// quarter, X' and Y' counted from the centre (cx, cy) of S toward the quarter's own sides: its
-// segments drawn with one mapped line each, in the order given (numbers 1 to 4): 1 to 3 the grey
-// lines of the fan, 4 the shadow edge along the row Y' = i.
+// Flap line i of size e folded back across the line X' + Y' = e of the quarter, X' and Y'
+// counted from the centre (cx, cy) of S toward the quarter's own sides: its segments drawn with
+// one mapped line each, in the order given (numbers 1 to 4): 1 to 3 the grey lines of the fan, 4
+// the shadow edge along the row Y' = i. `line` is CurlLineAt(i, e, 6), the same for every quarter.
 void DrawQuarterFlapLine(TavlHeader* frame, const PeelMapping& m, int32_t cx, int32_t cy,
-                         PeelQuarter quarter, int32_t i, int32_t e, const int (&order)[4]);
+                         PeelQuarter quarter, int32_t i, int32_t e, const CurlLine& line,
+                         const int (&order)[4]);

@@ -1,7 +1,5 @@
 #include "transitions/slides/masked_shift_copy.h"
 
-#include <cstring>
-
 #include "framework/shapes/mask_raster.h"
 
 namespace {
@@ -10,19 +8,16 @@ bool Touches(const Rect& r, const Rect& frame) {
     return r.right >= frame.left && r.left <= frame.right && r.bottom >= frame.top &&
            r.top <= frame.bottom;
 }
-bool NonEmpty(const Rect& r) { return r.left < r.right && r.top < r.bottom; }
+bool NonEmpty(const Rect& r) {
+    return r.left < r.right && r.top < r.bottom;
+}
 
 }  // namespace
 
-void MaskedShiftCopy(TavlHand source, TavlHand destination, Rect a, Rect b, const uint8_t* mask) {
-    if (!mask || !source || !destination) return;
-    const TavlHeader& s = **source;
-    const TavlHeader& d = **destination;
-    const Rect& sf = s.bounds;
-    const Rect& df = d.bounds;
+bool ClipShiftedCopy(const Rect& sf, const Rect& df, Rect a, Rect b, ShiftedArea& area) {
     if (!NonEmpty(a) || !NonEmpty(b) || a.right - a.left != b.right - b.left ||
         a.bottom - a.top != b.bottom - b.top || !Touches(a, sf) || !Touches(b, df))
-        return;
+        return false;
 
     // Clip in this order, moving the matching edge of the other rectangle by the same amount.
     bool clipped = false;
@@ -40,19 +35,28 @@ void MaskedShiftCopy(TavlHand source, TavlHand destination, Rect a, Rect b, cons
     clipLow(a.top, b.top, sf.top);
     clipHigh(a.bottom, b.bottom, sf.bottom);
     clipHigh(b.bottom, a.bottom, df.bottom);
-    if (clipped && (!NonEmpty(a) || !NonEmpty(b) || !Touches(a, sf) || !Touches(b, df))) return;
+    if (clipped && (!NonEmpty(a) || !NonEmpty(b) || !Touches(a, sf) || !Touches(b, df)))
+        return false;
+    area = {b, a.left - b.left, a.top - b.top};
+    return true;
+}
 
+void MaskedShiftCopy(TavlHand source, TavlHand destination, Rect a, Rect b, const uint8_t* mask) {
+    if (!mask || !source || !destination) return;
+    const TavlHeader& s = **source;
+    const TavlHeader& d = **destination;
+    ShiftedArea area;
+    if (!ClipShiftedCopy(s.bounds, d.bounds, a, b, area)) return;
+    // Each run of marked pixels of a row is one copy.
+    const Rect& df = d.bounds;
     const int32_t stride = MaskStride(df.right - df.left);
-    const int32_t dx = a.left - b.left, dy = a.top - b.top;
-    for (int32_t y = b.bottom - 1; y >= b.top; --y) {
+    for (int32_t y = area.to.bottom - 1; y >= area.to.top; --y) {
         const uint8_t* bits = mask + size_t(y - df.top) * size_t(stride);
-        auto* to = static_cast<uint8_t*>(d.pixels) + int64_t(d.rowBytes) * (df.bottom - 1 - y);
-        const auto* from = static_cast<const uint8_t*>(s.pixels) +
-                           int64_t(s.rowBytes) * (sf.bottom - 1 - (y + dy));
-        for (int32_t x = b.left; x < b.right; ++x) {
-            const int32_t bit = x - df.left;
-            if ((bits[bit >> 3] >> (7 - (bit & 7))) & 1)
-                std::memcpy(to + 4 * (x - df.left), from + 4 * (x + dx - sf.left), 4);
-        }
+        ForEachMaskRun(bits, area.to.left - df.left, area.to.right - df.left,
+                       [&](int32_t x0, int32_t x1) {
+                           const int32_t x = df.left + x0;
+                           std::memmove(PixelAt(d, x, y), PixelAt(s, x + area.dx, y + area.dy),
+                                        4 * size_t(x1 - x0));
+                       });
     }
 }

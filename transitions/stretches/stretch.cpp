@@ -3,6 +3,7 @@
 #include "framework/core/arith.h"
 #include "framework/core/frame_extent.h"
 #include "framework/core/unit.h"
+#include "transitions/zooms/rect_parts.h"
 
 namespace {
 
@@ -36,8 +37,17 @@ int32_t Render(RecordHandle record) {
     const int16_t w = hold16(double(HeldWidth(frame)) * t);
     const int16_t h = hold16(double(HeldHeight(frame)) * t);
     const Rect target = StretchTarget(frame, r.direction, w, h);
-    tavlCopy(r.sourceA, r.destination, &frame, &frame, 0);
-    tavlCopy(r.sourceB, r.destination, &frame, &target, 0x4000);
+    // B's scaled copy writes every pixel of the target in the frame when B covers the frame: A
+    // goes down only outside it then (and over it after all should B's copy fail).
+    Rect parts[4], bounds;
+    tavlGetBounds(r.sourceB, &bounds);
+    const bool whole = SameRect(Intersection(frame, bounds), frame);
+    const int32_t n = PartsOutside(frame, whole ? target : Rect{}, parts);
+    for (int32_t i = 0; i < n; ++i) tavlCopy(r.sourceA, r.destination, &parts[i], &parts[i], 0);
+    if (tavlCopy(r.sourceB, r.destination, &frame, &target, 0x4000) != 0) {
+        const Rect under = Intersection(frame, target);
+        tavlCopy(r.sourceA, r.destination, &under, &under, 0);
+    }
     return 0;
 }
 

@@ -1,7 +1,13 @@
 #include "transitions/wipes/gradient_mask.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "contract/host/image_renderer.h"
 #include "contract/host/memory.h"
@@ -161,4 +167,87 @@ ScratchRows::ScratchRows(int32_t width) : bytes(width * 16) {
 
 ScratchRows::~ScratchRows() {
     if (block) IR_FreeTransientMemoryBlock(block, size);
+}
+
+namespace {
+
+// One pixel of the blend; m is the mask level already clamped into [0, 1] (or NaN).
+inline void BlendPixel(const float* a, const float* b, float m, float* out,
+                       const SoftnessWindow& w) {
+    if (w.low > m) {
+        std::memmove(out, b, 16);
+    } else if (m > w.high) {
+        std::memmove(out, a, 16);
+    } else {
+        float t = (m - w.low) * w.invWidth;
+        if (std::isnan(t)) t = 0.0f;  // low = high = 1 at the end: level 1.0 shows B
+        const float wA = a[3] * t, wB = (1.0f - t) * b[3];
+        const float alpha = wA + wB;
+        if (alpha < 0.00001f) {
+            std::fill(out, out + 4, 0.0f);
+            return;
+        }
+        for (int c = 0; c < 3; ++c) out[c] = (a[c] * wA + b[c] * wB) / alpha;
+        out[3] = alpha;
+    }
+}
+
+void BlendRowPlain(const float* a, const float* b, const float* mask, float* out, int32_t width,
+                   const SoftnessWindow& w) {
+    for (int32_t x = 0; x < width; ++x, a += 4, b += 4, mask += 4, out += 4)
+        BlendPixel(a, b, std::clamp(mask[2], 0.0f, 1.0f), out, w);
+}
+
+#if defined(__SSE2__)
+// Four pixels a step. The levels are clamped as std::clamp does (NaN stays NaN, -0 stays -0);
+// when none of the four lies inside the window each pixel is B's or A's by a lane mask, else the
+// four go through BlendPixel.
+void BlendRowSse2(const float* a, const float* b, const float* mask, float* out, int32_t width,
+                  const SoftnessWindow& w) {
+    const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f);
+    const __m128 low = _mm_set1_ps(w.low), high = _mm_set1_ps(w.high);
+    int32_t x = 0;
+    for (; x + 4 <= width; x += 4, a += 16, b += 16, mask += 16, out += 16) {
+        __m128 m = _mm_setr_ps(mask[2], mask[6], mask[10], mask[14]);
+        const __m128 below = _mm_cmplt_ps(m, zero);
+        m = _mm_or_ps(_mm_and_ps(below, zero), _mm_andnot_ps(below, m));
+        const __m128 above = _mm_cmplt_ps(one, m);
+        m = _mm_or_ps(_mm_and_ps(above, one), _mm_andnot_ps(above, m));
+        const __m128 showB = _mm_cmpgt_ps(low, m);
+        const __m128 pure = _mm_or_ps(showB, _mm_cmpgt_ps(m, high));
+        if (_mm_movemask_ps(pure) != 0xF) {
+            alignas(16) float levels[4];
+            _mm_store_ps(levels, m);
+            for (int i = 0; i < 4; ++i) BlendPixel(a + 4 * i, b + 4 * i, levels[i], out + 4 * i, w);
+            continue;
+        }
+        const __m128i lanes = _mm_castps_si128(showB);
+        const __m128 picks[4] = {
+            _mm_castsi128_ps(_mm_shuffle_epi32(lanes, 0x00)),
+            _mm_castsi128_ps(_mm_shuffle_epi32(lanes, 0x55)),
+            _mm_castsi128_ps(_mm_shuffle_epi32(lanes, 0xAA)),
+            _mm_castsi128_ps(_mm_shuffle_epi32(lanes, 0xFF)),
+        };
+        for (int i = 0; i < 4; ++i) {
+            const __m128 pa = _mm_loadu_ps(a + 4 * i), pb = _mm_loadu_ps(b + 4 * i);
+            _mm_storeu_ps(out + 4 * i,
+                          _mm_or_ps(_mm_and_ps(picks[i], pb), _mm_andnot_ps(picks[i], pa)));
+        }
+    }
+    BlendRowPlain(a, b, mask, out, width - x, w);
+}
+#endif
+
+}  // namespace
+
+GradientBlendRow PlainGradientBlendRow() {
+    return BlendRowPlain;
+}
+
+GradientBlendRow ChosenGradientBlendRow() {
+#if defined(__SSE2__)
+    return BlendRowSse2;
+#else
+    return BlendRowPlain;
+#endif
 }

@@ -80,3 +80,16 @@ struct ScratchRows {
     void* block = nullptr;
     int32_t size = 0;
 };
+
+// The levels between low and high are cross-faded; below low a pixel is B's, above high A's.
+struct SoftnessWindow {
+    float low, high, invWidth;
+};
+
+// One row of the blend over four floats V U Y A per pixel: the plain loop, and the fastest form
+// this processor runs (the same values: groups of pixels that need no cross-fade are picked by
+// vector masks, pixels that do take the plain loop's arithmetic).
+using GradientBlendRow = void (*)(const float* a, const float* b, const float* mask, float* out,
+                                  int32_t width, const SoftnessWindow& window);
+GradientBlendRow PlainGradientBlendRow();
+GradientBlendRow ChosenGradientBlendRow();

@@ -1,8 +1,6 @@
 // Gradient Wipe: a grey-level image decides when each pixel turns from A to B, dark places first;
 // the softness widens the band of levels that are cross-faded instead of switched.
 #include <algorithm>
-#include <cmath>
-#include <cstring>
 
 #include "contract/host/image_renderer.h"
 #include "contract/host/memory.h"
@@ -167,10 +165,6 @@ int32_t Setup(RecordHandle record) {
 
 // ---- render ----
 
-struct SoftnessWindow {
-    float low, high, invWidth;
-};
-
 SoftnessWindow MakeWindow(const TransitionRecord& r, int16_t softness) {
     const float p = float(r.part) / float(r.total);
     const float s = float(softness) / 255.0f;
@@ -202,30 +196,6 @@ void LoadMask(const TransitionRecord& r, GradientFileSpec& file, TavlHand mask) 
     if (image.frame) tavlStraightScale(image.frame, mask);
 }
 
-// Four floats V U Y A per pixel.
-void BlendRow(const float* a, const float* b, const float* mask, float* out, int32_t width,
-              const SoftnessWindow& w) {
-    for (int32_t x = 0; x < width; ++x, a += 4, b += 4, mask += 4, out += 4) {
-        const float m = std::clamp(mask[2], 0.0f, 1.0f);
-        if (w.low > m) {
-            std::memmove(out, b, 16);
-        } else if (m > w.high) {
-            std::memmove(out, a, 16);
-        } else {
-            float t = (m - w.low) * w.invWidth;
-            if (std::isnan(t)) t = 0.0f;  // low = high = 1 at the end: level 1.0 shows B
-            const float wA = a[3] * t, wB = (1.0f - t) * b[3];
-            const float alpha = wA + wB;
-            if (alpha < 0.00001f) {
-                std::fill(out, out + 4, 0.0f);
-                continue;
-            }
-            for (int c = 0; c < 3; ++c) out[c] = (a[c] * wA + b[c] * wB) / alpha;
-            out[3] = alpha;
-        }
-    }
-}
-
 void Blend(const TransitionRecord& r, TavlHand mask, const uint32_t formats[4],
            const SoftnessWindow& window, bool field) {
     RowWalk a = Walk(r.sourceA, formats[0]), b = Walk(r.sourceB, formats[1]);
@@ -244,17 +214,24 @@ void Blend(const TransitionRecord& r, TavlHand mask, const uint32_t formats[4],
     ScratchRows scratch(width);
     if (!scratch.base) return;
     const int32_t quality = (r.qualityFlags & 1) ? 1 : 4;
+    const GradientBlendRow blendRow = ChosenGradientBlendRow();
     auto input = [&](const RowWalk& walk, int i) -> const float* {
         if (walk.format == kBlendFormat) return reinterpret_cast<const float*>(walk.row);
         IR_Convert(walk.row, 0, walk.format, scratch.Row(i), 0, kBlendFormat, width, 1, quality);
         return scratch.Row(i);
     };
+    // Bottom row first (rows are independent): the host has just scaled the mask top row first,
+    // so its last rows are the ones still in the caches.
+    for (RowWalk* w : {&a, &b, &m, &d}) {
+        w->row += ptrdiff_t(height - 1) * w->step;
+        w->step = -w->step;
+    }
     for (int32_t y = 0; y < height; ++y) {
         const float* rowA = input(a, 0);
         const float* rowB = input(b, 1);
         const float* rowM = input(m, 2);
         float* out = d.format == kBlendFormat ? reinterpret_cast<float*>(d.row) : scratch.Row(3);
-        BlendRow(rowA, rowB, rowM, out, width, window);
+        blendRow(rowA, rowB, rowM, out, width, window);
         if (d.format != kBlendFormat)
             IR_Convert(out, 0, kBlendFormat, d.row, 0, d.format, width, 1, quality);
         a.row += a.step, b.row += b.step, m.row += m.step, d.row += d.step;
