@@ -1,9 +1,10 @@
-// The 8-bit fast path's inner loops: fully covered spans whose every position lies where both
-// neighbours exist (PackedLevel::Inside, or InsideAtLevel for both levels), as rows of a table:
-// the portable one a pixel at a time, SSE2 two pixels at a time. Every row computes the same
-// integer arithmetic, so their bytes are equal (tests compare every row with the portable one);
-// the last row the build has is used. (Four pixels at a time in AVX2 measured slower than SSE2
-// on this machine's processors and was left out.)
+// The 8-bit fast path's inner loops, as rows of a table: locating a row's pixel centres, and
+// drawing fully covered spans whose every position lies where both neighbours exist
+// (PackedLevel::Inside, or InsideAtLevel for both levels). The portable row works a pixel at a
+// time, SSE2 two at a time, AVX2 four centres and eight pixels at a time (taken when the
+// processor has it; the AVX2 code keeps its vectors out of lambdas, which would not inherit its
+// target). Every row computes the same doubles and the same integer arithmetic, so their results
+// are equal (tests compare every row with the portable one); the last row available is used.
 #pragma once
 #include <cstdint>
 
