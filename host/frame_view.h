@@ -104,3 +104,16 @@ private:
 // Non-zero when the renderer refuses.
 int32_t FetchRun(const FrameView& frame, int32_t y, int32_t x0, int32_t x1, uint32_t to,
                  uint8_t* out, WorkingRows& scratch);
+
+// The one decoder and encoder of the packed layouts: packed rows to and from float working rows of
+// V U Y A (Y 0..1, U and V centred on 0, as the renderer's float YUV). The image renderer converts
+// packed rows through these, and so everything above that fetches packed rows. Pixels
+// [x0, x0 + n) of the row, x0 a multiple of GroupPixels; the groups they touch are read or written
+// whole. Decoding gives both pixels of a pair the pair's chroma and every pixel alpha 1.
+void DecodePacked(const PixelFormatInfo& format, const uint8_t* row, int32_t x0, int32_t n,
+                  float* vuya);
+// Encoding stores each pair's mean chroma, so that decoding and encoding again is exact; alpha is
+// not stored. The slots of the last group past pixel n repeat the last pixel's samples; the top two
+// bits of each 10-bit word are zero.
+void EncodePacked(const PixelFormatInfo& format, const float* vuya, uint8_t* row, int32_t x0,
+                  int32_t n);

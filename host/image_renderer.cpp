@@ -10,12 +10,15 @@
 #include <memory>
 #include <new>
 
+#include "host/frame_view.h"
 #include "host/renderer_formats.h"
 #include "host/renderer_kernels.h"
 
 using renderer::Alpha;
 using renderer::Layout;
 using renderer::Storage;
+using renderer::Yuv;
+using renderer::YuvScale;
 
 namespace {
 
@@ -43,12 +46,6 @@ inline void StoreU16(uint8_t* p, uint32_t v) {
     p[0] = uint8_t(v);
     p[1] = uint8_t(v >> 8);
 }
-inline uint32_t LoadU32(const uint8_t* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-inline void StoreU32(uint8_t* p, uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i));
-}
 
 // ---- colour ----
 
@@ -75,9 +72,6 @@ inline const Matrix& MatrixOf(const Layout& l) {
     return l.bt709 ? kBt709 : kBt601;
 }
 
-struct Yuv {
-    float y, u, v;  // Y 0..1, U and V -0.5..0.5
-};
 inline Yuv ToYuv(const Matrix& m, float r, float g, float b) {
     const float y = g + m.kr * (r - g) + m.kb * (b - g);
     return {y, (b - y) * m.cu, (r - y) * m.cv};
@@ -86,24 +80,11 @@ inline Rgba FromYuv(const Matrix& m, const Yuv& c, float a) {
     return {c.y + m.rv * c.v, c.y - m.gu * c.u - m.gv * c.v, c.y + m.bu * c.u, a};
 }
 
-// Scales of the integer YUV encodings: code = offset + scale * value.
-struct YuvScale {
-    float yOffset, yScale, cOffset, cScale, max;
-};
-constexpr YuvScale kVideo8{16.f, 219.f, 128.f, 224.f, 255.f};
-constexpr YuvScale kVideo10{64.f, 876.f, 512.f, 896.f, 1023.f};
-constexpr YuvScale kFull16{0.f, 65535.f, 32768.f, 65535.f, 65535.f};
-
-inline Yuv DecodeYuv(const YuvScale& s, uint32_t y, uint32_t u, uint32_t v) {
-    return {(float(y) - s.yOffset) * (1.f / s.yScale), (float(u) - s.cOffset) * (1.f / s.cScale),
-            (float(v) - s.cOffset) * (1.f / s.cScale)};
-}
-inline uint32_t EncodeY(const YuvScale& s, float y) {
-    return renderer::Quantize(s.yOffset + s.yScale * y, s.max);
-}
-inline uint32_t EncodeC(const YuvScale& s, float c) {
-    return renderer::Quantize(s.cOffset + s.cScale * c, s.max);
-}
+using renderer::DecodeYuv;
+using renderer::EncodeC;
+using renderer::EncodeY;
+using renderer::kFull16;
+using renderer::kVideo8;
 
 // After reading a chunk: premultiplied colour back to straight, linear back to encoded. Each
 // step is its own pass over the chunk so that the compiler can vectorise it.
@@ -253,79 +234,33 @@ void WriteYuv(const Layout& l, const Rgba* in, uint8_t* row, int32_t x0, int32_t
     }
 }
 
-// 4:2:2 rows: each pair of pixels shares one chroma sample. Reading gives both pixels of a pair
-// that chroma; writing stores the pair's mean chroma, so a read-write round trip is exact.
-struct Sample422 {
-    uint32_t y0, y1, u, v;
+// Packed rows: decoded into and encoded from a float V U Y A row by the frame-and-row layer
+// (frame_view.h), which then takes the float YUV path; a pair of pixels shares one chroma sample.
+void ReadPacked(const Layout& l, const PixelFormatInfo& format, const uint8_t* row, int32_t x0,
+                int32_t n, Rgba* out) {
+    float vuya[kChunk * 4];
+    DecodePacked(format, row, x0, n, vuya);
+    ReadYuv<Storage::kYuvF>(l, reinterpret_cast<const uint8_t*>(vuya), 0, n, out);
+}
+void WritePacked(const Layout& l, const PixelFormatInfo& format, const Rgba* in, uint8_t* row,
+                 int32_t x0, int32_t n) {
+    float vuya[kChunk * 4];
+    WriteYuv<Storage::kYuvF>(l, in, reinterpret_cast<uint8_t*>(vuya), 0, n);
+    EncodePacked(format, vuya, row, x0, n);
+}
+
+// A layout as the generic path reads and writes it; the packed ones with their row of the format
+// table, null when the id names none.
+struct RowFormat {
+    Layout layout;
+    const PixelFormatInfo* packed;
 };
-inline void Read422Pair(const Layout& l, const YuvScale& s, const Sample422& q, Rgba* out,
-                        int count) {
-    const Matrix& m = MatrixOf(l);
-    out[0] = FromYuv(m, DecodeYuv(s, q.y0, q.u, q.v), 1.f);
-    if (count > 1) out[1] = FromYuv(m, DecodeYuv(s, q.y1, q.u, q.v), 1.f);
-}
-inline Sample422 Write422Pair(const Layout& l, const YuvScale& s, const Rgba* in, int count) {
-    const Matrix& m = MatrixOf(l);
-    const Yuv c0 = ToYuv(m, in[0].r, in[0].g, in[0].b);
-    const Yuv c1 = count > 1 ? ToYuv(m, in[1].r, in[1].g, in[1].b) : c0;
-    return {EncodeY(s, c0.y), EncodeY(s, c1.y), EncodeC(s, 0.5f * (c0.u + c1.u)),
-            EncodeC(s, 0.5f * (c0.v + c1.v))};
+bool IsPacked(const Layout& l) {
+    return l.storage == Storage::kPacked8 || l.storage == Storage::kV210;
 }
 
-void ReadPacked8(const Layout& l, const uint8_t* row, int32_t x0, int32_t n, Rgba* out) {
-    for (int32_t i = 0; i < n; i += 2) {
-        const uint8_t* p = row + size_t(x0 + i) * 2;
-        const Sample422 q =
-            l.argbOrder ? Sample422{p[0], p[2], p[1], p[3]} : Sample422{p[1], p[3], p[0], p[2]};
-        Read422Pair(l, kVideo8, q, out + i, std::min(2, n - i));
-    }
-}
-void WritePacked8(const Layout& l, const Rgba* in, uint8_t* row, int32_t x0, int32_t n) {
-    for (int32_t i = 0; i < n; i += 2) {
-        uint8_t* p = row + size_t(x0 + i) * 2;
-        const Sample422 q = Write422Pair(l, kVideo8, in + i, std::min(2, n - i));
-        const uint8_t bytes[4] = {uint8_t(q.u), uint8_t(q.y0), uint8_t(q.v), uint8_t(q.y1)};
-        const uint8_t swapped[4] = {uint8_t(q.y0), uint8_t(q.u), uint8_t(q.y1), uint8_t(q.v)};
-        std::memcpy(p, l.argbOrder ? swapped : bytes, 4);
-    }
-}
-
-// v210: six pixels in four little-endian words, fields of 10 bits from the low end:
-// (U0 Y0 V0) (Y1 U1 Y2) (V1 Y3 U2) (Y4 V2 Y5).
-void ReadV210(const Layout& l, const uint8_t* row, int32_t x0, int32_t n, Rgba* out) {
-    for (int32_t i = 0; i < n; i += 6) {
-        const uint8_t* p = row + size_t(x0 + i) / 6 * 16;
-        uint32_t f[12];
-        for (int w = 0; w < 4; ++w) {
-            const uint32_t word = LoadU32(p + 4 * w);
-            for (int k = 0; k < 3; ++k) f[3 * w + k] = (word >> (10 * k)) & 0x3FF;
-        }
-        const Sample422 pairs[3] = {
-            {f[1], f[3], f[0], f[2]}, {f[5], f[7], f[4], f[6]}, {f[9], f[11], f[8], f[10]}};
-        for (int k = 0; k < 3 && i + 2 * k < n; ++k)
-            Read422Pair(l, kVideo10, pairs[k], out + i + 2 * k, std::min(2, n - i - 2 * k));
-    }
-}
-void WriteV210(const Layout& l, const Rgba* in, uint8_t* row, int32_t x0, int32_t n) {
-    for (int32_t i = 0; i < n; i += 6) {
-        uint8_t* p = row + size_t(x0 + i) / 6 * 16;
-        Sample422 s[3];
-        for (int k = 0; k < 3; ++k) {
-            const int32_t first = i + 2 * k;
-            if (first < n) {
-                s[k] = Write422Pair(l, kVideo10, in + first, std::min(2, n - first));
-            } else {  // slots past the end of the row repeat the last pixel's samples
-                s[k] = {s[k - 1].y1, s[k - 1].y1, s[k - 1].u, s[k - 1].v};
-            }
-        }
-        const uint32_t f[12] = {s[0].u, s[0].y0, s[0].v, s[0].y1, s[1].u, s[1].y0,
-                                s[1].v, s[1].y1, s[2].u, s[2].y0, s[2].v, s[2].y1};
-        for (int w = 0; w < 4; ++w)
-            StoreU32(p + 4 * w, f[3 * w] | f[3 * w + 1] << 10 | f[3 * w + 2] << 20);
-    }
-}
-
-void ReadRow(const Layout& l, const uint8_t* row, int32_t x0, int32_t n, Rgba* out) {
+void ReadRow(const RowFormat& f, const uint8_t* row, int32_t x0, int32_t n, Rgba* out) {
+    const Layout& l = f.layout;
     switch (l.storage) {
         case Storage::kRgb8:
             return ReadRgb<Storage::kRgb8>(l, row, x0, n, out);
@@ -340,12 +275,12 @@ void ReadRow(const Layout& l, const uint8_t* row, int32_t x0, int32_t n, Rgba* o
         case Storage::kYuvF:
             return ReadYuv<Storage::kYuvF>(l, row, x0, n, out);
         case Storage::kPacked8:
-            return ReadPacked8(l, row, x0, n, out);
         case Storage::kV210:
-            return ReadV210(l, row, x0, n, out);
+            return ReadPacked(l, *f.packed, row, x0, n, out);
     }
 }
-void WriteRow(const Layout& l, const Rgba* in, uint8_t* row, int32_t x0, int32_t n) {
+void WriteRow(const RowFormat& f, const Rgba* in, uint8_t* row, int32_t x0, int32_t n) {
+    const Layout& l = f.layout;
     switch (l.storage) {
         case Storage::kRgb8:
             return WriteRgb<Storage::kRgb8>(l, in, row, x0, n);
@@ -360,9 +295,8 @@ void WriteRow(const Layout& l, const Rgba* in, uint8_t* row, int32_t x0, int32_t
         case Storage::kYuvF:
             return WriteYuv<Storage::kYuvF>(l, in, row, x0, n);
         case Storage::kPacked8:
-            return WritePacked8(l, in, row, x0, n);
         case Storage::kV210:
-            return WriteV210(l, in, row, x0, n);
+            return WritePacked(l, *f.packed, in, row, x0, n);
     }
 }
 
@@ -414,10 +348,14 @@ namespace renderer {
 int32_t ConvertGeneric(const void* sourcePixels, int32_t sourceRowBytes, uint32_t sourceFormat,
                        void* destPixels, int32_t destRowBytes, uint32_t destFormat, int32_t width,
                        int32_t height) {
-    Layout from, to;
-    if (!DecodeFormat(sourceFormat, &from) || !DecodeFormat(destFormat, &to)) return -1;
+    RowFormat from{}, to{};
+    if (!DecodeFormat(sourceFormat, &from.layout) || !DecodeFormat(destFormat, &to.layout))
+        return -1;
     if (!ValidFrame(sourcePixels, width, height) || !ValidFrame(destPixels, width, height))
         return -1;
+    if (IsPacked(from.layout) && !(from.packed = FindPixelFormatOfRendererId(sourceFormat)))
+        return -1;
+    if (IsPacked(to.layout) && !(to.packed = FindPixelFormatOfRendererId(destFormat))) return -1;
     Rgba chunk[kChunk];
     for (int32_t y = 0; y < height; ++y) {
         const uint8_t* s = RowAt(sourcePixels, sourceRowBytes, y);
@@ -425,8 +363,8 @@ int32_t ConvertGeneric(const void* sourcePixels, int32_t sourceRowBytes, uint32_
         for (int32_t x = 0; x < width; x += kChunk) {
             const int32_t n = std::min(kChunk, width - x);
             ReadRow(from, s, x, n, chunk);
-            FinishRead(from, chunk, n);
-            PrepareWrite(to, chunk, n);
+            FinishRead(from.layout, chunk, n);
+            PrepareWrite(to.layout, chunk, n);
             WriteRow(to, chunk, d, x, n);
         }
     }

@@ -21,6 +21,8 @@
 #pragma once
 #include <cstdint>
 
+#include "host/renderer_kernels.h"
+
 namespace renderer {
 
 enum class Storage : uint8_t {
@@ -121,6 +123,30 @@ constexpr int64_t MinRowBytes(const Layout& l, int32_t width) {
             return (w + 5) / 6 * 16;
     }
     return 0;
+}
+
+// Colour in float: Y 0..1, U and V -0.5..0.5.
+struct Yuv {
+    float y, u, v;
+};
+
+// Scales of the integer YUV encodings: code = offset + scale * value.
+struct YuvScale {
+    float yOffset, yScale, cOffset, cScale, max;
+};
+constexpr YuvScale kVideo8{16.f, 219.f, 128.f, 224.f, 255.f};
+constexpr YuvScale kVideo10{64.f, 876.f, 512.f, 896.f, 1023.f};
+constexpr YuvScale kFull16{0.f, 65535.f, 32768.f, 65535.f, 65535.f};
+
+inline Yuv DecodeYuv(const YuvScale& s, uint32_t y, uint32_t u, uint32_t v) {
+    return {(float(y) - s.yOffset) * (1.f / s.yScale), (float(u) - s.cOffset) * (1.f / s.cScale),
+            (float(v) - s.cOffset) * (1.f / s.cScale)};
+}
+inline uint32_t EncodeY(const YuvScale& s, float y) {
+    return Quantize(s.yOffset + s.yScale * y, s.max);
+}
+inline uint32_t EncodeC(const YuvScale& s, float c) {
+    return Quantize(s.cOffset + s.cScale * c, s.max);
 }
 
 }  // namespace renderer
