@@ -51,7 +51,8 @@ struct Frame {
     int32_t w, h, left, top;
 };
 struct Start {
-    int32_t dx, dy;  // start point from the centre
+    int32_t dx, dy;      // start point from the centre
+    uint16_t sizeFlags;  // 0x0400 and 0x0100 stretch the shapes across or down
 };
 
 class RegionPaths : public ::testing::TestWithParam<const char*> {};
@@ -65,7 +66,8 @@ TEST_P(RegionPaths, OnePassEqualsTwoCopies) {
                             {"bgra", 2, 90, 0, 0},    {"bgra", 301, 3, 5, 5}};
     const int32_t parts[] = {1, 13, 25, 50, 51, 75, 99};
     const uint8_t directions[] = {0, 1, 2, 4, 5, 8, 16, 32, 64, 128};
-    const Start starts[] = {{0, 0}, {-17, 9}, {40, -60}};
+    const Start starts[] = {
+        {0, 0, 0}, {-17, 9, 0}, {40, -60, 0}, {-17, 9, 0x0400}, {40, -60, 0x0100}};
     const std::vector<std::vector<uint8_t>> grids = {{}, {3, 0, 2, 0}, {25, 0, 19, 0}};
     for (const Frame& f : frames) {
         uint32_t code;
@@ -78,6 +80,7 @@ TEST_P(RegionPaths, OnePassEqualsTwoCopies) {
                 for (uint8_t direction : directions)
                     for (int32_t part : parts) {
                         r.rec.direction = direction;
+                        r.rec.sizeFlags = s.sizeFlags;
                         r.rec.part = part;
                         r.rec.total = 100;
                         r.rec.startX = r.rec.centerX + s.dx;
