@@ -18,7 +18,6 @@ using renderer::Alpha;
 using renderer::Layout;
 using renderer::Storage;
 using renderer::Yuv;
-using renderer::YuvScale;
 
 namespace {
 
@@ -234,19 +233,18 @@ void WriteYuv(const Layout& l, const Rgba* in, uint8_t* row, int32_t x0, int32_t
     }
 }
 
-// Packed rows: decoded into and encoded from a float V U Y A row by the frame-and-row layer
-// (frame_view.h), which then takes the float YUV path; a pair of pixels shares one chroma sample.
+// Packed rows, through the frame-and-row layer's decoder and encoder (frame_view.h); a pair of
+// pixels shares one chroma sample.
 void ReadPacked(const Layout& l, const PixelFormatInfo& format, const uint8_t* row, int32_t x0,
                 int32_t n, Rgba* out) {
-    float vuya[kChunk * 4];
-    DecodePacked(format, row, x0, n, vuya);
-    ReadYuv<Storage::kYuvF>(l, reinterpret_cast<const uint8_t*>(vuya), 0, n, out);
+    const Matrix& m = MatrixOf(l);
+    DecodePacked(format, row, x0, n, [&](int32_t i, const Yuv& c) { out[i] = FromYuv(m, c, 1.f); });
 }
 void WritePacked(const Layout& l, const PixelFormatInfo& format, const Rgba* in, uint8_t* row,
                  int32_t x0, int32_t n) {
-    float vuya[kChunk * 4];
-    WriteYuv<Storage::kYuvF>(l, in, reinterpret_cast<uint8_t*>(vuya), 0, n);
-    EncodePacked(format, vuya, row, x0, n);
+    const Matrix& m = MatrixOf(l);
+    EncodePacked(
+        format, [&](int32_t i) { return ToYuv(m, in[i].r, in[i].g, in[i].b); }, row, x0, n);
 }
 
 // A layout as the generic path reads and writes it; the packed ones with their row of the format

@@ -1,8 +1,8 @@
 // Working rows: a block fetched from a frame in its working format (or one asked for) maps to the
 // frame's own pixels, writes back without changing what was not drawn on, and drawing on it
 // changes only the pixel groups drawn on, in every format family; runs fetched for reading are
-// the row's own pixels converted. Packed rows decode into float V U Y A with every sample taken
-// from its place in the group, and encode back exactly.
+// the row's own pixels converted. Packed rows decode into float YUV with every sample taken from
+// its place in the group, and encode back exactly.
 #include "host/frame_view.h"
 
 #include <gtest/gtest.h>
@@ -264,6 +264,23 @@ TEST(FetchRun, GivesTheRowsPixelsConverted) {
 
 // ---- the packed decoder and encoder ----
 
+// Pixels [x0, x0 + n) of a packed row decoded, each pixel once and in order.
+std::vector<renderer::Yuv> Decoded(const PixelFormatInfo& f, const uint8_t* row, int32_t x0,
+                                   int32_t n) {
+    std::vector<renderer::Yuv> out;
+    DecodePacked(f, row, x0, n, [&](int32_t i, const renderer::Yuv& c) {
+        EXPECT_EQ(i, int32_t(out.size()));
+        out.push_back(c);
+    });
+    EXPECT_EQ(int32_t(out.size()), n);
+    return out;
+}
+void Encode(const PixelFormatInfo& f, const std::vector<renderer::Yuv>& yuv, uint8_t* row,
+            int32_t x0) {
+    EncodePacked(
+        f, [&](int32_t i) { return yuv[size_t(i)]; }, row, x0, int32_t(yuv.size()));
+}
+
 uint32_t CodeOf(const char* text) {
     uint32_t code;
     std::memcpy(&code, text, 4);
@@ -323,8 +340,7 @@ TEST(PackedRows, DecodingTakesEverySampleFromItsPlace) {
         const std::vector<uint8_t> row = CountingRow(f, 3);
         // Decoded from the second group on, ending one pixel into the third.
         const int32_t n = group + 1;
-        std::vector<float> vuya(size_t(n) * 4, -9.f);
-        DecodePacked(f, row.data(), group, n, vuya.data());
+        const std::vector<renderer::Yuv> yuv = Decoded(f, row.data(), group, n);
         for (int32_t i = 0; i < n; ++i) {
             const SamplePlaces& at = l.pixels[size_t(i % group)];
             const int base = samples * (1 + i / group);  // codes count on from group to group
@@ -332,11 +348,10 @@ TEST(PackedRows, DecodingTakesEverySampleFromItsPlace) {
                 const int k = base + place;
                 return f.type == ChannelType::kPacked422 ? 20 + 20 * (k % 12) : 20 + 20 * (k % 50);
             };
-            const float* p = &vuya[size_t(i) * 4];
-            EXPECT_NEAR(p[2], (codeAt(at.y) - l.yOffset) / l.yScale, 1e-6) << "Y of pixel " << i;
-            EXPECT_NEAR(p[1], (codeAt(at.u) - l.cOffset) / l.cScale, 1e-6) << "U of pixel " << i;
-            EXPECT_NEAR(p[0], (codeAt(at.v) - l.cOffset) / l.cScale, 1e-6) << "V of pixel " << i;
-            EXPECT_EQ(p[3], 1.f) << "alpha of pixel " << i;
+            const renderer::Yuv& c = yuv[size_t(i)];
+            EXPECT_NEAR(c.y, (codeAt(at.y) - l.yOffset) / l.yScale, 1e-6) << "Y of pixel " << i;
+            EXPECT_NEAR(c.u, (codeAt(at.u) - l.cOffset) / l.cScale, 1e-6) << "U of pixel " << i;
+            EXPECT_NEAR(c.v, (codeAt(at.v) - l.cOffset) / l.cScale, 1e-6) << "V of pixel " << i;
         }
     }
 }
@@ -355,11 +370,10 @@ TEST(PackedRows, EncodingWhatWasDecodedGivesTheSameBytes) {
             for (size_t w = 3; w < row.size(); w += 4) row[w] &= 0x3F;
         for (const int32_t first : {0, 1, 4}) {
             const int32_t x0 = first * group, n = (groups - first) * group;
-            std::vector<float> vuya(size_t(n) * 4);
-            DecodePacked(f, row.data(), x0, n, vuya.data());
+            const std::vector<renderer::Yuv> yuv = Decoded(f, row.data(), x0, n);
             std::vector<uint8_t> again = row;
             std::fill(again.begin() + x0 / group * GroupBytes(f), again.end(), 0x5A);
-            EncodePacked(f, vuya.data(), again.data(), x0, n);
+            Encode(f, yuv, again.data(), x0);
             EXPECT_EQ(again, row) << "from pixel " << x0;
         }
     }
@@ -368,10 +382,10 @@ TEST(PackedRows, EncodingWhatWasDecodedGivesTheSameBytes) {
 // A pair stores the mean of its two pixels' chroma; the slots of the last group past the run
 // repeat the run's last pixel; bytes of the groups around it are left alone.
 TEST(PackedRows, EncodingSharesChromaAndFillsTheLastGroup) {
-    // V U Y A of five pixels: Y 0, 0.25, 0.5, 0.75, 1; U -0.25, 0.25, 0.125, 0.375, -0.5; V = -U.
+    // Five pixels: Y 0, 0.25, 0.5, 0.75, 1; U -0.25, 0.25, 0.125, 0.375, -0.5; V = -U.
     const float u[5] = {-0.25f, 0.25f, 0.125f, 0.375f, -0.5f};
-    std::vector<float> vuya;
-    for (int i = 0; i < 5; ++i) vuya.insert(vuya.end(), {-u[i], u[i], 0.25f * float(i), 1.f});
+    std::vector<renderer::Yuv> yuv;
+    for (int i = 0; i < 5; ++i) yuv.push_back({0.25f * float(i), u[i], -u[i]});
     const struct {
         const char* code;
         std::vector<uint32_t> samples;  // memory order: bytes, or 10-bit fields
@@ -388,7 +402,7 @@ TEST(PackedRows, EncodingSharesChromaAndFillsTheLastGroup) {
         const bool tenBit = f.type == ChannelType::kPacked10Bit;
         const int32_t x0 = tenBit ? 6 : 2, before = x0 / GroupPixels(f) * GroupBytes(f);
         std::vector<uint8_t> row(size_t(before) + 12 + 8, 0xA5);
-        EncodePacked(f, vuya.data(), row.data(), x0, 5);
+        Encode(f, yuv, row.data(), x0);
         std::vector<uint32_t> got;
         for (int i = 0; i < 12; ++i) {
             if (!tenBit) {
