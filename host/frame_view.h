@@ -5,7 +5,9 @@
 //
 // Packed layouts (4:2:2 in pairs, the 10-bit packing in groups of 6 pixels, rows in blocks of 48)
 // are handled here and nowhere else: fetching converts the pixel groups the run touches into a
-// four-channel working format, writing back converts them again. The image renderer's round trip is
+// four-channel working format, writing back converts them again, both through the image renderer,
+// whose packed rows are in turn decoded and encoded by DecodePacked / EncodePacked at the end of
+// this header (the one place that knows where each sample of a group is). The round trip is
 // exact, so pixels that were not drawn on keep their values, except the chroma a pixel shares with
 // a drawn neighbour. Four-channel pictures are drawn on in place. A new channel type or packed
 // layout is added in the format table (pixel_formats.*), the renderer's layouts and here.
