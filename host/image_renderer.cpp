@@ -5,6 +5,7 @@
 #include "contract/host/image_renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -248,11 +249,27 @@ void WritePacked(const Layout& l, const PixelFormatInfo& format, const Rgba* in,
 }
 
 // A layout as the generic path reads and writes it; the packed ones with their row of the format
-// table, null when the id names none.
+// table.
 struct RowFormat {
     Layout layout;
     const PixelFormatInfo* packed;
 };
+// The format-table rows of the packed layouts (null where the table has none), found when the
+// library loads (the table is a constant): a packed id varies only in its 10-bit, second-matrix
+// and order bits.
+std::array<const PixelFormatInfo*, 8> FindPackedRows() {
+    using namespace renderer;
+    std::array<const PixelFormatInfo*, 8> r{};
+    for (uint32_t k = 0; k < 8; ++k)
+        r[k] = FindPixelFormatOfRendererId(kIdYuv | kIdPacked | (k & 1 ? kId10Bit : 0) |
+                                           (k & 2 ? kIdBt709 : 0) | (k & 4 ? kIdArgb : 0));
+    return r;
+}
+const std::array<const PixelFormatInfo*, 8> kPackedRows = FindPackedRows();
+inline const PixelFormatInfo* PackedRowOf(uint32_t id) {
+    using namespace renderer;
+    return kPackedRows[(id & kId10Bit ? 1 : 0) | (id & kIdBt709 ? 2 : 0) | (id & kIdArgb ? 4 : 0)];
+}
 bool IsPacked(const Layout& l) {
     return l.storage == Storage::kPacked8 || l.storage == Storage::kV210;
 }
@@ -351,9 +368,8 @@ int32_t ConvertGeneric(const void* sourcePixels, int32_t sourceRowBytes, uint32_
         return -1;
     if (!ValidFrame(sourcePixels, width, height) || !ValidFrame(destPixels, width, height))
         return -1;
-    if (IsPacked(from.layout) && !(from.packed = FindPixelFormatOfRendererId(sourceFormat)))
-        return -1;
-    if (IsPacked(to.layout) && !(to.packed = FindPixelFormatOfRendererId(destFormat))) return -1;
+    if (IsPacked(from.layout) && !(from.packed = PackedRowOf(sourceFormat))) return -1;
+    if (IsPacked(to.layout) && !(to.packed = PackedRowOf(destFormat))) return -1;
     Rgba chunk[kChunk];
     for (int32_t y = 0; y < height; ++y) {
         const uint8_t* s = RowAt(sourcePixels, sourceRowBytes, y);
