@@ -81,8 +81,12 @@ public:
           affine_(!drawer.piece->split && drawer.piece->map[0].m[2][0] == 0 &&
                   drawer.piece->map[0].m[2][1] == 0),
           run_(affine_ || drawer.piece->split ? 64 : 16),
-          u_(size_t(dst.width) + 1),
-          v_(size_t(dst.width) + 1) {}
+          dense_(!affine_ && !drawer.piece->split),
+          u_(size_t(dst.width) + 1 + kCentresPast),
+          v_(size_t(dst.width) + 1 + kCentresPast),
+          uw_(size_t(dst.width) + 1 + kCentresPast),
+          vw_(size_t(dst.width) + 1 + kCentresPast),
+          inv_(size_t(dst.width) + 1 + kCentresPast) {}
 
     void Run(int32_t y, int32_t x0, int32_t x1, float sum) {
         const uint32_t cover = Cover256(sum);
@@ -99,25 +103,37 @@ public:
     void EndRow(int32_t) {}
 
 private:
-    // Locates the pixel centres x .. last of row y, those not located yet: a span mostly starts
-    // where the one before it ended.
-    void LocateThrough(int32_t x, int32_t last, int32_t y) {
+    // Locates the n pixel centres from x of row y.
+    void Locate(int32_t x, int32_t n, int32_t y) {
+        double* u = u_.data() + x;
+        double* v = v_.data() + x;
+        if (drawer_.piece->split) {
+            drawer_.LocateCentres(x, n, double(y) + 0.5, u, v);
+            return;
+        }
+        RowMap map;
+        const auto& m = drawer_.piece->map[0].m;
+        for (int r = 0; r < 3; ++r)
+            map.a[r] = m[r][0], map.by[r] = m[r][1] * (double(y) + 0.5), map.c[r] = m[r][2];
+        map.ox = drawer_.src->ox, map.oy = drawer_.src->oy;
+        kernels_.centres(map, x, n, {u, v, uw_.data() + x, vw_.data() + x, inv_.data() + x});
+    }
+
+    // Locates the points a span's tests read. In perspective every pixel centre from x through
+    // the span's last possible end, those not located yet (a span mostly starts where the one
+    // before it ended): most of them are read, and located together none waits for another.
+    // Affine maps and triangles read only a few of their long spans' points: just those.
+    void LocateSpan(int32_t x, const int32_t* ends, int count, int32_t y) {
+        if (!dense_) {
+            if (x != locatedTo_ || y != locatedY_) Locate(x, 1, y);
+            for (int k = 0; k < count; ++k) Locate(ends[k], 1, y);
+            return;
+        }
+        const int32_t last = count > 0 ? ends[0] : x;
         if (y != locatedY_ || x < locatedFrom_ || x > locatedTo_)
             locatedY_ = y, locatedFrom_ = locatedTo_ = x;
         if (last < locatedTo_) return;
-        const int32_t n = last + 1 - locatedTo_;
-        double* u = u_.data() + locatedTo_;
-        double* v = v_.data() + locatedTo_;
-        if (drawer_.piece->split) {
-            drawer_.LocateCentres(locatedTo_, n, double(y) + 0.5, u, v);
-        } else {
-            RowMap map;
-            const auto& m = drawer_.piece->map[0].m;
-            for (int r = 0; r < 3; ++r)
-                map.a[r] = m[r][0], map.by[r] = m[r][1] * (double(y) + 0.5), map.c[r] = m[r][2];
-            map.ox = drawer_.src->ox, map.oy = drawer_.src->oy;
-            kernels_.centres(map, locatedTo_, n, u, v);
-        }
+        Locate(locatedTo_, last + 1 - locatedTo_, y);
         locatedTo_ = last + 1;
     }
 
@@ -130,23 +146,31 @@ private:
         int32_t first = n, last = n;  // the kernel draws first .. last - 1
         if (cover == 256) {
             if (inside(u, v, n)) return kernel(out, u, v, n);
-            // The positions step linearly, so those inside form one run: found from both ends.
-            first = 0;
-            while (first < n && !inside(u + first * du, v + first * dv, 1)) ++first;
-            while (last > first && !inside(u + (last - 1) * du, v + (last - 1) * dv, 1)) --last;
-            if (last <= first || !inside(u + first * du, v + first * dv, last - first))
-                first = last = n;
-        }
-        for (int32_t i = 0; i < n; ++i) {
-            if (i == first) {
-                kernel(out + 4 * ptrdiff_t(i), u + i * du, v + i * dv, last - first);
-                i = last - 1;
-                continue;
+            // The positions step linearly, so those inside form one run. When it holds the middle
+            // pixel its ends are found from the span's ends (one test per pixel drawn the slow
+            // way); otherwise the whole span is drawn the slow way.
+            const int32_t middle = n / 2;
+            if (inside(u + middle * du, v + middle * dv, 1)) {
+                first = 0;
+                while (first < middle && !inside(u + first * du, v + first * dv, 1)) ++first;
+                while (last > middle + 1 && !inside(u + (last - 1) * du, v + (last - 1) * dv, 1))
+                    --last;
+                if (!inside(u + first * du, v + first * dv, last - first)) first = last = n;
             }
-            uint32_t s = sample(u + i * du, v + i * dv);
-            if (cover < 256) s = LerpPacked(Load32(out + 4 * ptrdiff_t(i)), s, cover);
-            std::memcpy(out + 4 * ptrdiff_t(i), &s, 4);
         }
+        const auto pixels = [&](int32_t from, int32_t to) {
+            int64_t pu = u + from * du, pv = v + from * dv;
+            for (uint8_t* o = out + 4 * ptrdiff_t(from); from < to; ++from, o += 4) {
+                uint32_t s = sample(pu, pv);
+                if (cover < 256) s = LerpPacked(Load32(o), s, cover);
+                std::memcpy(o, &s, 4);
+                pu += du, pv += dv;
+            }
+        };
+        pixels(0, first);
+        if (last > first)
+            kernel(out + 4 * ptrdiff_t(first), u + first * du, v + first * dv, last - first);
+        pixels(last, n);
     }
 
     // Draws pixels x .. end - 1 of the row, or fewer when the perspective bends the step too
@@ -164,9 +188,12 @@ private:
                 ++count;
             }
         }
-        LocateThrough(x, end, y);
+        LocateSpan(x, ends, count, y);
         Spot a{u_[size_t(x)], v_[size_t(x)], 0.0f};
-        if (drawer_.minify) a.level = drawer_.Locate(double(x) + 0.5, py).level;
+        if (drawer_.minify)
+            a.level = drawer_.piece->split ? drawer_.Locate(double(x) + 0.5, py).level
+                                           : LevelOf(drawer_.piece->map[0], uw_[size_t(x)],
+                                                     vw_[size_t(x)], inv_[size_t(x)]);
         const int64_t u0 = Sub65536(a.u - 0.5), v0 = Sub65536(a.v - 0.5);
         int64_t du = 0, dv = 0;
         if (count > 0) {
@@ -180,6 +207,7 @@ private:
                     break;
             }
             end = ends[k];
+            if (!dense_) locatedY_ = y, locatedTo_ = end;  // where the next span starts
             du = (Sub65536(u_[size_t(end)] - 0.5) - u0) / (end - x);
             dv = (Sub65536(v_[size_t(end)] - 0.5) - v0) / (end - x);
         }
@@ -235,8 +263,10 @@ private:
     PackedLevel level0_;
     bool affine_;
     int run_;
-    // Located pixel centres of row locatedY_, from locatedFrom_ to before locatedTo_.
-    std::vector<double> u_, v_;
+    bool dense_;  // every pixel centre located (perspective), else only the points tested
+    // Located pixel centres of row locatedY_: from locatedFrom_ to before locatedTo_ when dense_,
+    // else the last span's end at locatedTo_.
+    std::vector<double> u_, v_, uw_, vw_, inv_;  // LocatedRow's, the last three of whole maps
     int32_t locatedY_ = -1, locatedFrom_ = 0, locatedTo_ = 0;
 };
 

@@ -18,12 +18,15 @@ inline int32_t AtLevel(int64_t c, int l) {
     return ((int32_t(c >> 8) + 128) >> l) - 128;
 }
 
-void CentresPortable(const RowMap& m, int32_t x0, int32_t n, double* u, double* v) {
+void CentresPortable(const RowMap& m, int32_t x0, int32_t n, const LocatedRow& out) {
     for (int32_t i = 0; i < n; ++i) {
         const double x = double(x0 + i) + 0.5;
         const double inv = 1.0 / ((m.a[2] * x + m.by[2]) + m.c[2]);
-        u[i] = ClampD(((m.a[0] * x + m.by[0]) + m.c[0]) * inv - m.ox, -1.0, 1e7);
-        v[i] = ClampD(((m.a[1] * x + m.by[1]) + m.c[1]) * inv - m.oy, -1.0, 1e7);
+        const double uw = ((m.a[0] * x + m.by[0]) + m.c[0]) * inv;
+        const double vw = ((m.a[1] * x + m.by[1]) + m.c[1]) * inv;
+        out.u[i] = ClampD(uw - m.ox, -1.0, 1e7);
+        out.v[i] = ClampD(vw - m.oy, -1.0, 1e7);
+        out.uw[i] = uw, out.vw[i] = vw, out.inv[i] = inv;
     }
 }
 
@@ -49,7 +52,7 @@ void BetweenPortable(const PackedLevel& finer, const PackedLevel& coarser, int l
 constexpr SpanKernels kPortable{"portable", CentresPortable, Level0Portable, BetweenPortable};
 
 #if defined(__SSE2__)
-void CentresSse2(const RowMap& m, int32_t x0, int32_t n, double* u, double* v) {
+void CentresSse2(const RowMap& m, int32_t x0, int32_t n, const LocatedRow& out) {
     const __m128d one = _mm_set1_pd(1.0), lo = _mm_set1_pd(-1.0), hi = _mm_set1_pd(1e7);
     int32_t i = 0;
     for (; i + 1 < n; i += 2) {
@@ -60,15 +63,15 @@ void CentresSse2(const RowMap& m, int32_t x0, int32_t n, double* u, double* v) {
             e[r] = _mm_add_pd(_mm_add_pd(_mm_mul_pd(_mm_set1_pd(m.a[r]), x), _mm_set1_pd(m.by[r])),
                               _mm_set1_pd(m.c[r]));
         const __m128d inv = _mm_div_pd(one, e[2]);
+        const __m128d uw = _mm_mul_pd(e[0], inv), vw = _mm_mul_pd(e[1], inv);
         // ClampD lane by lane: max then min, a NaN becoming the lower bound.
-        _mm_storeu_pd(
-            u + i,
-            _mm_min_pd(_mm_max_pd(_mm_sub_pd(_mm_mul_pd(e[0], inv), _mm_set1_pd(m.ox)), lo), hi));
-        _mm_storeu_pd(
-            v + i,
-            _mm_min_pd(_mm_max_pd(_mm_sub_pd(_mm_mul_pd(e[1], inv), _mm_set1_pd(m.oy)), lo), hi));
+        _mm_storeu_pd(out.u + i, _mm_min_pd(_mm_max_pd(_mm_sub_pd(uw, _mm_set1_pd(m.ox)), lo), hi));
+        _mm_storeu_pd(out.v + i, _mm_min_pd(_mm_max_pd(_mm_sub_pd(vw, _mm_set1_pd(m.oy)), lo), hi));
+        _mm_storeu_pd(out.uw + i, uw);
+        _mm_storeu_pd(out.vw + i, vw);
+        _mm_storeu_pd(out.inv + i, inv);
     }
-    CentresPortable(m, x0 + i, n - i, u + i, v + i);
+    CentresPortable(m, x0 + i, n - i, out.From(i));
 }
 
 void Level0Sse2(const PackedLevel& level, uint8_t* out, int64_t u, int64_t v, int64_t du,
@@ -211,29 +214,30 @@ bool Fits32(const PackedLevel& l) {
            (int64_t(1) << 31);
 }
 
-// Four centres at a time, in the same roundings (no fused multiply-adds).
-AVX2_FN void CentresAvx2(const RowMap& m, int32_t x0, int32_t n, double* u, double* v) {
+// Four centres at a time, in the same roundings (no fused multiply-adds); the last four may run
+// past n (see LocatedRow).
+AVX2_FN void CentresAvx2(const RowMap& m, int32_t x0, int32_t n, const LocatedRow& out) {
     const __m256d one = _mm256_set1_pd(1.0), lo = _mm256_set1_pd(-1.0), hi = _mm256_set1_pd(1e7);
     __m256d a[3], by[3], c[3];
     for (int r = 0; r < 3; ++r)
         a[r] = _mm256_set1_pd(m.a[r]), by[r] = _mm256_set1_pd(m.by[r]),
         c[r] = _mm256_set1_pd(m.c[r]);
     const __m256d ox = _mm256_set1_pd(m.ox), oy = _mm256_set1_pd(m.oy);
-    int32_t i = 0;
-    for (; i + 3 < n; i += 4) {
+    for (int32_t i = 0; i < n; i += 4) {
         const double xa = double(x0 + i) + 0.5;
         const __m256d x = _mm256_setr_pd(xa, xa + 1.0, xa + 2.0, xa + 3.0);
         const __m256d inv =
             _mm256_div_pd(one, _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(a[2], x), by[2]), c[2]));
-        const __m256d U = _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(a[0], x), by[0]), c[0]);
-        const __m256d V = _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(a[1], x), by[1]), c[1]);
-        _mm256_storeu_pd(
-            u + i, _mm256_min_pd(_mm256_max_pd(_mm256_sub_pd(_mm256_mul_pd(U, inv), ox), lo), hi));
-        _mm256_storeu_pd(
-            v + i, _mm256_min_pd(_mm256_max_pd(_mm256_sub_pd(_mm256_mul_pd(V, inv), oy), lo), hi));
+        const __m256d uw =
+            _mm256_mul_pd(_mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(a[0], x), by[0]), c[0]), inv);
+        const __m256d vw =
+            _mm256_mul_pd(_mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(a[1], x), by[1]), c[1]), inv);
+        _mm256_storeu_pd(out.u + i, _mm256_min_pd(_mm256_max_pd(_mm256_sub_pd(uw, ox), lo), hi));
+        _mm256_storeu_pd(out.v + i, _mm256_min_pd(_mm256_max_pd(_mm256_sub_pd(vw, oy), lo), hi));
+        _mm256_storeu_pd(out.uw + i, uw);
+        _mm256_storeu_pd(out.vw + i, vw);
+        _mm256_storeu_pd(out.inv + i, inv);
     }
-    _mm256_zeroupper();
-    CentresSse2(m, x0 + i, n - i, u + i, v + i);
 }
 
 // The positions of the last `left` pixels of a span (fewer than eight) from c, the last one

@@ -1,9 +1,10 @@
-// The 8-bit fast path's inner loops: fully covered spans whose every position lies where both
-// neighbours exist (PackedLevel::Inside, or InsideAtLevel for both levels), as rows of a table:
-// the portable one a pixel at a time, SSE2 two pixels at a time. Every row computes the same
-// integer arithmetic, so their bytes are equal (tests compare every row with the portable one);
-// the last row the build has is used. (Four pixels at a time in AVX2 measured slower than SSE2
-// on this machine's processors and was left out.)
+// The 8-bit fast path's inner loops, as rows of a table: locating a row's pixel centres, and
+// drawing fully covered spans whose every position lies where both neighbours exist
+// (PackedLevel::Inside, or InsideAtLevel for both levels). The portable row works a pixel at a
+// time, SSE2 two at a time, AVX2 four centres and eight pixels at a time (taken when the
+// processor has it; the AVX2 code keeps its vectors out of lambdas, which would not inherit its
+// target). Every row computes the same doubles and the same integer arithmetic, so their results
+// are equal (tests compare every row with the portable one); the last row available is used.
 #pragma once
 #include <cstdint>
 
@@ -19,10 +20,19 @@ struct RowMap {
     double ox, oy;
 };
 
+// Where located pixel centres go: Drawer::Locate's u and v, and U / W, V / W and 1 / W for their
+// levels (LevelOf), element i for the centre x0 + i + 0.5. A row may go on to locate up to
+// kCentresPast centres after the last asked for (the arrays have room for them).
+constexpr int32_t kCentresPast = 3;
+struct LocatedRow {
+    double *u, *v, *uw, *vw, *inv;
+    LocatedRow From(int32_t i) const { return {u + i, v + i, uw + i, vw + i, inv + i}; }
+};
+
 struct SpanKernels {
     const char* name;
-    // u and v of the pixel centres x0 + 0.5 .. x0 + n - 0.5: Drawer::Locate's, bit for bit.
-    void (*centres)(const RowMap& map, int32_t x0, int32_t n, double* u, double* v);
+    // The pixel centres x0 + 0.5 .. x0 + n - 0.5, bit for bit as Drawer::Locate computes them.
+    void (*centres)(const RowMap& map, int32_t x0, int32_t n, const LocatedRow& out);
     // n pixels from position (u, v) stepping (du, dv), in 1/65536 pixel less 128 (rounded to
     // 1/256 by the shifts), sampled at level 0.
     void (*level0)(const PackedLevel& level, uint8_t* out, int64_t u, int64_t v, int64_t du,

@@ -151,6 +151,18 @@ inline float FastLog2(float x) {
     return float(e) + float(bits & 0x7fffff) * (1.0f / 8388608.0f);
 }
 
+// The pyramid level of a point's footprint, from the map, U / W and V / W at the point and 1 / W:
+// log2 of the longer of the two derivative vectors of the inverse map, 0 where it does not shrink.
+inline float LevelOf(const Mat3& map, double uw, double vw, double inv) {
+    const auto& m = map.m;
+    const double ux = (m[0][0] - uw * m[2][0]) * inv;
+    const double vx = (m[1][0] - vw * m[2][0]) * inv;
+    const double uy = (m[0][1] - uw * m[2][1]) * inv;
+    const double vy = (m[1][1] - vw * m[2][1]) * inv;
+    const double rho2 = std::max(ux * ux + vx * vx, uy * uy + vy * vy);
+    return rho2 > 1.0 && rho2 < 1e30 ? 0.5f * FastLog2(float(rho2)) : 0.0f;
+}
+
 template <class T>
 struct Source {
     std::vector<Level<T>> levels;  // level 0 views the source region; others are box-filtered
@@ -172,22 +184,16 @@ struct Drawer {
     // With kLevel false the level is left 0 (for points whose footprint is not used).
     template <bool kLevel = true>
     Spot Locate(double dx, double dy) const {
-        const auto& m = piece->MapAt(dx, dy).m;
+        const Mat3& map = piece->MapAt(dx, dy);
+        const auto& m = map.m;
         const double U = m[0][0] * dx + m[0][1] * dy + m[0][2];
         const double V = m[1][0] * dx + m[1][1] * dy + m[1][2];
         const double W = m[2][0] * dx + m[2][1] * dy + m[2][2];
         const double inv = 1.0 / W;
+        const double uw = U * inv, vw = V * inv;
         // Far-off or undefined points are clamped before any conversion.
-        Spot s{ClampD(U * inv - src->ox, -1.0, 1e7), ClampD(V * inv - src->oy, -1.0, 1e7), 0.0f};
-        if (kLevel && minify) {
-            // Footprint: the longer of the two derivative vectors of the inverse map.
-            const double ux = (m[0][0] - U * inv * m[2][0]) * inv;
-            const double vx = (m[1][0] - V * inv * m[2][0]) * inv;
-            const double uy = (m[0][1] - U * inv * m[2][1]) * inv;
-            const double vy = (m[1][1] - V * inv * m[2][1]) * inv;
-            const double rho2 = std::max(ux * ux + vx * vx, uy * uy + vy * vy);
-            if (rho2 > 1.0 && rho2 < 1e30) s.level = 0.5f * FastLog2(float(rho2));
-        }
+        Spot s{ClampD(uw - src->ox, -1.0, 1e7), ClampD(vw - src->oy, -1.0, 1e7), 0.0f};
+        if (kLevel && minify) s.level = LevelOf(map, uw, vw, inv);
         return s;
     }
 

@@ -77,10 +77,18 @@ std::vector<std::vector<uint32_t>> MeltFrames(
     line += " -consumer avformat:" + Quote(base + ".rgba") +
             // real_time=0: every frame is rendered, however busy the machine (no frame is dropped).
             " f=rawvideo vcodec=rawvideo pix_fmt=rgba real_time=0";
-    const int status = RunWithPlugins(line, base + ".log", folder);
-    *log = "melt exit " + std::to_string(status) + ": " + tooltest::ReadFile(base + ".log");
-    const std::string bytes = tooltest::ReadFile(base + ".rgba");
     const size_t frameBytes = size_t(kWidth) * kHeight * 4;
+    // On a loaded machine melt now and then ends with status 0 having written fewer frames than
+    // asked (its consumer stops with the producer); such a run is tried again, twice at most.
+    int status = -1;
+    std::string bytes;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        status = RunWithPlugins(line, base + ".log", folder);
+        bytes = tooltest::ReadFile(base + ".rgba");
+        if (status != 0 || bytes.size() == frameBytes * kFrames) break;
+    }
+    *log = "melt exit " + std::to_string(status) + ": " + tooltest::ReadFile(base + ".log") +
+           " (" + std::to_string(bytes.size()) + " bytes written)";
     if (status != 0 || bytes.size() != frameBytes * kFrames) return {};
     std::vector<std::vector<uint32_t>> frames(kFrames, std::vector<uint32_t>(frameBytes / 4));
     for (int i = 0; i < kFrames; ++i)

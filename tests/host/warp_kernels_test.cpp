@@ -63,19 +63,34 @@ TEST(WarpKernels, EveryRowLocatesTheSameCentres) {
     warp::RowMap zero{};  // W = 0 for every point: infinities and NaN, clamped
     zero.a[0] = 1, zero.c[1] = 1;
     maps.push_back(zero);
+    // The five arrays of a located row, with room for the centres a row may locate past the end
+    // and one element more.
+    struct Located {
+        std::vector<double> values;
+        explicit Located(int32_t n) : values(size_t(n + warp::kCentresPast + 1) * 5, 99.0) {}
+        double* At(int k) { return values.data() + size_t(k) * (values.size() / 5); }
+        warp::LocatedRow Row() { return {At(0), At(1), At(2), At(3), At(4)}; }
+    };
     for (const warp::RowMap& m : maps) {
         const int32_t x0 = int32_t(rng() % 50), n = 1 + int32_t(rng() % 37);
-        std::vector<double> u0(static_cast<size_t>(n)), v0(static_cast<size_t>(n));
-        Rows()[0]->centres(m, x0, n, u0.data(), v0.data());
+        Located reference(n + warp::kCentresPast);
+        Rows()[0]->centres(m, x0, n + warp::kCentresPast, reference.Row());
         for (const warp::SpanKernels* row : Rows()) {
             SCOPED_TRACE(std::string(row->name) + " x0 " + std::to_string(x0) + " n " +
                          std::to_string(n));
-            std::vector<double> u(size_t(n) + 1, 99.0), v(size_t(n) + 1, 99.0);
-            row->centres(m, x0, n, u.data(), v.data());
-            EXPECT_EQ(std::memcmp(u.data(), u0.data(), sizeof(double) * size_t(n)), 0);
-            EXPECT_EQ(std::memcmp(v.data(), v0.data(), sizeof(double) * size_t(n)), 0);
-            EXPECT_EQ(u[size_t(n)], 99.0) << "wrote past the span";
-            EXPECT_EQ(v[size_t(n)], 99.0) << "wrote past the span";
+            Located out(n);
+            row->centres(m, x0, n, out.Row());
+            for (int k = 0; k < 5; ++k) {
+                SCOPED_TRACE("array " + std::to_string(k));
+                EXPECT_EQ(std::memcmp(out.At(k), reference.At(k), sizeof(double) * size_t(n)), 0);
+                // Past the end: untouched, or the centres that follow.
+                for (int32_t i = n; i < n + warp::kCentresPast; ++i) {
+                    if (out.At(k)[i] == 99.0) continue;
+                    EXPECT_EQ(std::memcmp(&out.At(k)[i], &reference.At(k)[i], sizeof(double)), 0)
+                        << "at " << i;
+                }
+                EXPECT_EQ(out.At(k)[n + warp::kCentresPast], 99.0) << "wrote too far";
+            }
         }
     }
 }

@@ -1,4 +1,5 @@
 // Iris Cross: B inside a plus-shaped cross that widens from the start point; A in the corners.
+#include <algorithm>
 #include <cstdlib>
 
 #include "contract/host/suites.h"
@@ -8,12 +9,39 @@
 #include "framework/core/frame_extent.h"
 #include "framework/core/pixel_format.h"
 #include "framework/core/unit.h"
+#include "framework/shapes/region_paths.h"
 
 namespace {
 
 // No settings.
 
 const TavlSuite* gTavlSuite = nullptr;
+
+// The corners are rectangles on whole pixels, which the polygon renderer fills exactly: A inside
+// them over B in one pass. False (nothing drawn) when a corner lies too far out for its float
+// vertices to be exact or the region cannot be made.
+bool ComposeCorners(const TransitionRecord& r, const int32_t (&corners)[4][4][2]) {
+    const Rect f = DestinationBounds(r);
+    const int64_t height = int64_t(f.bottom) - f.top;
+    RegionPtr region = NewRegion();
+    for (const auto& c : corners) {
+        // Opposite vertices 0 and 2 span the rectangle; y runs up from the bottom edge.
+        const int64_t xs[2] = {c[0][0], c[2][0]}, ys[2] = {c[0][1], c[2][1]};
+        for (int64_t v : {xs[0], xs[1], ys[0], ys[1]})
+            if (v < -(int64_t(1) << 24) || v > (int64_t(1) << 24)) return false;
+        const int64_t left = std::min(xs[0], xs[1]) + f.left,
+                      right = std::max(xs[0], xs[1]) + f.left;
+        const int64_t top = f.top + height - std::max(ys[0], ys[1]);
+        const int64_t bottom = f.top + height - std::min(ys[0], ys[1]);
+        RegionPtr piece =
+            NewRectRegion(int32_t(left), int32_t(top), int32_t(right), int32_t(bottom));
+        if (!region || !piece ||
+            !CombineRegion(region.get(), region.get(), piece.get(), kRegionUnion))
+            return false;
+    }
+    tavlOneBitMaskRegionComposite(r.sourceA, r.sourceB, r.destination, region.get());
+    return true;
+}
 
 int32_t Render(RecordHandle record) {
     const TransitionRecord& r = **record;
@@ -28,7 +56,6 @@ int32_t Render(RecordHandle record) {
     const int32_t hx = trunc32((std::abs(dx) + W / 2) * t);
     const int32_t hy = trunc32((std::abs(dy) + H / 2) * t);
     const uint32_t format = DestinationPixelFormat(r, gTavlSuite);
-    tavlStraightCopy(r.sourceB, r.destination);
     // The four corners of A, each its own polygon; past the frame edges they draw nothing.
     // The bars' edges summed in 64 bits and held in 32: past the end of the transition (part
     // beyond total) a half-width reaches the 32-bit range.
@@ -40,6 +67,8 @@ int32_t Render(RecordHandle record) {
         {{x1, y1}, {W, y1}, {W, H}, {x1, H}},
         {{0, y1}, {x0, y1}, {x0, H}, {0, H}},
     };
+    if (ComposesInOnePass(r) && ComposeCorners(r, corners)) return 0;
+    tavlStraightCopy(r.sourceB, r.destination);
     VertexList corner;
     for (const auto& c : corners) {
         for (const auto& v : c) corner.Append(v[0], v[1]);

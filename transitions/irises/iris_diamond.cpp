@@ -8,6 +8,7 @@
 #include "framework/core/frame_extent.h"
 #include "framework/core/pixel_format.h"
 #include "framework/core/unit.h"
+#include "framework/shapes/region_paths.h"
 
 namespace {
 
@@ -31,11 +32,12 @@ int32_t Render(RecordHandle record) {
         hold16((std::abs(dx / steps.stepA) + (W / steps.stepA) / 2) * t * 2.0) * steps.stepA;
     const int32_t hy =
         hold16((std::abs(dy / steps.stepB) + (H / steps.stepB) / 2) * t * 2.0) * steps.stepB;
-    tavlStraightCopy(r.sourceA, r.destination);
-    if (hx == 0) return 0;
+    if (hx == 0) return tavlStraightCopy(r.sourceA, r.destination), 0;
     VertexList diamond;
     diamond.Append(cx - hx, cy), diamond.Append(cx, cy - hy);
     diamond.Append(cx + hx, cy), diamond.Append(cx, cy + hy);
+    CopyOutsideInterior(r, r.sourceA,
+                        ConvexInterior(diamond.Data(), diamond.Size(), f.bottom - f.top));
     DoRenderPolygon(r.destination, r.sourceB, diamond, DestinationPixelFormat(r, gTavlSuite));
     return 0;
 }

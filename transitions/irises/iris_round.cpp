@@ -1,5 +1,6 @@
 // Iris Round: a circle of B centred on the start point, corrected for the pixel aspect ratio,
 // opens until it reaches the farthest corner.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -11,6 +12,7 @@
 #include "framework/core/frame_extent.h"
 #include "framework/core/pixel_format.h"
 #include "framework/core/unit.h"
+#include "framework/shapes/region_paths.h"
 
 namespace {
 
@@ -59,7 +61,12 @@ int32_t Render(RecordHandle record) {
     };
     VertexList circle;
     for (const auto& v : path) circle.Append(float(v[0]), float(v[1]));  // rounded to float
-    tavlStraightCopy(r.sourceA, r.destination);
+    // The path lies on or just outside the ellipse and the host draws it as straight pieces
+    // within about 1/64 pixel of it: two pixels inside the ellipse are surely covered.
+    const double margin = 2.0 + 1e-3 * std::max(std::fabs(rxp), std::fabs(ryp));
+    CopyOutsideInterior(
+        r, r.sourceA,
+        EllipseInterior(cx, cy, std::fabs(rxp), std::fabs(ryp), margin, int32_t(height)));
     DoRenderPolyBezier(r.destination, r.sourceB, circle, DestinationPixelFormat(r, gTavlSuite));
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "framework/core/frame_extent.h"
 #include "framework/core/pixel_format.h"
 #include "framework/core/unit.h"
+#include "framework/shapes/region_paths.h"
 
 namespace {
 
@@ -35,10 +36,10 @@ int32_t Render(RecordHandle record) {
     const int32_t x1 = Toward(startX, W + ox, t);
     const int32_t y0 = Toward(sy, 0 + oy, t);
     const int32_t y1 = Toward(sy, H + oy, t);
-    tavlStraightCopy(r.sourceA, r.destination);
-    if (x0 == x1) return 0;
+    if (x0 == x1) return tavlStraightCopy(r.sourceA, r.destination), 0;
     VertexList box;
     box.Append(x0, y1), box.Append(x1, y1), box.Append(x1, y0), box.Append(x0, y0);
+    CopyOutsideInterior(r, r.sourceA, ConvexInterior(box.Data(), box.Size(), f.bottom - f.top));
     DoRenderPolygon(r.destination, r.sourceB, box, DestinationPixelFormat(r, gTavlSuite));
     return 0;
 }

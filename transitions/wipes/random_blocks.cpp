@@ -6,6 +6,7 @@
 #include "framework/core/frame_extent.h"
 #include "framework/core/unit.h"
 #include "framework/dialog/grid_dialog.h"
+#include "framework/shapes/region_paths.h"
 #include "framework/shapes/shape_region.h"
 
 namespace {
@@ -39,12 +40,11 @@ int32_t Render(RecordHandle record) {
     const int16_t n = hold16(double(cells) * ProgressD(r));
 
     if (cells > kRegionCellLimit) {  // direct mode
-        tavlStraightCopy(r.sourceA, r.destination);
+        RevealedRects revealed(r);
         WalkBlockRegister(columns, rows, n, [&](int32_t x, int32_t y) {
-            const Rect c = GridCell(width, height, columns, rows, x, y);
-            tavlStraightCopyRect(r.sourceB, c.left, c.top, r.destination, c.left, c.top, c.right,
-                                 c.bottom);
+            revealed.Add(GridCell(width, height, columns, rows, x, y));
         });
+        revealed.Compose();
         return 0;
     }
 

@@ -9,6 +9,7 @@
 #include "framework/core/frame_extent.h"
 #include "framework/core/lookup.h"
 #include "framework/core/unit.h"
+#include "framework/shapes/region_paths.h"
 
 namespace {
 
@@ -24,19 +25,19 @@ int16_t TableEntry(const void* table, int32_t i) {
     return v;
 }
 
-// Copies B into the destination over the rectangle given as offsets from the frame's top-left.
-void CopyFromB(const TransitionRecord& r, const Rect& f, int32_t x0, int32_t y0, int32_t x1,
+// B over the rectangle given as offsets from the frame's top-left.
+void CopyFromB(RevealedRects& revealed, const Rect& f, int32_t x0, int32_t y0, int32_t x1,
                int32_t y1) {
-    tavlStraightCopyRect(r.sourceB, f.left + x0, f.top + y0, r.destination, f.left + x0, f.top + y0,
-                         f.left + x1, f.top + y1);
+    revealed.Add({f.left + x0, f.top + y0, f.left + x1, f.top + y1});
 }
 
 int32_t Render(RecordHandle record) {
     const TransitionRecord& r = **record;
     const void* rowOrder = LoadLookupTable(g_tables, kRowCellOrder);
     const void* columnOrder = LoadLookupTable(g_tables, kColumnCellOrder);
-    tavlStraightCopy(r.sourceA, r.destination);
-    if (!rowOrder || !columnOrder) return 0;  // a module without its tables shows A
+    // a module without its tables shows A
+    if (!rowOrder || !columnOrder) return tavlStraightCopy(r.sourceA, r.destination), 0;
+    RevealedRects revealed(r);
 
     const Rect f = DestinationBounds(r);
     const int32_t W = HeldWidth(f);
@@ -61,9 +62,9 @@ int32_t Render(RecordHandle record) {
             const int32_t k0 = hold16(int64_t(v) * K / Q);
             const int32_t k1 = hold16(int64_t(v + 1) * K / Q);
             if (down)
-                CopyFromB(r, f, k0, e0, k1, e1);
+                CopyFromB(revealed, f, k0, e0, k1, e1);
             else
-                CopyFromB(r, f, e0, k0, e1, k1);
+                CopyFromB(revealed, f, e0, k0, e1, k1);
         }
     }
 
@@ -71,12 +72,13 @@ int32_t Render(RecordHandle record) {
     if (down) {
         int32_t ys = hold16(int64_t(c - 3) * H / 24);
         if (ys < 0) ys = 0;
-        CopyFromB(r, f, 0, 0, W, ys);
+        CopyFromB(revealed, f, 0, 0, W, ys);
     } else {
         int32_t xs = hold16(int64_t(c - 3) * W / 32);
         if (xs > W) xs = W;
-        CopyFromB(r, f, 0, 0, xs, H);
+        CopyFromB(revealed, f, 0, 0, xs, H);
     }
+    revealed.Compose();
     return 0;
 }
 

@@ -6,6 +6,7 @@
 #include "framework/core/unit.h"
 #include "framework/dialog/grid_dialog.h"
 #include "framework/owners.h"
+#include "framework/shapes/region_paths.h"
 
 namespace {
 
@@ -31,8 +32,8 @@ int32_t Render(RecordHandle record) {
     const int16_t width = HeldWidth(bounds);
     const int16_t height = HeldHeight(bounds);
 
-    tavlStraightCopy(r.sourceA, r.destination);
-    if (columns <= 0 || rows <= 0) return 0;  // a grid without cells stays A
+    if (columns <= 0 || rows <= 0)  // a grid without cells stays A
+        return tavlStraightCopy(r.sourceA, r.destination), 0;
     // The cells visited so far are the outer rings and the part of the current ring behind the
     // walk, so the unvisited cells are the rectangle left .. right x top .. bottom less the
     // current side's cells already passed: a step is blocked exactly when it would leave that
@@ -41,12 +42,11 @@ int32_t Render(RecordHandle record) {
     int32_t left = 0, right = columns - 1, top = 0, bottom = rows - 1;
 
     const int16_t n = hold16(double(cells) * ProgressD(r));
+    RevealedRects revealed(r);
     int32_t x = 0, y = 0, dx = 1, dy = 0;
     for (int32_t k = 0; k < n && k < cells; ++k) {  // a spiral covers every cell once in N steps
         if (x < 0 || x >= columns || y < 0 || y >= rows) break;
-        const Rect c = GridCell(width, height, columns, rows, x, y);
-        tavlStraightCopyRect(r.sourceB, c.left, c.top, r.destination, c.left, c.top, c.right,
-                             c.bottom);
+        revealed.Add(GridCell(width, height, columns, rows, x, y));
         if (dx != 0) {
             if (dx > 0 ? x + 1 > right : x - 1 < left) {
                 (dx > 0 ? top : bottom) += dx;  // the row just finished
@@ -61,6 +61,7 @@ int32_t Render(RecordHandle record) {
         x += dx;
         y += dy;
     }
+    revealed.Compose();
     return 0;
 }
 

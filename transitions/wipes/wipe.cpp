@@ -4,6 +4,7 @@
 #include "framework/core/arith.h"
 #include "framework/core/frame_extent.h"
 #include "framework/core/unit.h"
+#include "framework/shapes/region_paths.h"
 
 namespace {
 
@@ -17,12 +18,11 @@ int32_t Render(RecordHandle record) {
     const double p = ProgressD(r);
     const SizeFlagSteps steps =
         StepsFromSizeFlags(r.sizeFlags);  // stepB horizontal, stepA vertical
-    tavlStraightCopy(r.sourceA, r.destination);
     const int32_t wP = hold16(W * p);
     const int32_t hP = hold16(H * p);
     // Both divisions truncate before the progress is applied.
     const int32_t d = hold16((W / steps.stepB + H / steps.stepA) * p);
-    if (d == 0) return 0;
+    if (d == 0) return tavlStraightCopy(r.sourceA, r.destination), 0;
     // The outline in the renderer's coordinates: x from the left edge, y up from the bottom edge,
     // so the frame is (0, 0)-(W, H) whatever the origin of its bounds.
     const int32_t l = 0, t = 0, rt = W, b = H;
@@ -55,6 +55,9 @@ int32_t Render(RecordHandle record) {
             add(l, t), add(l + wP, t), add(l + wP, b), add(l, b);
             break;  // left edge
     }
+    // A only where B's outline does not wholly cover the pixels, then B with its edges.
+    CopyOutsideInterior(r, r.sourceA,
+                        ConvexInterior(outline.Data(), outline.Size(), f.bottom - f.top));
     DoRenderPolygon(r.destination, r.sourceB, outline, r.pixelFormat);
     return 0;
 }

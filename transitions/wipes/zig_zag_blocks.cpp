@@ -7,6 +7,7 @@
 #include "framework/core/frame_extent.h"
 #include "framework/core/unit.h"
 #include "framework/dialog/grid_dialog.h"
+#include "framework/shapes/region_paths.h"
 
 namespace {
 
@@ -31,8 +32,8 @@ int32_t Render(RecordHandle record) {
     const int16_t width = HeldWidth(bounds);
     const int16_t height = HeldHeight(bounds);
 
-    tavlStraightCopy(r.sourceA, r.destination);
-    if (columns <= 0 || rows <= 0) return 0;  // a grid without cells stays A
+    if (columns <= 0 || rows <= 0)  // a grid without cells stays A
+        return tavlStraightCopy(r.sourceA, r.destination), 0;
     // The first n cells of the zig-zag order show B. Each is B copied in place and the cells of a
     // row are contiguous, so their union is drawn instead: the rows already complete as one
     // rectangle, then the run of the row in progress from its starting side. That is the same
@@ -40,11 +41,9 @@ int32_t Render(RecordHandle record) {
     // stored grid may ask for a billion cells, a progress past the end for more than the grid).
     const int64_t cells = int64_t(columns) * rows;
     const int64_t n = std::min<int64_t>(trunc32(double(columns) * rows * ProgressD(r)), cells);
-    if (n <= 0) return 0;
-    auto copyB = [&](const Rect& c) {
-        tavlStraightCopyRect(r.sourceB, c.left, c.top, r.destination, c.left, c.top, c.right,
-                             c.bottom);
-    };
+    if (n <= 0) return tavlStraightCopy(r.sourceA, r.destination), 0;
+    RevealedRects revealed(r);
+    auto copyB = [&](const Rect& c) { revealed.Add(c); };
     const int32_t complete = int32_t(n / columns), inRow = int32_t(n % columns);
     if (complete > 0) {
         const Rect last = GridCell(width, height, columns, rows, columns - 1, complete - 1);
@@ -57,6 +56,7 @@ int32_t Render(RecordHandle record) {
         const Rect b = GridCell(width, height, columns, rows, first + inRow - 1, complete);
         copyB({a.left, a.top, b.right, b.bottom});
     }
+    revealed.Compose();
     return 0;
 }
 
