@@ -5,6 +5,7 @@
 #include "contract/host/image_renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -18,7 +19,6 @@ using renderer::Alpha;
 using renderer::Layout;
 using renderer::Storage;
 using renderer::Yuv;
-using renderer::YuvScale;
 
 namespace {
 
@@ -234,27 +234,42 @@ void WriteYuv(const Layout& l, const Rgba* in, uint8_t* row, int32_t x0, int32_t
     }
 }
 
-// Packed rows: decoded into and encoded from a float V U Y A row by the frame-and-row layer
-// (frame_view.h), which then takes the float YUV path; a pair of pixels shares one chroma sample.
+// Packed rows, through the frame-and-row layer's decoder and encoder (frame_view.h); a pair of
+// pixels shares one chroma sample.
 void ReadPacked(const Layout& l, const PixelFormatInfo& format, const uint8_t* row, int32_t x0,
                 int32_t n, Rgba* out) {
-    float vuya[kChunk * 4];
-    DecodePacked(format, row, x0, n, vuya);
-    ReadYuv<Storage::kYuvF>(l, reinterpret_cast<const uint8_t*>(vuya), 0, n, out);
+    const Matrix& m = MatrixOf(l);
+    DecodePacked(format, row, x0, n, [&](int32_t i, const Yuv& c) { out[i] = FromYuv(m, c, 1.f); });
 }
 void WritePacked(const Layout& l, const PixelFormatInfo& format, const Rgba* in, uint8_t* row,
                  int32_t x0, int32_t n) {
-    float vuya[kChunk * 4];
-    WriteYuv<Storage::kYuvF>(l, in, reinterpret_cast<uint8_t*>(vuya), 0, n);
-    EncodePacked(format, vuya, row, x0, n);
+    const Matrix& m = MatrixOf(l);
+    EncodePacked(
+        format, [&](int32_t i) { return ToYuv(m, in[i].r, in[i].g, in[i].b); }, row, x0, n);
 }
 
 // A layout as the generic path reads and writes it; the packed ones with their row of the format
-// table, null when the id names none.
+// table.
 struct RowFormat {
     Layout layout;
     const PixelFormatInfo* packed;
 };
+// The format-table rows of the packed layouts (null where the table has none), found when the
+// library loads (the table is a constant): a packed id varies only in its 10-bit, second-matrix
+// and order bits.
+std::array<const PixelFormatInfo*, 8> FindPackedRows() {
+    using namespace renderer;
+    std::array<const PixelFormatInfo*, 8> r{};
+    for (uint32_t k = 0; k < 8; ++k)
+        r[k] = FindPixelFormatOfRendererId(kIdYuv | kIdPacked | (k & 1 ? kId10Bit : 0) |
+                                           (k & 2 ? kIdBt709 : 0) | (k & 4 ? kIdArgb : 0));
+    return r;
+}
+const std::array<const PixelFormatInfo*, 8> kPackedRows = FindPackedRows();
+inline const PixelFormatInfo* PackedRowOf(uint32_t id) {
+    using namespace renderer;
+    return kPackedRows[(id & kId10Bit ? 1 : 0) | (id & kIdBt709 ? 2 : 0) | (id & kIdArgb ? 4 : 0)];
+}
 bool IsPacked(const Layout& l) {
     return l.storage == Storage::kPacked8 || l.storage == Storage::kV210;
 }
@@ -353,9 +368,8 @@ int32_t ConvertGeneric(const void* sourcePixels, int32_t sourceRowBytes, uint32_
         return -1;
     if (!ValidFrame(sourcePixels, width, height) || !ValidFrame(destPixels, width, height))
         return -1;
-    if (IsPacked(from.layout) && !(from.packed = FindPixelFormatOfRendererId(sourceFormat)))
-        return -1;
-    if (IsPacked(to.layout) && !(to.packed = FindPixelFormatOfRendererId(destFormat))) return -1;
+    if (IsPacked(from.layout) && !(from.packed = PackedRowOf(sourceFormat))) return -1;
+    if (IsPacked(to.layout) && !(to.packed = PackedRowOf(destFormat))) return -1;
     Rgba chunk[kChunk];
     for (int32_t y = 0; y < height; ++y) {
         const uint8_t* s = RowAt(sourcePixels, sourceRowBytes, y);

@@ -1,11 +1,13 @@
 // Working rows: a block fetched from a frame in its working format (or one asked for) maps to the
 // frame's own pixels, writes back without changing what was not drawn on, and drawing on it
 // changes only the pixel groups drawn on, in every format family; runs fetched for reading are
-// the row's own pixels converted.
+// the row's own pixels converted. Packed rows decode into float YUV with every sample taken from
+// its place in the group, and encode back exactly.
 #include "host/frame_view.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <random>
 #include <string>
@@ -258,6 +260,169 @@ TEST(FetchRun, GivesTheRowsPixelsConverted) {
                 EXPECT_EQ(std::memcmp(out.data(), row.data() + size_t(r.x0) * bpp, out.size()), 0);
             }
         }
+}
+
+// ---- the packed decoder and encoder ----
+
+// Pixels [x0, x0 + n) of a packed row decoded, each pixel once and in order.
+std::vector<renderer::Yuv> Decoded(const PixelFormatInfo& f, const uint8_t* row, int32_t x0,
+                                   int32_t n) {
+    std::vector<renderer::Yuv> out;
+    DecodePacked(f, row, x0, n, [&](int32_t i, const renderer::Yuv& c) {
+        EXPECT_EQ(i, int32_t(out.size()));
+        out.push_back(c);
+    });
+    EXPECT_EQ(int32_t(out.size()), n);
+    return out;
+}
+void Encode(const PixelFormatInfo& f, const std::vector<renderer::Yuv>& yuv, uint8_t* row,
+            int32_t x0) {
+    EncodePacked(
+        f, [&](int32_t i) { return yuv[size_t(i)]; }, row, x0, int32_t(yuv.size()));
+}
+
+uint32_t CodeOf(const char* text) {
+    uint32_t code;
+    std::memcpy(&code, text, 4);
+    return code;
+}
+
+// The packed row of a layout whose samples are the codes 20, 40, 60, ... in memory order (10-bit
+// fields from each word's low end), `groups` groups long.
+std::vector<uint8_t> CountingRow(const PixelFormatInfo& f, int32_t groups) {
+    std::vector<uint8_t> row(size_t(groups) * size_t(GroupBytes(f)));
+    uint32_t code = 20;
+    if (f.type == ChannelType::kPacked422) {
+        for (auto& b : row) b = uint8_t(code), code = code % 240 + 20;
+        return row;
+    }
+    for (size_t w = 0; w < row.size(); w += 4) {
+        uint32_t word = 0;
+        for (int k = 0; k < 3; ++k, code = code % 1000 + 20) word |= code << (10 * k);
+        for (int i = 0; i < 4; ++i) row[w + i] = uint8_t(word >> (8 * i));
+    }
+    return row;
+}
+
+// The Y, U and V codes of pixel x (of the first group) as positions in memory order.
+struct SamplePlaces {
+    int y, u, v;
+};
+
+TEST(PackedRows, DecodingTakesEverySampleFromItsPlace) {
+    const struct {
+        const char* code;
+        std::vector<SamplePlaces> pixels;  // the sample indices of each pixel of a group
+        double yOffset, yScale, cOffset, cScale;
+    } layouts[] = {
+        {"uyvy", {{1, 0, 2}, {3, 0, 2}}, 16, 219, 128, 224},
+        {"uyv7", {{1, 0, 2}, {3, 0, 2}}, 16, 219, 128, 224},
+        {"yuy2", {{0, 1, 3}, {2, 1, 3}}, 16, 219, 128, 224},
+        {"yuy3", {{0, 1, 3}, {2, 1, 3}}, 16, 219, 128, 224},
+        // (U0 Y0 V0) (Y1 U1 Y2) (V1 Y3 U2) (Y4 V2 Y5)
+        {"v210",
+         {{1, 0, 2}, {3, 0, 2}, {5, 4, 6}, {7, 4, 6}, {9, 8, 10}, {11, 8, 10}},
+         64,
+         876,
+         512,
+         896},
+        {"v211",
+         {{1, 0, 2}, {3, 0, 2}, {5, 4, 6}, {7, 4, 6}, {9, 8, 10}, {11, 8, 10}},
+         64,
+         876,
+         512,
+         896},
+    };
+    for (const auto& l : layouts) {
+        SCOPED_TRACE(l.code);
+        const PixelFormatInfo& f = *FindPixelFormat(CodeOf(l.code));
+        const int32_t group = GroupPixels(f), samples = f.type == ChannelType::kPacked422 ? 4 : 12;
+        const std::vector<uint8_t> row = CountingRow(f, 3);
+        // Decoded from the second group on, ending one pixel into the third.
+        const int32_t n = group + 1;
+        const std::vector<renderer::Yuv> yuv = Decoded(f, row.data(), group, n);
+        for (int32_t i = 0; i < n; ++i) {
+            const SamplePlaces& at = l.pixels[size_t(i % group)];
+            const int base = samples * (1 + i / group);  // codes count on from group to group
+            auto codeAt = [&](int place) {
+                const int k = base + place;
+                return f.type == ChannelType::kPacked422 ? 20 + 20 * (k % 12) : 20 + 20 * (k % 50);
+            };
+            const renderer::Yuv& c = yuv[size_t(i)];
+            EXPECT_NEAR(c.y, (codeAt(at.y) - l.yOffset) / l.yScale, 1e-6) << "Y of pixel " << i;
+            EXPECT_NEAR(c.u, (codeAt(at.u) - l.cOffset) / l.cScale, 1e-6) << "U of pixel " << i;
+            EXPECT_NEAR(c.v, (codeAt(at.v) - l.cOffset) / l.cScale, 1e-6) << "V of pixel " << i;
+        }
+    }
+}
+
+TEST(PackedRows, EncodingWhatWasDecodedGivesTheSameBytes) {
+    std::mt19937 rng(14);
+    for (const char* code : {"uyvy", "yuy2", "yuy3", "uyv7", "v210", "v211"}) {
+        SCOPED_TRACE(code);
+        const PixelFormatInfo& f = *FindPixelFormat(CodeOf(code));
+        const int32_t group = GroupPixels(f), groups = 9;
+        // Every code of the samples' range, reserved 10-bit codes included; the top two bits of
+        // each 10-bit word are zero.
+        std::vector<uint8_t> row(size_t(groups) * size_t(GroupBytes(f)));
+        for (auto& b : row) b = uint8_t(rng());
+        if (f.type == ChannelType::kPacked10Bit)
+            for (size_t w = 3; w < row.size(); w += 4) row[w] &= 0x3F;
+        for (const int32_t first : {0, 1, 4}) {
+            const int32_t x0 = first * group, n = (groups - first) * group;
+            const std::vector<renderer::Yuv> yuv = Decoded(f, row.data(), x0, n);
+            std::vector<uint8_t> again = row;
+            std::fill(again.begin() + x0 / group * GroupBytes(f), again.end(), 0x5A);
+            Encode(f, yuv, again.data(), x0);
+            EXPECT_EQ(again, row) << "from pixel " << x0;
+        }
+    }
+}
+
+// A pair stores the mean of its two pixels' chroma; the slots of the last group past the run
+// repeat the run's last pixel; bytes of the groups around it are left alone.
+TEST(PackedRows, EncodingSharesChromaAndFillsTheLastGroup) {
+    // Five pixels: Y 0, 0.25, 0.5, 0.75, 1; U -0.25, 0.25, 0.125, 0.375, -0.5; V = -U.
+    const float u[5] = {-0.25f, 0.25f, 0.125f, 0.375f, -0.5f};
+    std::vector<renderer::Yuv> yuv;
+    for (int i = 0; i < 5; ++i) yuv.push_back({0.25f * float(i), u[i], -u[i]});
+    const struct {
+        const char* code;
+        std::vector<uint32_t> samples;  // memory order: bytes, or 10-bit fields
+    } layouts[] = {
+        // Pairs (0 1) (2 3) (4, its own chroma, Y repeated), in the second of four pairs.
+        {"uyvy", {128, 16, 128, 71, 184, 126, 72, 180, 16, 235, 240, 235}},
+        {"yuy2", {16, 128, 71, 128, 126, 184, 180, 72, 235, 16, 235, 240}},
+        // One group of six: the sixth pixel repeats the fifth.
+        {"v210", {512, 64, 512, 283, 736, 502, 288, 721, 64, 940, 960, 940}},
+    };
+    for (const auto& l : layouts) {
+        SCOPED_TRACE(l.code);
+        const PixelFormatInfo& f = *FindPixelFormat(CodeOf(l.code));
+        const bool tenBit = f.type == ChannelType::kPacked10Bit;
+        const int32_t x0 = tenBit ? 6 : 2, before = x0 / GroupPixels(f) * GroupBytes(f);
+        std::vector<uint8_t> row(size_t(before) + 12 + 8, 0xA5);
+        Encode(f, yuv, row.data(), x0);
+        std::vector<uint32_t> got;
+        for (int i = 0; i < 12; ++i) {
+            if (!tenBit) {
+                got.push_back(row[size_t(before + i)]);
+                continue;
+            }
+            const uint8_t* w = &row[size_t(before + i / 3 * 4)];
+            const uint32_t word = w[0] | w[1] << 8 | w[2] << 16 | uint32_t(w[3]) << 24;
+            got.push_back((word >> (10 * (i % 3))) & 0x3FF);
+            if (i % 3 == 2) {
+                EXPECT_EQ(word >> 30, 0u) << "word " << i / 3;
+            }
+        }
+        EXPECT_EQ(got, l.samples);
+        const int32_t written = tenBit ? 16 : 12;
+        for (size_t i = 0; i < row.size(); ++i)
+            if (i < size_t(before) || i >= size_t(before + written)) {
+                EXPECT_EQ(row[i], 0xA5) << "byte " << i;
+            }
+    }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "host/host_api.h"
 #include "host/pixel_format_suite.h"
+#include "host/pixel_formats.h"
 #include "host/renderer_formats.h"
 #include "host/renderer_kernels.h"
 
@@ -175,6 +176,27 @@ TEST(ImageRendererCodes, IdsThatAreNoLayoutAreRejectedEverywhere) {
         EXPECT_EQ(renderer::Alpha::kNone, l.alpha);
         EXPECT_EQ(renderer::Storage::kRgbF, l.storage);
     }
+}
+
+// The renderer converts packed rows through their row of the host's format table: every packed
+// layout it accepts has one, of the same packing and colour matrix.
+TEST(ImageRendererCodes, EveryPackedLayoutHasARowOfTheFormatTable) {
+    int packed = 0;
+    for (uint32_t id = 0; id <= 0xFFFF; ++id) {
+        renderer::Layout l;
+        if (!renderer::DecodeFormat(id, &l)) continue;
+        const bool eightBit = l.storage == renderer::Storage::kPacked8;
+        if (!eightBit && l.storage != renderer::Storage::kV210) continue;
+        ++packed;
+        const PixelFormatInfo* f = FindPixelFormatOfRendererId(id);
+        ASSERT_NE(f, nullptr) << std::hex << id;
+        EXPECT_EQ(f->type, eightBit ? ChannelType::kPacked422 : ChannelType::kPacked10Bit);
+        EXPECT_EQ(f->bt709, l.bt709) << std::hex << id;
+        if (eightBit) {
+            EXPECT_EQ(f->order[0] == 1, l.argbOrder) << std::hex << id;
+        }
+    }
+    EXPECT_EQ(packed, 6);
 }
 
 // ---- conversions ----
