@@ -354,6 +354,7 @@ void DrawPiece(const WarpImage& srcImage, int rx0, int ry0, int rw, int rh, cons
     src.ox = rx0;
     src.oy = ry0;
     src.levels.resize(1);
+    const SpanKernels& kernels = ChooseSpanKernels(options.spanKernels);
     const SpareStorage<T> keep(src);
     Level<T>& base = src.levels[0];
     base.w = rw;
@@ -389,7 +390,7 @@ void DrawPiece(const WarpImage& srcImage, int rx0, int ry0, int rw, int rh, cons
             if (last.w == 1 && last.h == 1) break;
             Level<T> next;
             next.owned = SpareStorage<T>::Take();
-            BuildLevel(last, next);
+            BuildLevel(last, next, kernels.halve);
             src.levels.push_back(std::move(next));
         }
     }
@@ -398,7 +399,7 @@ void DrawPiece(const WarpImage& srcImage, int rx0, int ry0, int rw, int rh, cons
     for (const WarpPoint& p : block.poly) outline.push_back({p.x, p.y});
     if constexpr (std::is_same_v<T, uint8_t>) {
         if (!options.generic) {
-            FastPainterU8 paint(drawer, dst, block.x0, ChooseSpanKernels(options.spanKernels));
+            FastPainterU8 paint(drawer, dst, block.x0, kernels);
             coverage::Rasterize<float>(outline.data(), outline.size(), dst.width, dst.height,
                                        paint);
             return;

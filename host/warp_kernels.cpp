@@ -49,7 +49,8 @@ void BetweenPortable(const PackedLevel& finer, const PackedLevel& coarser, int l
     }
 }
 
-constexpr SpanKernels kPortable{"portable", CentresPortable, Level0Portable, BetweenPortable};
+constexpr SpanKernels kPortable{"portable", CentresPortable, Level0Portable, BetweenPortable,
+                                HalveRowPortable};
 
 #if defined(__SSE2__)
 void CentresSse2(const RowMap& m, int32_t x0, int32_t n, const LocatedRow& out) {
@@ -102,7 +103,23 @@ void BetweenSse2(const PackedLevel& finer, const PackedLevel& coarser, int l0, u
     BetweenPortable(finer, coarser, l0, frac, out, u, v, du, dv, n - i);
 }
 
-constexpr SpanKernels kSse2{"sse2", CentresSse2, Level0Sse2, BetweenSse2};
+// Two level pixels at a time from four whole source pairs, the same sums in 16-bit lanes.
+void HalveRowSse2(const uint8_t* a, const uint8_t* b, uint8_t* out, int32_t n) {
+    const __m128i zero = _mm_setzero_si128(), two = _mm_set1_epi16(2);
+    int32_t x = 0;
+    for (; x + 1 < n; x += 2, out += 8) {
+        const __m128i ra = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + 8 * ptrdiff_t(x)));
+        const __m128i rb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 8 * ptrdiff_t(x)));
+        const __m128i lo = _mm_add_epi16(_mm_unpacklo_epi8(ra, zero), _mm_unpacklo_epi8(rb, zero));
+        const __m128i hi = _mm_add_epi16(_mm_unpackhi_epi8(ra, zero), _mm_unpackhi_epi8(rb, zero));
+        __m128i sum = _mm_add_epi16(_mm_unpacklo_epi64(lo, hi), _mm_unpackhi_epi64(lo, hi));
+        sum = _mm_srli_epi16(_mm_add_epi16(sum, two), 2);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(sum, zero));
+    }
+    HalveRowPortable(a + 8 * ptrdiff_t(x), b + 8 * ptrdiff_t(x), out, n - x);
+}
+
+constexpr SpanKernels kSse2{"sse2", CentresSse2, Level0Sse2, BetweenSse2, HalveRowSse2};
 #endif
 
 #if defined(WARP_HAVE_AVX2)
@@ -324,7 +341,32 @@ AVX2_FN void BetweenAvx2(const PackedLevel& finer, const PackedLevel& coarser, i
     BetweenSse2(finer, coarser, l0, frac, out, u + i * du, v + i * dv, du, dv, left);
 }
 
-constexpr SpanKernels kAvx2{"avx2", CentresAvx2, Level0Avx2, BetweenAvx2};
+// Four level pixels at a time: HalveRowSse2's steps in both halves.
+AVX2_FN void HalveRowAvx2(const uint8_t* a, const uint8_t* b, uint8_t* out, int32_t n) {
+    const __m256i zero = _mm256_setzero_si256(), two = _mm256_set1_epi16(2);
+    int32_t x = 0;
+    for (; x + 3 < n; x += 4, out += 16) {
+        const __m256i ra =
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + 8 * ptrdiff_t(x)));
+        const __m256i rb =
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + 8 * ptrdiff_t(x)));
+        const __m256i lo =
+            _mm256_add_epi16(_mm256_unpacklo_epi8(ra, zero), _mm256_unpacklo_epi8(rb, zero));
+        const __m256i hi =
+            _mm256_add_epi16(_mm256_unpackhi_epi8(ra, zero), _mm256_unpackhi_epi8(rb, zero));
+        __m256i sum =
+            _mm256_add_epi16(_mm256_unpacklo_epi64(lo, hi), _mm256_unpackhi_epi64(lo, hi));
+        sum = _mm256_srli_epi16(_mm256_add_epi16(sum, two), 2);
+        // Each half holds its two pixels in its low eight bytes.
+        const __m256i packed =
+            _mm256_permute4x64_epi64(_mm256_packus_epi16(sum, zero), _MM_SHUFFLE(3, 1, 2, 0));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(packed));
+    }
+    _mm256_zeroupper();
+    HalveRowSse2(a + 8 * ptrdiff_t(x), b + 8 * ptrdiff_t(x), out, n - x);
+}
+
+constexpr SpanKernels kAvx2{"avx2", CentresAvx2, Level0Avx2, BetweenAvx2, HalveRowAvx2};
 #endif
 
 struct Table {

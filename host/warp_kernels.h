@@ -40,6 +40,8 @@ struct SpanKernels {
     // The same between levels l0 and l0 + 1, the coarser weighted frac / 256.
     void (*between)(const PackedLevel& finer, const PackedLevel& coarser, int l0, uint32_t frac,
                     uint8_t* out, int64_t u, int64_t v, int64_t du, int64_t dv, int32_t n);
+    // Rows of the next pyramid level (BuildLevel): HalveRowPortable's sums.
+    HalveRow halve;
 };
 
 // The rows this processor can run, the portable one first and the fastest last.

@@ -59,8 +59,27 @@ inline uint32_t Average4(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
     return ((rb >> 2) & m) | (((ga >> 2) & m) << 8);
 }
 
+// Level pixels 0 .. n - 1 of an 8-bit row from whole pairs of the two source rows a and b (source
+// pixels 0 .. 2n - 1 of each), the Average4 of each 2 x 2 block.
+inline void HalveRowPortable(const uint8_t* a, const uint8_t* b, uint8_t* out, int32_t n) {
+    for (int32_t x = 0; x < n; ++x, out += 4) {
+        uint32_t p[4];
+        std::memcpy(&p[0], a + 8 * ptrdiff_t(x), 4),
+            std::memcpy(&p[1], a + 8 * ptrdiff_t(x) + 4, 4);
+        std::memcpy(&p[2], b + 8 * ptrdiff_t(x), 4),
+            std::memcpy(&p[3], b + 8 * ptrdiff_t(x) + 4, 4);
+        const uint32_t v = Average4(p[0], p[1], p[2], p[3]);
+        std::memcpy(out, &v, 4);
+    }
+}
+
+using HalveRow = void (*)(const uint8_t* a, const uint8_t* b, uint8_t* out, int32_t n);
+
+// The next level: each pixel the rounded mean of a 2 x 2 block of `from` (the last column and row
+// of an odd size repeated). 8-bit rows of whole pairs go through `halve`, any row of
+// HalveRowPortable's sums.
 template <class T>
-void BuildLevel(const Level<T>& from, Level<T>& to) {
+void BuildLevel(const Level<T>& from, Level<T>& to, HalveRow halve = HalveRowPortable) {
     to.w = (from.w + 1) / 2;
     to.h = (from.h + 1) / 2;
     // Storage kept from an earlier warp may be larger: it is reused as it is.
@@ -70,39 +89,22 @@ void BuildLevel(const Level<T>& from, Level<T>& to) {
     to.base = reinterpret_cast<const uint8_t*>(to.owned.data());
     T* out = to.owned.data();
     if constexpr (std::is_same_v<T, uint8_t>) {
-        // Same sums as below, four channels at a time.
-        for (int y = 0; y < to.h; ++y) {
+        for (int y = 0; y < to.h; ++y, out += 4 * ptrdiff_t(to.w)) {
             const uint8_t* ra = from.base + ptrdiff_t(2 * y) * from.step;
             const uint8_t* rb = from.base + ptrdiff_t(std::min(2 * y + 1, from.h - 1)) * from.step;
-            int x = 0;
-#if defined(__SSE2__)
-            // Two level pixels at a time from four whole source pairs, the same sums in 16-bit
-            // lanes.
-            const __m128i zero = _mm_setzero_si128(), two = _mm_set1_epi16(2);
-            for (; 2 * x + 3 < from.w; x += 2, out += 8) {
-                const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ra + 8 * x));
-                const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rb + 8 * x));
-                const __m128i lo =
-                    _mm_add_epi16(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero));
-                const __m128i hi =
-                    _mm_add_epi16(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero));
-                __m128i sum = _mm_add_epi16(_mm_unpacklo_epi64(lo, hi), _mm_unpackhi_epi64(lo, hi));
-                sum = _mm_srli_epi16(_mm_add_epi16(sum, two), 2);
-                _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(sum, zero));
-            }
-#endif
-            for (; x < to.w; ++x, out += 4) {
-                const ptrdiff_t xa = 8 * ptrdiff_t(x),
-                                xb = 4 * ptrdiff_t(std::min(2 * x + 1, from.w - 1));
-                uint32_t a, b, c, d;
-                std::memcpy(&a, ra + xa, 4), std::memcpy(&b, ra + xb, 4);
-                std::memcpy(&c, rb + xa, 4), std::memcpy(&d, rb + xb, 4);
-                const uint32_t v = Average4(a, b, c, d);
-                std::memcpy(out, &v, 4);
+            const int32_t pairs = from.w / 2;
+            halve(ra, rb, out, pairs);
+            if (pairs < to.w) {  // an odd width: the last column is its own neighbour
+                uint32_t a, c;
+                std::memcpy(&a, ra + 8 * ptrdiff_t(pairs), 4);
+                std::memcpy(&c, rb + 8 * ptrdiff_t(pairs), 4);
+                const uint32_t v = Average4(a, a, c, c);
+                std::memcpy(out + 4 * ptrdiff_t(pairs), &v, 4);
             }
         }
         return;
     }
+    (void)halve;
     for (int y = 0; y < to.h; ++y) {
         const int ya = 2 * y, yb = std::min(2 * y + 1, from.h - 1);
         for (int x = 0; x < to.w; ++x) {

@@ -1,10 +1,11 @@
 // The rows of the warp's span-kernel table, each against the portable row: the same doubles for
-// located pixel centres, the same bytes for sampled spans, at odd sizes and lengths, from
-// positions away from the origin, on pictures stored top-down and bottom-up.
+// located pixel centres, the same bytes for sampled spans and built levels, at odd sizes and
+// lengths, from positions away from the origin, on pictures stored top-down and bottom-up.
 #include "host/warp_kernels.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -138,6 +139,38 @@ TEST(WarpKernels, EveryRowSamplesTheSameSpans) {
             }
         }
         EXPECT_GE(drawn, 300) << "too few spans lay inside the levels";
+    }
+}
+
+// Each level pixel the rounded mean of its 2 x 2 block (an odd size's last column and row
+// repeated), at sizes odd and even, both row orders.
+TEST(WarpKernels, EveryRowBuildsTheSameLevels) {
+    const int sizes[][2] = {{1, 1}, {2, 3}, {7, 5}, {9, 2}, {37, 23}, {64, 9}};
+    for (const auto& size : sizes) {
+        for (const bool flipped : {false, true}) {
+            const int w = size[0], h = size[1];
+            const NoiseLevel src(w, h, 8, flipped, uint32_t(w * 31 + h));
+            const warp::Level<uint8_t>& from = src.level;
+            for (const warp::SpanKernels* row : Rows()) {
+                SCOPED_TRACE(std::string(row->name) + " " + std::to_string(w) + "x" +
+                             std::to_string(h) + (flipped ? " bottom-up" : " top-down"));
+                warp::Level<uint8_t> to;
+                warp::BuildLevel(from, to, row->halve);
+                ASSERT_EQ(to.w, (w + 1) / 2);
+                ASSERT_EQ(to.h, (h + 1) / 2);
+                for (int y = 0; y < to.h; ++y)
+                    for (int x = 0; x < to.w; ++x) {
+                        const int xa = 2 * x, xb = std::min(2 * x + 1, w - 1);
+                        const int ya = 2 * y, yb = std::min(2 * y + 1, h - 1);
+                        for (int k = 0; k < 4; ++k) {
+                            const int sum = from.Px(xa, ya)[k] + from.Px(xb, ya)[k] +
+                                            from.Px(xa, yb)[k] + from.Px(xb, yb)[k];
+                            ASSERT_EQ(to.Px(x, y)[k], (sum + 2) >> 2)
+                                << "at " << x << "," << y << " channel " << k;
+                        }
+                    }
+            }
+        }
     }
 }
 
