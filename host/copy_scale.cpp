@@ -95,8 +95,47 @@ void AxisWeights::UniformTaps(int32_t v0, int32_t v1) {
     }
 }
 
+namespace {
+
+// The axes built last, by their arguments: copies drawn in parts (a trail of scaled copies, a
+// picture scaled in strips) ask for the same axis again and again.
+struct AxisKey {
+    int32_t s0, s1, v0, v1, d0, d1, c0, c1;
+    ScaleFilter filter;
+    bool operator==(const AxisKey&) const = default;
+};
+constexpr size_t kRecentAxes = 4;
+struct RecentAxes {
+    AxisKey keys[kRecentAxes]{};
+    AxisWeights axes[kRecentAxes];
+    bool used[kRecentAxes]{};
+    size_t next = 0;
+};
+thread_local RecentAxes g_recentAxes;
+
+}  // namespace
+
 bool AxisWeights::Build(int32_t s0, int32_t s1, int32_t v0, int32_t v1, int32_t d0, int32_t d1,
                         int32_t c0, int32_t c1, ScaleFilter filter) try {
+    *this = AxisWeights{};
+    const AxisKey key{s0, s1, v0, v1, d0, d1, c0, c1, filter};
+    RecentAxes& recent = g_recentAxes;
+    for (size_t i = 0; i < kRecentAxes; ++i)
+        if (recent.used[i] && recent.keys[i] == key) return *this = recent.axes[i], true;
+    if (!BuildNew(s0, s1, v0, v1, d0, d1, c0, c1, filter)) return false;
+    const size_t slot = recent.next;
+    recent.next = (slot + 1) % kRecentAxes;
+    recent.used[slot] = false;
+    recent.axes[slot] = *this;
+    recent.keys[slot] = key;
+    recent.used[slot] = true;
+    return true;
+} catch (const std::bad_alloc&) {
+    return false;
+}
+
+bool AxisWeights::BuildNew(int32_t s0, int32_t s1, int32_t v0, int32_t v1, int32_t d0, int32_t d1,
+                           int32_t c0, int32_t c1, ScaleFilter filter) try {
     const double ratio = (double(s1) - s0) / (double(d1) - d0);
     const bool shrink = ratio > 1.0;
     const Kernel kernel = filter == ScaleFilter::kHighQuality ? Kernel::kCubic

@@ -31,6 +31,8 @@ struct AxisWeights {
     bool Empty() const { return outEnd <= outBegin; }
 
 private:
+    bool BuildNew(int32_t s0, int32_t s1, int32_t v0, int32_t v1, int32_t d0, int32_t d1,
+                  int32_t c0, int32_t c1, ScaleFilter filter);
     void UniformTaps(int32_t v0, int32_t v1);
 };
 

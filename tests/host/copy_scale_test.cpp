@@ -68,4 +68,40 @@ TEST(ByteScaler, SimdRowsGiveThePortableBytes) {
         }
 }
 
+// Axes are kept for the copies that ask for them again: an axis asked for again, after others
+// (more than are kept) came between, is the one built for it the first time.
+TEST(AxisWeights, AskedForAgainGivesTheSameAxis) {
+    struct Axis {
+        int32_t s0, s1, v0, v1, d0, d1, c0, c1;
+        ScaleFilter filter;
+    };
+    const Axis axes[] = {
+        {0, 1920, 0, 1920, 96, 1824, 96, 1824, ScaleFilter::kStandard},
+        {0, 1920, 0, 1920, 96, 1824, 96, 300, ScaleFilter::kStandard},  // clipped
+        {0, 1920, 0, 1920, 96, 1824, 96, 1824, ScaleFilter::kHighQuality},
+        {0, 320, 0, 320, 0, 1920, 0, 1920, ScaleFilter::kHighQuality},    // enlarged
+        {0, 320, 0, 320, -40, 1880, 0, 1920, ScaleFilter::kHighQuality},  // moved
+        {-3, 214, 5, 200, 0, 37, 0, 37, ScaleFilter::kStandard},          // part of the span valid
+    };
+    auto same = [](const AxisWeights& a, const AxisWeights& b) {
+        return a.outBegin == b.outBegin && a.outEnd == b.outEnd && a.tapMin == b.tapMin &&
+               a.tapMax == b.tapMax && a.stride == b.stride && a.taps == b.taps &&
+               a.first == b.first && a.count == b.count && a.weights == b.weights &&
+               a.fixedWeights == b.fixedWeights;
+    };
+    std::vector<AxisWeights> firstTime;
+    for (const Axis& x : axes) {
+        firstTime.emplace_back();
+        ASSERT_TRUE(
+            firstTime.back().Build(x.s0, x.s1, x.v0, x.v1, x.d0, x.d1, x.c0, x.c1, x.filter));
+    }
+    for (int round = 0; round < 2; ++round)
+        for (size_t i = 0; i < std::size(axes); ++i) {
+            const Axis& x = axes[(i * 5 + size_t(round)) % std::size(axes)];
+            AxisWeights again;
+            ASSERT_TRUE(again.Build(x.s0, x.s1, x.v0, x.v1, x.d0, x.d1, x.c0, x.c1, x.filter));
+            EXPECT_TRUE(same(again, firstTime[size_t(&x - axes)])) << "axis " << (&x - axes);
+        }
+}
+
 }  // namespace
