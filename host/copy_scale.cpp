@@ -108,8 +108,8 @@ constexpr size_t kRecentAxes = 4;
 struct RecentAxes {
     AxisKey keys[kRecentAxes]{};
     AxisWeights axes[kRecentAxes];
-    bool used[kRecentAxes]{};
-    size_t next = 0;
+    uint64_t lastUse[kRecentAxes]{};  // 0: slot empty
+    uint64_t clock = 0;
 };
 thread_local RecentAxes g_recentAxes;
 
@@ -120,15 +120,19 @@ bool AxisWeights::Build(int32_t s0, int32_t s1, int32_t v0, int32_t v1, int32_t 
     *this = AxisWeights{};
     const AxisKey key{s0, s1, v0, v1, d0, d1, c0, c1, filter};
     RecentAxes& recent = g_recentAxes;
-    for (size_t i = 0; i < kRecentAxes; ++i)
-        if (recent.used[i] && recent.keys[i] == key) return *this = recent.axes[i], true;
+    size_t slot = 0;  // the one asked for longest ago is replaced
+    for (size_t i = 0; i < kRecentAxes; ++i) {
+        if (recent.lastUse[i] && recent.keys[i] == key) {
+            recent.lastUse[i] = ++recent.clock;
+            return *this = recent.axes[i], true;
+        }
+        if (recent.lastUse[i] < recent.lastUse[slot]) slot = i;
+    }
     if (!BuildNew(s0, s1, v0, v1, d0, d1, c0, c1, filter)) return false;
-    const size_t slot = recent.next;
-    recent.next = (slot + 1) % kRecentAxes;
-    recent.used[slot] = false;
+    recent.lastUse[slot] = 0;
     recent.axes[slot] = *this;
     recent.keys[slot] = key;
-    recent.used[slot] = true;
+    recent.lastUse[slot] = ++recent.clock;
     return true;
 } catch (const std::bad_alloc&) {
     return false;
