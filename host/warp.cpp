@@ -86,7 +86,9 @@ public:
           v_(size_t(dst.width) + 1 + kCentresPast),
           uw_(size_t(dst.width) + 1 + kCentresPast),
           vw_(size_t(dst.width) + 1 + kCentresPast),
-          inv_(size_t(dst.width) + 1 + kCentresPast) {}
+          inv_(size_t(dst.width) + 1 + kCentresPast),
+          reuseRows_(affine_ && std::fabs(drawer.piece->map[0].m[1][1]) <
+                                    std::fabs(drawer.piece->map[0].m[2][2])) {}
 
     void Run(int32_t y, int32_t x0, int32_t x1, float sum) {
         const uint32_t cover = Cover256(sum);
@@ -216,7 +218,9 @@ private:
             a.level <= 0.0f || l0 == top_ ? 0 : uint32_t((a.level - float(l0)) * 256.0f);
         uint8_t* out = rowOut + 4 * ptrdiff_t(x);
         int64_t u = u0 + 128, v = v0 + 128;  // rounded to 1/256 by the shifts below
-        if (l0 == 0 && frac == 0) {
+        if (l0 == 0 && frac == 0 && cover == 256 && dv == 0 && reuseRows_) {
+            DownSpan(out, x, u, v, du, end - x);
+        } else if (l0 == 0 && frac == 0) {
             DrawSpan(
                 out, u, v, du, dv, end - x, cover,
                 [&](int64_t su, int64_t sv, int32_t n) {
@@ -256,6 +260,97 @@ private:
         return end;
     }
 
+    // A fully covered level-0 span along one source row height (dv == 0): the clamped bilinear
+    // samples LerpPacked(across(row), across(row + 1), fy), both rows interpolated across at the
+    // span's positions once and kept for the destination rows below that read them again.
+    void DownSpan(uint8_t* out, int32_t x, int64_t u, int64_t v, int64_t du, int32_t n) {
+        const int32_t vi = std::clamp(int32_t(v >> 8), 0, level0_.maxV);
+        const int32_t row = vi >> 8;
+        const uint32_t fy = uint32_t(vi & 255);
+        int upper = 0;
+        const uint8_t* a = Across(row, -1, x, u, du, n, upper);
+        if (fy == 0) {  // a lerp by 0 keeps the upper row's samples
+            std::memcpy(out, a, 4 * size_t(n));
+            return;
+        }
+        int lower = 0;
+        kernels_.down(a, Across(row + 1, upper, x, u, du, n, lower), fy, out, n);
+    }
+
+    // The n samples from x of source row `row` interpolated across (clamped as
+    // PackedLevel::Sample clamps), from a kept row unless it changed or holds other positions.
+    const uint8_t* Across(int32_t row, int other, int32_t x, int64_t u, int64_t du, int32_t n,
+                          int& which) {
+        which = -1;
+        for (int k = 0; k < kKeptRows; ++k)
+            if (kept_[k].row == row) which = k;
+        if (which < 0) {
+            which = other == 0 ? 1 : 0;
+            for (int k = 0; k < kKeptRows; ++k)
+                if (k != other && kept_[k].used < kept_[which].used) which = k;
+            KeptRow& r = kept_[which];
+            if (r.px.empty())
+                r.px.resize(4 * size_t(dst_.width)), r.keys.resize(size_t(dst_.width)),
+                    r.owner.resize(size_t(dst_.width), -1);
+            r.row = row;
+            ++r.generation;
+        }
+        KeptRow& r = kept_[which];
+        r.used = ++clock_;
+        uint8_t* px = r.px.data() + 4 * ptrdiff_t(x);
+        SpanKey& key = r.keys[size_t(x)];
+        if (key.generation == r.generation && r.owner[size_t(x)] == x && key.u == u &&
+            key.du == du && key.n == n)
+            return px;
+        // Another row's span may have started inside one kept here: that one is spoilt.
+        const int32_t spoilt = r.owner[size_t(x)];
+        if (spoilt >= 0 && spoilt != x) r.keys[size_t(spoilt)].generation = 0;
+        std::fill_n(r.owner.begin() + x, n, x);
+        key = {u, du, n, r.generation};
+        // The positions step linearly, so those with both neighbours in the row form one run.
+        const auto inside = [&](int32_t i) {
+            const int64_t c = (u + i * du) >> 8;
+            return c >= 0 && c < level0_.maxU;
+        };
+        int32_t first = 0, last = n;
+        while (first < n && !inside(first)) ++first;
+        while (last > first && !inside(last - 1)) --last;
+        const uint8_t* src = level0_.base + ptrdiff_t(row) * level0_.step;
+        const auto clamped = [&](int32_t from, int32_t to) {
+            for (; from < to; ++from) {
+                const int32_t c = std::clamp(int32_t((u + from * du) >> 8), 0, level0_.maxU);
+                const int32_t tx = c >> 8;
+                const uint8_t* p = src + 4 * ptrdiff_t(tx);
+                const uint32_t s = LerpPacked(Load32(p), Load32(tx + 1 < level0_.w ? p + 4 : p),
+                                              uint32_t(c & 255));
+                std::memcpy(px + 4 * ptrdiff_t(from), &s, 4);
+            }
+        };
+        clamped(0, first);
+        if (last > first)
+            kernels_.across(src, px + 4 * ptrdiff_t(first), u + first * du, du, last - first);
+        clamped(last, n);
+        return px;
+    }
+
+    // Which positions a kept row's samples from x were taken at.
+    struct SpanKey {
+        int64_t u = 0, du = 0;
+        int32_t n = 0;
+        uint32_t generation = 0;
+    };
+    struct KeptRow {
+        int32_t row = -1;
+        uint32_t generation = 1;
+        uint64_t used = 0;
+        std::vector<uint8_t> px;    // 4 bytes per destination pixel
+        std::vector<SpanKey> keys;  // by the x a span starts at
+        // Per pixel, the x of the span whose samples it holds: a span's samples are whole while
+        // its first pixel is its own and no span started inside it since.
+        std::vector<int32_t> owner;
+    };
+    static constexpr int kKeptRows = 3;
+
     const Drawer<uint8_t>& drawer_;
     const SpanKernels& kernels_;
     const WarpImage& dst_;
@@ -268,6 +363,10 @@ private:
     // else the last span's end at locatedTo_.
     std::vector<double> u_, v_, uw_, vw_, inv_;  // LocatedRow's, the last three of whole maps
     int32_t locatedY_ = -1, locatedFrom_ = 0, locatedTo_ = 0;
+    // Destination rows step less than a source row (affine): their source rows are kept.
+    bool reuseRows_;
+    KeptRow kept_[kKeptRows];
+    uint64_t clock_ = 0;
 };
 
 // Every channel type, pixel by pixel in float: the reference the fast path is compared with.
