@@ -69,7 +69,7 @@ inline uint32_t Cover256(float sum) {
 class FastPainterU8 {
 public:
     FastPainterU8(const Drawer<uint8_t>& drawer, const WarpImage& dst, int blockX0,
-                  const SpanKernels& kernels)
+                  const SpanKernels& kernels, bool keepRows)
         : drawer_(drawer),
           kernels_(kernels),
           dst_(dst),
@@ -87,8 +87,9 @@ public:
           uw_(size_t(dst.width) + 1 + kCentresPast),
           vw_(size_t(dst.width) + 1 + kCentresPast),
           inv_(size_t(dst.width) + 1 + kCentresPast),
-          reuseRows_(affine_ && std::fabs(drawer.piece->map[0].m[1][1]) <
-                                    std::fabs(drawer.piece->map[0].m[2][2])) {}
+          reuseRows_(keepRows && affine_ &&
+                     std::fabs(drawer.piece->map[0].m[1][1]) <
+                         std::fabs(drawer.piece->map[0].m[2][2])) {}
 
     void Run(int32_t y, int32_t x0, int32_t x1, float sum) {
         const uint32_t cover = Cover256(sum);
@@ -498,7 +499,7 @@ void DrawPiece(const WarpImage& srcImage, int rx0, int ry0, int rw, int rh, cons
     for (const WarpPoint& p : block.poly) outline.push_back({p.x, p.y});
     if constexpr (std::is_same_v<T, uint8_t>) {
         if (!options.generic) {
-            FastPainterU8 paint(drawer, dst, block.x0, kernels);
+            FastPainterU8 paint(drawer, dst, block.x0, kernels, options.keepRows);
             coverage::Rasterize<float>(outline.data(), outline.size(), dst.width, dst.height,
                                        paint);
             return;

@@ -37,6 +37,9 @@ struct WarpOptions {
     // The 8-bit fast path's span kernels by name ("portable", "sse2"; warp_kernels.h), null for
     // the fastest the build has.
     const char* spanKernels = nullptr;
+    // Source rows interpolated across kept for the destination rows below that read them again
+    // (level-0 spans along one source row height); off only to compare with drawing each span.
+    bool keepRows = true;
 };
 
 // Draws the source quad of `source` onto the destination quad of `destination`. When the formats
