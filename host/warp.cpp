@@ -89,7 +89,9 @@ public:
           inv_(size_t(dst.width) + 1 + kCentresPast),
           reuseRows_(keepRows && affine_ &&
                      std::fabs(drawer.piece->map[0].m[1][1]) <
-                         std::fabs(drawer.piece->map[0].m[2][2])) {}
+                         std::fabs(drawer.piece->map[0].m[2][2])),
+          aligned_(keepRows && affine_ && !drawer.minify && drawer.piece->map[0].m[0][1] == 0 &&
+                   drawer.piece->map[0].m[1][0] == 0) {}
 
     void Run(int32_t y, int32_t x0, int32_t x1, float sum) {
         const uint32_t cover = Cover256(sum);
@@ -179,6 +181,7 @@ private:
     // Draws pixels x .. end - 1 of the row, or fewer when the perspective bends the step too
     // much; answers where it stopped.
     int32_t Span(uint8_t* rowOut, int32_t x, int32_t end, int32_t y, uint32_t cover) {
+        if (aligned_) return AlignedSpan(rowOut, x, end, y, cover);
         const double py = double(y) + 0.5;
         // The points the span may end at: its end, then (in perspective) each half of the one
         // before while longer than two pixels.
@@ -214,9 +217,44 @@ private:
             du = (Sub65536(u_[size_t(end)] - 0.5) - u0) / (end - x);
             dv = (Sub65536(v_[size_t(end)] - 0.5) - v0) / (end - x);
         }
-        const int l0 = a.level <= 0.0f ? 0 : std::min(int(a.level), top_);
+        Draw(rowOut, x, end, u0, v0, du, dv, a.level, cover);
+        return end;
+    }
+
+    // Span for axis-aligned affine maps at level 0 (neither source coordinate depends on the
+    // other destination coordinate): a centre's u is the same on every row and its v the same
+    // across a row, so u is located once for the whole width, v once a row, and each span's step
+    // once for every row; the same numbers as Span's.
+    int32_t AlignedSpan(uint8_t* rowOut, int32_t x, int32_t end, int32_t y, uint32_t cover) {
+        if (su_.empty()) {
+            Locate(0, dst_.width + 1, y);
+            su_.resize(size_t(dst_.width) + 1);
+            for (size_t i = 0; i < su_.size(); ++i) su_[i] = Sub65536(u_[i] - 0.5);
+            steps_.resize(su_.size());
+        }
+        if (y != rowY_) {
+            Locate(x, 1, y);
+            rowV_ = Sub65536(v_[size_t(x)] - 0.5);
+            rowY_ = y;
+        }
+        const int64_t u0 = su_[size_t(x)];
+        int64_t du = 0;
+        if (end - x > 1) {
+            Step& step = steps_[size_t(x)];
+            if (step.end != end) step = {end, (su_[size_t(end)] - u0) / (end - x)};
+            du = step.du;
+        }
+        Draw(rowOut, x, end, u0, rowV_, du, 0, 0.0f, cover);
+        return end;
+    }
+
+    // Pixels x .. end - 1 from (u0, v0) stepping (du, dv) in 1/65536 pixel, at pyramid level
+    // `level`.
+    void Draw(uint8_t* rowOut, int32_t x, int32_t end, int64_t u0, int64_t v0, int64_t du,
+              int64_t dv, float level, uint32_t cover) {
+        const int l0 = level <= 0.0f ? 0 : std::min(int(level), top_);
         const uint32_t frac =
-            a.level <= 0.0f || l0 == top_ ? 0 : uint32_t((a.level - float(l0)) * 256.0f);
+            level <= 0.0f || l0 == top_ ? 0 : uint32_t((level - float(l0)) * 256.0f);
         uint8_t* out = rowOut + 4 * ptrdiff_t(x);
         int64_t u = u0 + 128, v = v0 + 128;  // rounded to 1/256 by the shifts below
         if (l0 == 0 && frac == 0 && cover == 256 && dv == 0 && reuseRows_) {
@@ -258,7 +296,6 @@ private:
                                       frac);
                 });
         }
-        return end;
     }
 
     // A fully covered level-0 span along one source row height (dv == 0): the clamped bilinear
@@ -368,6 +405,17 @@ private:
     bool reuseRows_;
     KeptRow kept_[kKeptRows];
     uint64_t clock_ = 0;
+    // AlignedSpan's: whether it is taken, every centre's u in 1/65536 less 0.5, the step of the
+    // span from each x (to `end`), and the v of row rowY_.
+    bool aligned_;
+    struct Step {
+        int32_t end = -1;
+        int64_t du = 0;
+    };
+    std::vector<int64_t> su_;
+    std::vector<Step> steps_;
+    int32_t rowY_ = -1;
+    int64_t rowV_ = 0;
 };
 
 // Every channel type, pixel by pixel in float: the reference the fast path is compared with.

@@ -37,8 +37,9 @@ struct WarpOptions {
     // The 8-bit fast path's span kernels by name ("portable", "sse2"; warp_kernels.h), null for
     // the fastest the build has.
     const char* spanKernels = nullptr;
-    // Source rows interpolated across kept for the destination rows below that read them again
-    // (level-0 spans along one source row height); off only to compare with drawing each span.
+    // Axis-aligned maps at level 0: span steps, and source rows interpolated across, kept for
+    // the destination rows below that use them again; off only to compare with working out and
+    // drawing each span on its own.
     bool keepRows = true;
 };
 
