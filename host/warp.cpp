@@ -90,7 +90,7 @@ public:
           reuseRows_(keepRows && affine_ &&
                      std::fabs(drawer.piece->map[0].m[1][1]) <
                          std::fabs(drawer.piece->map[0].m[2][2])),
-          aligned_(keepRows && affine_ && !drawer.minify && drawer.piece->map[0].m[0][1] == 0 &&
+          aligned_(keepRows && affine_ && drawer.piece->map[0].m[0][1] == 0 &&
                    drawer.piece->map[0].m[1][0] == 0) {}
 
     void Run(int32_t y, int32_t x0, int32_t x1, float sum) {
@@ -221,10 +221,10 @@ private:
         return end;
     }
 
-    // Span for axis-aligned affine maps at level 0 (neither source coordinate depends on the
-    // other destination coordinate): a centre's u is the same on every row and its v the same
-    // across a row, so u is located once for the whole width, v once a row, and each span's step
-    // once for every row; the same numbers as Span's.
+    // Span for axis-aligned affine maps (neither source coordinate depends on the other
+    // destination coordinate): a centre's u (U / W, 1 / W) is the same on every row and its v
+    // (V / W) the same across a row, so u is located once for the whole width, v once a row, and
+    // each span's step once for every row; the same numbers as Span's.
     int32_t AlignedSpan(uint8_t* rowOut, int32_t x, int32_t end, int32_t y, uint32_t cover) {
         if (su_.empty()) {
             Locate(0, dst_.width + 1, y);
@@ -235,6 +235,7 @@ private:
         if (y != rowY_) {
             Locate(x, 1, y);
             rowV_ = Sub65536(v_[size_t(x)] - 0.5);
+            rowVw_ = vw_[size_t(x)];
             rowY_ = y;
         }
         const int64_t u0 = su_[size_t(x)];
@@ -244,7 +245,10 @@ private:
             if (step.end != end) step = {end, (su_[size_t(end)] - u0) / (end - x)};
             du = step.du;
         }
-        Draw(rowOut, x, end, u0, rowV_, du, 0, 0.0f, cover);
+        const float level =
+            drawer_.minify ? LevelOf(drawer_.piece->map[0], uw_[size_t(x)], rowVw_, inv_[size_t(x)])
+                           : 0.0f;
+        Draw(rowOut, x, end, u0, rowV_, du, 0, level, cover);
         return end;
     }
 
@@ -416,6 +420,7 @@ private:
     std::vector<Step> steps_;
     int32_t rowY_ = -1;
     int64_t rowV_ = 0;
+    double rowVw_ = 0;
 };
 
 // Every channel type, pixel by pixel in float: the reference the fast path is compared with.
