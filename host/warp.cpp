@@ -355,8 +355,10 @@ private:
             return c >= 0 && c < level0_.maxU;
         };
         int32_t first = 0, last = n;
-        while (first < n && !inside(first)) ++first;
-        while (last > first && !inside(last - 1)) --last;
+        if (!inside(0) || !inside(n - 1)) {
+            while (first < n && !inside(first)) ++first;
+            while (last > first && !inside(last - 1)) --last;
+        }
         const uint8_t* src = level0_.base + ptrdiff_t(row) * level0_.step;
         const auto clamped = [&](int32_t from, int32_t to) {
             for (; from < to; ++from) {
