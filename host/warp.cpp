@@ -69,7 +69,7 @@ inline uint32_t Cover256(float sum) {
 class FastPainterU8 {
 public:
     FastPainterU8(const Drawer<uint8_t>& drawer, const WarpImage& dst, int blockX0,
-                  const SpanKernels& kernels)
+                  const SpanKernels& kernels, bool keepRows)
         : drawer_(drawer),
           kernels_(kernels),
           dst_(dst),
@@ -86,7 +86,12 @@ public:
           v_(size_t(dst.width) + 1 + kCentresPast),
           uw_(size_t(dst.width) + 1 + kCentresPast),
           vw_(size_t(dst.width) + 1 + kCentresPast),
-          inv_(size_t(dst.width) + 1 + kCentresPast) {}
+          inv_(size_t(dst.width) + 1 + kCentresPast),
+          reuseRows_(keepRows && affine_ &&
+                     std::fabs(drawer.piece->map[0].m[1][1]) <
+                         std::fabs(drawer.piece->map[0].m[2][2])),
+          aligned_(keepRows && affine_ && drawer.piece->map[0].m[0][1] == 0 &&
+                   drawer.piece->map[0].m[1][0] == 0) {}
 
     void Run(int32_t y, int32_t x0, int32_t x1, float sum) {
         const uint32_t cover = Cover256(sum);
@@ -176,6 +181,7 @@ private:
     // Draws pixels x .. end - 1 of the row, or fewer when the perspective bends the step too
     // much; answers where it stopped.
     int32_t Span(uint8_t* rowOut, int32_t x, int32_t end, int32_t y, uint32_t cover) {
+        if (aligned_) return AlignedSpan(rowOut, x, end, y, cover);
         const double py = double(y) + 0.5;
         // The points the span may end at: its end, then (in perspective) each half of the one
         // before while longer than two pixels.
@@ -211,12 +217,53 @@ private:
             du = (Sub65536(u_[size_t(end)] - 0.5) - u0) / (end - x);
             dv = (Sub65536(v_[size_t(end)] - 0.5) - v0) / (end - x);
         }
-        const int l0 = a.level <= 0.0f ? 0 : std::min(int(a.level), top_);
+        Draw(rowOut, x, end, u0, v0, du, dv, a.level, cover);
+        return end;
+    }
+
+    // Span for axis-aligned affine maps (neither source coordinate depends on the other
+    // destination coordinate): a centre's u (U / W, 1 / W) is the same on every row and its v
+    // (V / W) the same across a row, so u is located once for the whole width, v once a row, and
+    // each span's step once for every row; the same numbers as Span's.
+    int32_t AlignedSpan(uint8_t* rowOut, int32_t x, int32_t end, int32_t y, uint32_t cover) {
+        if (su_.empty()) {
+            Locate(0, dst_.width + 1, y);
+            su_.resize(size_t(dst_.width) + 1);
+            for (size_t i = 0; i < su_.size(); ++i) su_[i] = Sub65536(u_[i] - 0.5);
+            steps_.resize(su_.size());
+        }
+        if (y != rowY_) {
+            Locate(x, 1, y);
+            rowV_ = Sub65536(v_[size_t(x)] - 0.5);
+            rowVw_ = vw_[size_t(x)];
+            rowY_ = y;
+        }
+        const int64_t u0 = su_[size_t(x)];
+        int64_t du = 0;
+        if (end - x > 1) {
+            Step& step = steps_[size_t(x)];
+            if (step.end != end) step = {end, (su_[size_t(end)] - u0) / (end - x)};
+            du = step.du;
+        }
+        const float level =
+            drawer_.minify ? LevelOf(drawer_.piece->map[0], uw_[size_t(x)], rowVw_, inv_[size_t(x)])
+                           : 0.0f;
+        Draw(rowOut, x, end, u0, rowV_, du, 0, level, cover);
+        return end;
+    }
+
+    // Pixels x .. end - 1 from (u0, v0) stepping (du, dv) in 1/65536 pixel, at pyramid level
+    // `level`.
+    void Draw(uint8_t* rowOut, int32_t x, int32_t end, int64_t u0, int64_t v0, int64_t du,
+              int64_t dv, float level, uint32_t cover) {
+        const int l0 = level <= 0.0f ? 0 : std::min(int(level), top_);
         const uint32_t frac =
-            a.level <= 0.0f || l0 == top_ ? 0 : uint32_t((a.level - float(l0)) * 256.0f);
+            level <= 0.0f || l0 == top_ ? 0 : uint32_t((level - float(l0)) * 256.0f);
         uint8_t* out = rowOut + 4 * ptrdiff_t(x);
         int64_t u = u0 + 128, v = v0 + 128;  // rounded to 1/256 by the shifts below
-        if (l0 == 0 && frac == 0) {
+        if (l0 == 0 && frac == 0 && cover == 256 && dv == 0 && reuseRows_) {
+            DownSpan(out, x, u, v, du, end - x);
+        } else if (l0 == 0 && frac == 0) {
             DrawSpan(
                 out, u, v, du, dv, end - x, cover,
                 [&](int64_t su, int64_t sv, int32_t n) {
@@ -253,8 +300,100 @@ private:
                                       frac);
                 });
         }
-        return end;
     }
+
+    // A fully covered level-0 span along one source row height (dv == 0): the clamped bilinear
+    // samples LerpPacked(across(row), across(row + 1), fy), both rows interpolated across at the
+    // span's positions once and kept for the destination rows below that read them again.
+    void DownSpan(uint8_t* out, int32_t x, int64_t u, int64_t v, int64_t du, int32_t n) {
+        const int32_t vi = std::clamp(int32_t(v >> 8), 0, level0_.maxV);
+        const int32_t row = vi >> 8;
+        const uint32_t fy = uint32_t(vi & 255);
+        int upper = 0;
+        const uint8_t* a = Across(row, -1, x, u, du, n, upper);
+        if (fy == 0) {  // a lerp by 0 keeps the upper row's samples
+            std::memcpy(out, a, 4 * size_t(n));
+            return;
+        }
+        int lower = 0;
+        kernels_.down(a, Across(row + 1, upper, x, u, du, n, lower), fy, out, n);
+    }
+
+    // The n samples from x of source row `row` interpolated across (clamped as
+    // PackedLevel::Sample clamps), from a kept row unless it changed or holds other positions.
+    const uint8_t* Across(int32_t row, int other, int32_t x, int64_t u, int64_t du, int32_t n,
+                          int& which) {
+        which = -1;
+        for (int k = 0; k < kKeptRows; ++k)
+            if (kept_[k].row == row) which = k;
+        if (which < 0) {
+            which = other == 0 ? 1 : 0;
+            for (int k = 0; k < kKeptRows; ++k)
+                if (k != other && kept_[k].used < kept_[which].used) which = k;
+            KeptRow& r = kept_[which];
+            if (r.px.empty())
+                r.px.resize(4 * size_t(dst_.width)), r.keys.resize(size_t(dst_.width)),
+                    r.owner.resize(size_t(dst_.width), -1);
+            r.row = row;
+            ++r.generation;
+        }
+        KeptRow& r = kept_[which];
+        r.used = ++clock_;
+        uint8_t* px = r.px.data() + 4 * ptrdiff_t(x);
+        SpanKey& key = r.keys[size_t(x)];
+        if (key.generation == r.generation && r.owner[size_t(x)] == x && key.u == u &&
+            key.du == du && key.n == n)
+            return px;
+        // Another row's span may have started inside one kept here: that one is spoilt.
+        const int32_t spoilt = r.owner[size_t(x)];
+        if (spoilt >= 0 && spoilt != x) r.keys[size_t(spoilt)].generation = 0;
+        std::fill_n(r.owner.begin() + x, n, x);
+        key = {u, du, n, r.generation};
+        // The positions step linearly, so those with both neighbours in the row form one run.
+        const auto inside = [&](int32_t i) {
+            const int64_t c = (u + i * du) >> 8;
+            return c >= 0 && c < level0_.maxU;
+        };
+        int32_t first = 0, last = n;
+        if (!inside(0) || !inside(n - 1)) {
+            while (first < n && !inside(first)) ++first;
+            while (last > first && !inside(last - 1)) --last;
+        }
+        const uint8_t* src = level0_.base + ptrdiff_t(row) * level0_.step;
+        const auto clamped = [&](int32_t from, int32_t to) {
+            for (; from < to; ++from) {
+                const int32_t c = std::clamp(int32_t((u + from * du) >> 8), 0, level0_.maxU);
+                const int32_t tx = c >> 8;
+                const uint8_t* p = src + 4 * ptrdiff_t(tx);
+                const uint32_t s = LerpPacked(Load32(p), Load32(tx + 1 < level0_.w ? p + 4 : p),
+                                              uint32_t(c & 255));
+                std::memcpy(px + 4 * ptrdiff_t(from), &s, 4);
+            }
+        };
+        clamped(0, first);
+        if (last > first)
+            kernels_.across(src, px + 4 * ptrdiff_t(first), u + first * du, du, last - first);
+        clamped(last, n);
+        return px;
+    }
+
+    // Which positions a kept row's samples from x were taken at.
+    struct SpanKey {
+        int64_t u = 0, du = 0;
+        int32_t n = 0;
+        uint32_t generation = 0;
+    };
+    struct KeptRow {
+        int32_t row = -1;
+        uint32_t generation = 1;
+        uint64_t used = 0;
+        std::vector<uint8_t> px;    // 4 bytes per destination pixel
+        std::vector<SpanKey> keys;  // by the x a span starts at
+        // Per pixel, the x of the span whose samples it holds: a span's samples are whole while
+        // its first pixel is its own and no span started inside it since.
+        std::vector<int32_t> owner;
+    };
+    static constexpr int kKeptRows = 3;
 
     const Drawer<uint8_t>& drawer_;
     const SpanKernels& kernels_;
@@ -268,6 +407,22 @@ private:
     // else the last span's end at locatedTo_.
     std::vector<double> u_, v_, uw_, vw_, inv_;  // LocatedRow's, the last three of whole maps
     int32_t locatedY_ = -1, locatedFrom_ = 0, locatedTo_ = 0;
+    // Destination rows step less than a source row (affine): their source rows are kept.
+    bool reuseRows_;
+    KeptRow kept_[kKeptRows];
+    uint64_t clock_ = 0;
+    // AlignedSpan's: whether it is taken, every centre's u in 1/65536 less 0.5, the step of the
+    // span from each x (to `end`), and the v of row rowY_.
+    bool aligned_;
+    struct Step {
+        int32_t end = -1;
+        int64_t du = 0;
+    };
+    std::vector<int64_t> su_;
+    std::vector<Step> steps_;
+    int32_t rowY_ = -1;
+    int64_t rowV_ = 0;
+    double rowVw_ = 0;
 };
 
 // Every channel type, pixel by pixel in float: the reference the fast path is compared with.
@@ -399,7 +554,7 @@ void DrawPiece(const WarpImage& srcImage, int rx0, int ry0, int rw, int rh, cons
     for (const WarpPoint& p : block.poly) outline.push_back({p.x, p.y});
     if constexpr (std::is_same_v<T, uint8_t>) {
         if (!options.generic) {
-            FastPainterU8 paint(drawer, dst, block.x0, kernels);
+            FastPainterU8 paint(drawer, dst, block.x0, kernels, options.keepRows);
             coverage::Rasterize<float>(outline.data(), outline.size(), dst.width, dst.height,
                                        paint);
             return;

@@ -37,6 +37,10 @@ struct WarpOptions {
     // The 8-bit fast path's span kernels by name ("portable", "sse2"; warp_kernels.h), null for
     // the fastest the build has.
     const char* spanKernels = nullptr;
+    // Axis-aligned maps: span steps, and (at level 0) source rows interpolated across, kept for
+    // the destination rows below that use them again; off only to compare with working out and
+    // drawing each span on its own.
+    bool keepRows = true;
 };
 
 // Draws the source quad of `source` onto the destination quad of `destination`. When the formats

@@ -49,8 +49,24 @@ void BetweenPortable(const PackedLevel& finer, const PackedLevel& coarser, int l
     }
 }
 
-constexpr SpanKernels kPortable{"portable", CentresPortable, Level0Portable, BetweenPortable,
-                                HalveRowPortable};
+void AcrossPortable(const uint8_t* row, uint8_t* out, int64_t u, int64_t du, int32_t n) {
+    for (int32_t i = 0; i < n; ++i, out += 4, u += du) {
+        const int32_t c = int32_t(u >> 8);
+        const uint8_t* p = row + 4 * ptrdiff_t(c >> 8);
+        const uint32_t s = LerpPacked(Load32(p), Load32(p + 4), uint32_t(c & 255));
+        std::memcpy(out, &s, 4);
+    }
+}
+
+void DownPortable(const uint8_t* a, const uint8_t* b, uint32_t w, uint8_t* out, int32_t n) {
+    for (int32_t i = 0; i < n; ++i, a += 4, b += 4, out += 4) {
+        const uint32_t s = LerpPacked(Load32(a), Load32(b), w);
+        std::memcpy(out, &s, 4);
+    }
+}
+
+constexpr SpanKernels kPortable{"portable",       CentresPortable, Level0Portable, BetweenPortable,
+                                HalveRowPortable, AcrossPortable,  DownPortable};
 
 #if defined(__SSE2__)
 void CentresSse2(const RowMap& m, int32_t x0, int32_t n, const LocatedRow& out) {
@@ -119,7 +135,36 @@ void HalveRowSse2(const uint8_t* a, const uint8_t* b, uint8_t* out, int32_t n) {
     HalveRowPortable(a + 8 * ptrdiff_t(x), b + 8 * ptrdiff_t(x), out, n - x);
 }
 
-constexpr SpanKernels kSse2{"sse2", CentresSse2, Level0Sse2, BetweenSse2, HalveRowSse2};
+// Two pixels at a time, LerpAcross's sums.
+void AcrossSse2(const uint8_t* row, uint8_t* out, int64_t u, int64_t du, int32_t n) {
+    int32_t i = 0;
+    for (; i + 1 < n; i += 2, out += 8, u += 2 * du) {
+        const int32_t ca = int32_t(u >> 8), cb = int32_t((u + du) >> 8);
+        const __m128i pa = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + 4 * (ca >> 8)));
+        const __m128i pb = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + 4 * (cb >> 8)));
+        const __m128i s = LerpAcross(_mm_unpacklo_epi64(pa, pb),
+                                     Weights2(uint32_t(ca & 255), uint32_t(cb & 255)));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(s, s));
+    }
+    AcrossPortable(row, out, u, du, n - i);
+}
+
+// Four pixels at a time, Lerp16's sums.
+void DownSse2(const uint8_t* a, const uint8_t* b, uint32_t w, uint8_t* out, int32_t n) {
+    const __m128i zero = _mm_setzero_si128(), weight = _mm_set1_epi16(int16_t(w));
+    int32_t i = 0;
+    for (; i + 3 < n; i += 4, a += 16, b += 16, out += 16) {
+        const __m128i ra = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a));
+        const __m128i rb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
+        const __m128i lo = Lerp16(_mm_unpacklo_epi8(ra, zero), _mm_unpacklo_epi8(rb, zero), weight);
+        const __m128i hi = Lerp16(_mm_unpackhi_epi8(ra, zero), _mm_unpackhi_epi8(rb, zero), weight);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(lo, hi));
+    }
+    DownPortable(a, b, w, out, n - i);
+}
+
+constexpr SpanKernels kSse2{"sse2",       CentresSse2, Level0Sse2, BetweenSse2,
+                            HalveRowSse2, AcrossSse2,  DownSse2};
 #endif
 
 #if defined(WARP_HAVE_AVX2)
@@ -154,6 +199,14 @@ AVX2_FN inline __m256i Rows8(const uint8_t* a, const uint8_t* b, const uint8_t* 
     return _mm256_inserti128_si256(_mm256_castsi128_si256(PairsAt(a, b)), PairsAt(c, d), 1);
 }
 
+// The fractions f of pixels i, i + 1 | i + 4, i + 5 of eight (k = 4 * i bytes into each half's
+// lanes), each in the four 16-bit lanes of its channels.
+AVX2_FN inline __m256i WeightsOf(__m256i f, char k) {
+    const char z = char(0x80), l = char(k + 4);
+    return _mm256_shuffle_epi8(f, _mm256_setr_epi8(k, z, k, z, k, z, k, z, l, z, l, z, l, z, l, z,
+                                                   k, z, k, z, k, z, k, z, l, z, l, z, l, z, l, z));
+}
+
 // Pixels i, i + 1 | i + 4, i + 5 of the eight whose top-left texels are at base + o[k].
 AVX2_FN inline __m256i Bilinear4(const uint8_t* base, ptrdiff_t step, const int32_t* o, int i,
                                  __m256i wx, __m256i wy) {
@@ -175,17 +228,19 @@ AVX2_FN inline void Sample8(const PackedLevel& l, __m256i x, __m256i y, __m256i&
                        _mm256_add_epi32(row, _mm256_slli_epi32(_mm256_srai_epi32(x, 8), 2)));
     const __m256i m = _mm256_set1_epi32(255);
     const __m256i fx = _mm256_and_si256(x, m), fy = _mm256_and_si256(y, m);
-    // Each pixel's weight in the four lanes of its channels.
-    const char z = char(0x80);
-    const __m256i pickFirst = _mm256_setr_epi8(0, z, 0, z, 0, z, 0, z, 4, z, 4, z, 4, z, 4, z,  //
-                                               0, z, 0, z, 0, z, 0, z, 4, z, 4, z, 4, z, 4, z);
-    const __m256i pickSecond =
-        _mm256_setr_epi8(8, z, 8, z, 8, z, 8, z, 12, z, 12, z, 12, z, 12, z,  //
-                         8, z, 8, z, 8, z, 8, z, 12, z, 12, z, 12, z, 12, z);
-    first = Bilinear4(l.base, l.step, o, 0, _mm256_shuffle_epi8(fx, pickFirst),
-                      _mm256_shuffle_epi8(fy, pickFirst));
-    second = Bilinear4(l.base, l.step, o, 2, _mm256_shuffle_epi8(fx, pickSecond),
-                       _mm256_shuffle_epi8(fy, pickSecond));
+    first = Bilinear4(l.base, l.step, o, 0, WeightsOf(fx, 0), WeightsOf(fy, 0));
+    second = Bilinear4(l.base, l.step, o, 2, WeightsOf(fx, 8), WeightsOf(fy, 8));
+}
+
+// Pixels 0, 1 | 4, 5 and 2, 3 | 6, 7 of eight at 1/256-pixel positions x along one row,
+// interpolated across: Bilinear4's top rows.
+AVX2_FN inline void Across8(const uint8_t* row, __m256i x, __m256i& first, __m256i& second) {
+    alignas(32) int32_t o[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(o),
+                       _mm256_slli_epi32(_mm256_srai_epi32(x, 8), 2));
+    const __m256i fx = _mm256_and_si256(x, _mm256_set1_epi32(255));
+    first = LerpAcross8(Rows8(row + o[0], row + o[1], row + o[4], row + o[5]), WeightsOf(fx, 0));
+    second = LerpAcross8(Rows8(row + o[2], row + o[3], row + o[6], row + o[7]), WeightsOf(fx, 8));
 }
 
 // The low 32 bits of eight 64-bit lanes (pixels 0-3 in a, 4-7 in b), in pixel order.
@@ -366,7 +421,46 @@ AVX2_FN void HalveRowAvx2(const uint8_t* a, const uint8_t* b, uint8_t* out, int3
     HalveRowSse2(a + 8 * ptrdiff_t(x), b + 8 * ptrdiff_t(x), out, n - x);
 }
 
-constexpr SpanKernels kAvx2{"avx2", CentresAvx2, Level0Avx2, BetweenAvx2, HalveRowAvx2};
+// Eight pixels at a time along one row: Sample8's first half.
+AVX2_FN void AcrossAvx2(const uint8_t* row, uint8_t* out, int64_t u, int64_t du, int32_t n) {
+    if (n < kEightFrom) return AcrossSse2(row, out, u, du, n);
+    Steps8 su;
+    StartSteps(su, u, du);
+    int32_t i = 0;
+    __m256i first, second;
+    for (; i + 7 < n; i += 8, out += 32) {
+        Across8(row, NextSteps(su), first, second);
+        Store8(out, first, second);
+    }
+    const int32_t left = n - i;
+    if (left >= kEightFrom) {
+        Across8(row, LastSteps(u + i * du, du, left), first, second);
+        StoreFirst(out, first, second, left);
+        return;
+    }
+    _mm256_zeroupper();
+    AcrossSse2(row, out, u + i * du, du, left);
+}
+
+// Eight pixels at a time, Lerp16x8's sums.
+AVX2_FN void DownAvx2(const uint8_t* a, const uint8_t* b, uint32_t w, uint8_t* out, int32_t n) {
+    const __m256i zero = _mm256_setzero_si256(), weight = _mm256_set1_epi16(int16_t(w));
+    int32_t i = 0;
+    for (; i + 7 < n; i += 8, a += 32, b += 32, out += 32) {
+        const __m256i ra = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a));
+        const __m256i rb = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b));
+        const __m256i lo =
+            Lerp16x8(_mm256_unpacklo_epi8(ra, zero), _mm256_unpacklo_epi8(rb, zero), weight);
+        const __m256i hi =
+            Lerp16x8(_mm256_unpackhi_epi8(ra, zero), _mm256_unpackhi_epi8(rb, zero), weight);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_packus_epi16(lo, hi));
+    }
+    _mm256_zeroupper();
+    DownSse2(a, b, w, out, n - i);
+}
+
+constexpr SpanKernels kAvx2{"avx2",       CentresAvx2, Level0Avx2, BetweenAvx2,
+                            HalveRowAvx2, AcrossAvx2,  DownAvx2};
 #endif
 
 struct Table {

@@ -42,6 +42,12 @@ struct SpanKernels {
                     uint8_t* out, int64_t u, int64_t v, int64_t du, int64_t dv, int32_t n);
     // Rows of the next pyramid level (BuildLevel): HalveRowPortable's sums.
     HalveRow halve;
+    // The first half of a bilinear sample along one level-0 row: n pixels from position u
+    // stepping du (as level0 takes them, every position with both neighbours in the row), each
+    // LerpPacked(texel, next texel, fraction).
+    void (*across)(const uint8_t* row, uint8_t* out, int64_t u, int64_t du, int32_t n);
+    // The second half: n pixels LerpPacked(a, b, w), w in 0 .. 255.
+    void (*down)(const uint8_t* a, const uint8_t* b, uint32_t w, uint8_t* out, int32_t n);
 };
 
 // The rows this processor can run, the portable one first and the fastest last.

@@ -142,6 +142,45 @@ TEST(WarpKernels, EveryRowSamplesTheSameSpans) {
     }
 }
 
+// Rows interpolated across (n 1 .. 40 pixels stepping either way, positions with both
+// neighbours in the row) and lerped down: every row gives the portable row's bytes, and the two
+// halves together give the bilinear sample.
+TEST(WarpKernels, EveryRowInterpolatesTheSameRows) {
+    std::mt19937 rng(13);
+    for (const bool flipped : {false, true}) {
+        const NoiseLevel src(37, 23, 12, flipped, 4);
+        const warp::PackedLevel level(src.level);
+        int drawn = 0;
+        for (int trial = 0; trial < 3000 && drawn < 400; ++trial) {
+            const int32_t n = 1 + int32_t(rng() % 40);
+            const int64_t u = int64_t(rng() % (36u << 16)), v = int64_t(rng() % (22u << 16));
+            const int64_t du = int64_t(rng() % 200001) - 100000;
+            if (!level.Inside(u, v, du, 0, n)) continue;
+            ++drawn;
+            const int32_t vi = int32_t(v >> 8);
+            const uint8_t* upper = level.base + ptrdiff_t(vi >> 8) * level.step;
+            const uint32_t fy = uint32_t(vi & 255);
+            std::vector<uint8_t> a(size_t(n + 2) * 4, 0xA5), b = a, reference = a;
+            Rows()[0]->across(upper, a.data() + 4, u, du, n);
+            Rows()[0]->across(upper + level.step, b.data() + 4, u, du, n);
+            Rows()[0]->down(a.data() + 4, b.data() + 4, fy, reference.data() + 4, n);
+            std::vector<uint8_t> bilinear(reference.size(), 0xA5);
+            Rows()[0]->level0(level, bilinear.data() + 4, u, v, du, 0, n);
+            ASSERT_EQ(reference, bilinear) << "n " << n;
+            for (const warp::SpanKernels* row : Rows()) {
+                SCOPED_TRACE(std::string(row->name) + " n " + std::to_string(n) +
+                             (flipped ? " bottom-up" : " top-down"));
+                std::vector<uint8_t> across(a.size(), 0xA5), down(a.size(), 0xA5);
+                row->across(upper, across.data() + 4, u, du, n);
+                ASSERT_EQ(across, a);
+                row->down(a.data() + 4, b.data() + 4, fy, down.data() + 4, n);
+                ASSERT_EQ(down, reference);
+            }
+        }
+        EXPECT_GE(drawn, 200) << "too few spans lay inside the level";
+    }
+}
+
 // Each level pixel the rounded mean of its 2 x 2 block (an odd size's last column and row
 // repeated), at sizes odd and even, both row orders.
 TEST(WarpKernels, EveryRowBuildsTheSameLevels) {

@@ -301,6 +301,47 @@ TEST_F(WarpTest, EverySpanKernelGivesTheSameBytes) {
     }
 }
 
+// Kept source rows give the bytes of drawing every span: axis-aligned magnifications (rows
+// reused many times, samples clamped where the region ends), reductions through the levels
+// (steps and levels kept) and horizontally sheared ones (destination rows starting at other x,
+// spans of other positions over the same kept row), with every span-kernel row, at odd sizes and
+// regions away from the origin.
+TEST_F(WarpTest, KeptSourceRowsGiveTheBytesOfEachSpan) {
+    int count = 0;
+    const warp::SpanKernels* const* rows = warp::AvailableSpanKernels(&count);
+    Frame src(97, 61, FourCC("bgra"));
+    FillNoise(src, 4);
+    std::mt19937 rng(8);
+    const auto frac = [&]() { return (rng() % 9) / 9.0; };
+    for (int trial = 0; trial < 24; ++trial) {
+        SCOPED_TRACE("trial " + std::to_string(trial));
+        // Every fourth trial shrinks a large region through the levels instead.
+        const bool shrink = trial % 4 == 3;
+        const double x0 = 3 + rng() % 40 + frac(), y0 = 2 + rng() % 30 + frac();
+        const double sw = 1 + rng() % 50 + frac() + (shrink ? 40 : 0),
+                     sh = 1 + rng() % 28 + frac() + (shrink ? 25 : 0);
+        const WarpPoint from[4] = {{x0, y0}, {x0 + sw, y0}, {x0 + sw, y0 + sh}, {x0, y0 + sh}};
+        const double shear = trial % 3 == 0 ? 0.0 : (trial % 3 == 1 ? 0.37 : -1.3);
+        const double tx = 20 + frac(), ty = 1 + frac();
+        const double tw = shrink ? 9 + rng() % 30 : 150 + rng() % 60,
+                     th = shrink ? 5 + rng() % 15 : 70 + rng() % 20;
+        const WarpPoint to[4] = {
+            {tx, ty}, {tx + tw, ty}, {tx + tw + shear * th, ty + th}, {tx + shear * th, ty + th}};
+        for (int k = 0; k < count; ++k) {
+            SCOPED_TRACE(rows[k]->name);
+            Frame kept(233, 93, FourCC("bgra")), each(233, 93, FourCC("bgra"));
+            WarpOptions options;
+            options.spanKernels = rows[k]->name;
+            ASSERT_EQ(WarpOnto(src.Image(), from, kept.Image(), to, options), 0);
+            options.keepRows = false;
+            ASSERT_EQ(WarpOnto(src.Image(), from, each.Image(), to, options), 0);
+            for (int y = 0; y < 93; ++y)
+                ASSERT_EQ(std::memcmp(kept.Px<uint8_t>(0, y), each.Px<uint8_t>(0, y), 233 * 4), 0)
+                    << "row " << y;
+        }
+    }
+}
+
 // The area of the quad inside pixel (x, y): the quad clipped to the pixel's square.
 double AreaInPixel(const WarpPoint (&quad)[4], int x, int y) {
     std::vector<WarpPoint> poly(quad, quad + 4);
